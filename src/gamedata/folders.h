@@ -1,0 +1,26 @@
+// Folders and paths. There is no chdir: the "current folder" is a variable and
+// every path is built absolute from it. Names from game data, saves and scripts
+// are single file names inside their folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+std::string& currentfolder();
+void setcurrentfolder(std::string_view folder);
+
+// The path without its last component ("/" or "\\" separated).
+std::string parentpath(std::string_view path);
+// folder + "/" + name for a trusted name (the program's own file names).
+std::string joinpath(std::string_view folder, std::string_view name);
+// True when name stays inside its folder: not empty, not absolute, no drive
+// prefix, no "." or ".." component, no separator ("/" or "\\").
+bool issafename(std::string_view name);
+// folder + "/" + name for a name from outside; throws InOutError naming it when
+// it would leave the folder. An existing file whose name differs only in ASCII
+// case is found (the original file system ignored case).
+std::string safepath(std::string_view folder, std::string_view name);
+
+}  // namespace qv

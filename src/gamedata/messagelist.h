@@ -1,0 +1,20 @@
+// The message list of the developer console: at most 100 lines, oldest dropped.
+// Lines of the program begin with "¦" (byte 0xA6 in the game's code page).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+inline constexpr char enginemark = '\xA6';  // "¦"
+
+void logline(std::string_view text);
+// "¦" + text: the form of every message the engine itself adds.
+void logengine(std::string_view text);
+
+// Called with every line added, for the headless --log option (may be empty).
+void setlogsink(std::function<void(const std::string&)> sink);
+
+}  // namespace qv

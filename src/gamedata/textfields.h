@@ -1,0 +1,23 @@
+// Text helpers shared by every script consumer: fields, bracket arguments,
+// trimming, lower-casing and the two character substitutions of the data files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Drops leading and trailing blanks (the space character only; tabs stay).
+std::string trimblanks(std::string_view s);
+// Lower-cases ASCII letters only; other bytes of the code page stay.
+std::string lowercase(std::string_view s);
+// Field n (from 1) of the ";"-separated text, trimmed, then one leading and
+// one trailing double quote removed, each on its own.
+std::string getfield(std::string_view text, int n);
+// The text between the first "(" and the next ")" (or the end), trimmed.
+std::string bracketarg(std::string_view text);
+// "," -> "." and U+00AF (byte 0xAF in the game's code page) -> ";".
+std::string commatodot(std::string_view text);
+std::string macrontosemi(std::string_view text);
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+// The game state: bounds-checked tables, storage allocated on first write, reset.
+#include <gtest/gtest.h>
+
+#include "gamedata/mainvars.h"
+
+using namespace qv;
+
+TEST(MainVars, InitialValues) {
+  resetmainvars();
+  EXPECT_EQ(mv.gamestate, "prepreloading");
+  EXPECT_EQ(mv.focuschar, "\"none\"");
+  EXPECT_EQ(mv.currentroom, -1);
+  EXPECT_EQ(mv.fadestep, 40);
+  EXPECT_EQ(mv.taskbaralpha, 0xFF000000u);
+  EXPECT_EQ(mv.choicetextcolor, 0xF0FBFF);
+  EXPECT_EQ(mv.imagetable[-1].id, -1);
+  EXPECT_EQ(mv.imagetable[15100].id, -1);
+  EXPECT_EQ(mv.gamefonts[1].images[30], -1);
+  EXPECT_EQ(mv.textmode.rows[5000][9][9], -1);
+  EXPECT_EQ(mv.gameobjs[1].frame.get()[1][1].image1num, -99);
+}
+
+TEST(MainVars, IndexesOutsideTheTablesAreRefused) {
+  resetmainvars();
+  EXPECT_THROW(mv.rooms[0], RangeError);
+  EXPECT_THROW(mv.rooms[1001], RangeError);
+  EXPECT_THROW(mv.imagetable[-2], RangeError);
+  EXPECT_THROW(mv.rooms[1].objekt[201], RangeError);
+  EXPECT_THROW(mv.rooms[1].walkmap[193][1], RangeError);
+  EXPECT_THROW(mv.rooms[1].walkmap[1][97], RangeError);
+  EXPECT_THROW(mv.roomchars[1].steps[256], RangeError);
+  EXPECT_NO_THROW(mv.keystate[0]);
+  EXPECT_NO_THROW(mv.keystate[255]);
+}
+
+TEST(MainVars, HeavyPartsTakeMemoryOnlyWhenWritten) {
+  resetmainvars();
+  const Rroom& room = mv.rooms[7];
+  EXPECT_EQ(room.walkmap[5][5].blocked, 0);  // const read: no storage
+  EXPECT_FALSE(mv.rooms[7].walkmap.allocated());
+  mv.rooms[7].walkmap[5][5].blocked = 1;
+  EXPECT_TRUE(mv.rooms[7].walkmap.allocated());
+  EXPECT_FALSE(mv.rooms[8].walkmap.allocated());
+  EXPECT_EQ(mv.rooms[7].walkmap.get()[5][5].blocked, 1);
+
+  resetmainvars();
+  EXPECT_FALSE(mv.rooms[7].walkmap.allocated());
+  EXPECT_EQ(mv.rooms[7].walkmap.get()[5][5].blocked, 0);
+}
