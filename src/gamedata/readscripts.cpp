@@ -65,21 +65,23 @@ StringList readblocklines(MemberReader& r, const StringList& lines, const std::s
 
 // Shared by game.003 and game.006: finds the element a header names. Returns
 // false for a header of no known kind.
-bool findscripttarget(MemberReader& r, const std::string& head, bool cutscenesexist, bool walkmaps,
-                      Target& t, int& cutscenecount, CapacityGuard& cutguard) {
+bool findscripttarget(MemberReader& r, const std::string& head, bool soundlists, Target& t, int& cutscenecount,
+                      CapacityGuard& cutguard) {
+  const bool cutscenesexist = soundlists, walkmaps = !soundlists;
+  auto pick = [&](StringList& script, StringList& sounds) { return soundlists ? &sounds : &script; };
   t = Target{};
   auto missing = [&](const std::string& what) { r.warn("no " + what + "; its lines are dropped"); };
   if (startswith(head, "//Room")) {
     std::string name = lowercase(frompos(head, 8));
     int n = findroom(name);
     if (n < 0) return missing("room \"" + name + "\""), true;
-    t = {&mv.rooms[n].skript, 1, n, 0, 0};
+    t = {pick(mv.rooms[n].skript, mv.rooms[n].exlist), 1, n, 0, 0};
   } else if (startswith(head, "//Cutscene")) {
     std::string name = lowercase(frompos(head, 12));
     if (cutscenesexist) {
       for (int i = 1; i <= maxcutscenes; ++i)
         if (!mv.cutscenes[i].name.empty() && mv.cutscenes[i].name == name) {
-          t = {&mv.cutscenes[i].skript, 2, i, 0, 0};
+          t = {pick(mv.cutscenes[i].skript, mv.cutscenes[i].exlist), 2, i, 0, 0};
           return true;
         }
       return missing("cutscene \"" + name + "\""), true;
@@ -87,12 +89,12 @@ bool findscripttarget(MemberReader& r, const std::string& head, bool cutscenesex
     ++cutscenecount;
     if (!cutguard.fits(cutscenecount)) return true;
     mv.cutscenes[cutscenecount].name = name;
-    t = {&mv.cutscenes[cutscenecount].skript, 2, cutscenecount, 0, 0};
+    t = {pick(mv.cutscenes[cutscenecount].skript, mv.cutscenes[cutscenecount].exlist), 2, cutscenecount, 0, 0};
   } else if (startswith(head, "//Item")) {
     std::string name = lowercase(frompos(head, 8));
     for (int i = 1; i <= maxitems; ++i)
       if (!mv.gameitems[i].name.empty() && mv.gameitems[i].name == name) {
-        t = {&mv.gameitems[i].skript, 3, i, 0, 0};
+        t = {pick(mv.gameitems[i].skript, mv.gameitems[i].exlist), 3, i, 0, 0};
         return true;
       }
     return missing("item \"" + name + "\""), true;
@@ -100,7 +102,7 @@ bool findscripttarget(MemberReader& r, const std::string& head, bool cutscenesex
     std::string name = lowercase(frompos(head, 13));
     for (int i = 1; i <= maxroomchars; ++i)
       if (!mv.roomchars[i].instance.empty() && mv.roomchars[i].instance == name) {
-        t = {&mv.roomchars[i].charskript, 4, i, 0, 0};
+        t = {pick(mv.roomchars[i].charskript, mv.roomchars[i].exlist), 4, i, 0, 0};
         return true;
       }
     return missing("room character \"" + name + "\""), true;
@@ -110,7 +112,7 @@ bool findscripttarget(MemberReader& r, const std::string& head, bool cutscenesex
     int n = findroom(roomname);
     int k = n < 0 ? -1 : findroomobj(n, inst);
     if (k < 0) return missing("object \"" + inst + "\" in room \"" + roomname + "\""), true;
-    t = {&mv.rooms[n].objekt[k].skript, 5, n, k, 0};
+    t = {pick(mv.rooms[n].objekt[k].skript, mv.rooms[n].objekt[k].exlist), 5, n, k, 0};
   } else if (walkmaps && startswith(head, "//Walkmap")) {
     bool newform = head.size() >= 11 && head[10] == '#';
     std::string rest = frompos(head, newform ? 12 : 11);
@@ -144,7 +146,7 @@ static int readscriptblocks(MemberReader& r, const StringList& lines, bool sound
     const std::string line = *head;
     Target t;
     bool known = startswith(line, "//") &&
-                 findscripttarget(r, line, soundlists, !soundlists, t, cutscenes, cutguard);
+                 findscripttarget(r, line, soundlists, t, cutscenes, cutguard);
     if (!known && !warnedstray) {
       warnedstray = true;
       r.warn("a line that opens no block is skipped");
