@@ -24,10 +24,10 @@ int checkedint(double r, double v) {
   return static_cast<int>(r);
 }
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool isdecimal(char c) { return c >= '0' && c <= '9'; }
 
 int hexvalue(char c) {
-  if (isdigit(c)) return c - '0';
+  if (isdecimal(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
@@ -83,7 +83,7 @@ int strtoint(std::string_view s) {
 
   std::int64_t value = 0;
   for (char c : rest) {
-    if (!isdigit(c)) notanumber(s, "integer value");
+    if (!isdecimal(c)) notanumber(s, "integer value");
     value = value * 10 + (c - '0');
     if (value > std::int64_t{INT_MAX} + 1) notanumber(s, "integer value");
   }
@@ -103,17 +103,17 @@ double strtoreal(std::string_view s) {
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   std::size_t mantissa = 0;
-  while (i < t.size() && isdigit(t[i])) ++i, ++mantissa;
+  while (i < t.size() && isdecimal(t[i])) ++i, ++mantissa;
   if (i < t.size() && t[i] == '.') {
     ++i;
-    while (i < t.size() && isdigit(t[i])) ++i, ++mantissa;
+    while (i < t.size() && isdecimal(t[i])) ++i, ++mantissa;
   }
   if (mantissa == 0) notanumber(s, "floating point value");
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < t.size() && isdigit(t[i])) ++i, ++digits;
+    while (i < t.size() && isdecimal(t[i])) ++i, ++digits;
     if (digits == 0) notanumber(s, "floating point value");
   }
   if (i != t.size()) notanumber(s, "floating point value");

@@ -73,9 +73,11 @@ TEST_F(Expressions, CalcExprRelativeToTheCurrentValue) {
     double current;
     const char* text;
     const char* result;
-  } cases[] = {{12, "+5", "17"}, {12, "-3+1", "10"}, {12, "*2", "24"}, {12, ":5", "2"},
-               {12, "/8", "2"},  {-3, "+5", "2"},    {-3, "-5", "-8"}, {2.5, "*2", "5"},
-               {12, "<+5", "<5"}};  // after the prefix a sign is the number's own
+  } cases[] = {
+      {12, "+5", "17"},  {12, "-3+1", "10"},   {12, "*2", "24"}, {12, ":5", "2"},
+      {12, "/8", "2"},   {-3, "+5", "2"},      {-3, "-5", "-8"}, {2.5, "*2", "5"},
+      {12, "<+5", "<5"},  // after the prefix a sign is the number's own
+      {12, "[neg]+1", "-2"}};  // a negative first variable is no operator
   for (const auto& c : cases) {
     mv.exprresult = c.current;
     EXPECT_EQ(calcexpr(c.text), c.result) << c.current << " " << c.text;
