@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
 
 namespace qv {
 
@@ -15,14 +16,24 @@ using Jumps = Arr<Rjump, 1, maxbraces>;
 // The text is indexed from 1 here, as the tables are.
 char at(std::string_view s, std::size_t p) { return s[p - 1]; }
 
-void fillloopjumps(Jumps& table, std::string_view text) {
+// Braces past the table are left out with one warning; the fetcher finds their
+// match by scanning.
+bool tablefull(int k, const char* where) {
+  if (k < maxbraces) return false;
+  logengine(std::string("More than ") + std::to_string(maxbraces) + " braces in " + where +
+            "; the rest are matched while running");
+  return true;
+}
+
+void fillloopjumps(Jumps& table, std::string_view text, const char* where) {
   table.fill(Rjump{});
   int k = 0;
   const std::size_t len = text.size();
   // The first character is never an opening brace: a block's own outer braces
   // are not entered.
-  for (std::size_t p = 2; p <= len && k < maxbraces; ++p) {
+  for (std::size_t p = 2; p <= len; ++p) {
     if (at(text, p) != '{') continue;
+    if (tablefull(k, where)) break;
     ++k;
     table[k].opencol = static_cast<int>(p);
     int depth = 1;
@@ -37,7 +48,6 @@ void fillloopjumps(Jumps& table, std::string_view text) {
     }
     table[k].closecol = static_cast<int>(q);
   }
-  // Further braces are left out; the fetcher finds their match by scanning.
 }
 
 StringList* chosenlist(int kind, int a, int b, int c) {
@@ -61,8 +71,8 @@ StringList* chosenlist(int kind, int a, int b, int c) {
 }  // namespace
 
 int bracepositions(int which, std::string_view text) {
-  if (which == 1) fillloopjumps(mv.loop1jumps, text);
-  if (which == 2) fillloopjumps(mv.loop2jumps, text);
+  if (which == 1) fillloopjumps(mv.loop1jumps, text, "loop block 1");
+  if (which == 2) fillloopjumps(mv.loop2jumps, text, "loop block 2");
   return 0;
 }
 
@@ -72,10 +82,12 @@ void scanblocks(int n) {
   table.fill(Rmainjump{});
   int k = 0;
   const std::size_t last = lines.empty() ? 0 : lines.size() - 1;
-  for (std::size_t i = 0; i < lines.size() && k < maxbraces; ++i) {
+  bool full = false;
+  for (std::size_t i = 0; i < lines.size() && !full; ++i) {
     const std::string& line = lines[i];
-    for (std::size_t p = 2; p <= line.size() && k < maxbraces; ++p) {
+    for (std::size_t p = 2; p <= line.size(); ++p) {
       if (at(line, p) != '{') continue;
+      if ((full = tablefull(k, "the main script"))) break;
       ++k;
       table[k].openline = static_cast<int>(i);
       table[k].opencol = static_cast<int>(p);

@@ -89,6 +89,16 @@ TEST(ScriptBlocks, TablesStopAtAHundredBraces) {
   auto main = mainjumps();
   ASSERT_EQ(main.size(), 100u);
   EXPECT_EQ(main.back(), (std::array<int, 4>{1, 80, 1, 81}));
+  EXPECT_EQ(mv.konsole.liste,
+            (StringList{"\xA6More than 100 braces in loop block 1; the rest are matched while running",
+                        "\xA6More than 100 braces in the main script; the rest are matched while "
+                        "running"}));
+
+  // Exactly a hundred fit without a warning.
+  resetmainvars();
+  bracepositions(2, manybraces(100));
+  EXPECT_EQ(loopjumps(mv.loop2jumps).size(), 100u);
+  EXPECT_TRUE(mv.konsole.liste.empty());
 }
 
 TEST(ScriptBlocks, StripCommentsAcrossLines) {
