@@ -709,7 +709,12 @@ void applysavefile(const std::string& text, const std::string& member) {
 void loadgame(int slot) {
   if (slot != 99 && slot != -1) {
     std::string folder = savefolder(slot);
-    setcurrentfolder(folder);
+    try {
+      setcurrentfolder(folder);
+    } catch (const InOutError& e) {
+      logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+      return;
+    }
     if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(folder, savefilename(slot)))) return;
     if (slot < 0) return;
   }
@@ -723,9 +728,9 @@ void loadgame(int slot) {
   }
   if (slot == -1) slot = mv.pendingloadslot;
   std::string folder = savefolder(slot);
-  setcurrentfolder(folder);
   std::string name = savefilename(slot);
   try {
+    setcurrentfolder(folder);
     applysavefile(readwholefile(joinpath(folder, name)), name);
   } catch (const std::exception& e) {
     logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());

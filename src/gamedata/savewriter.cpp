@@ -233,8 +233,8 @@ std::string savefiletext() {
 
 bool savegame(int slot) {
   std::string folder = savefolder(slot);
-  setcurrentfolder(folder);
   try {
+    setcurrentfolder(folder);
     writewholefile(joinpath(folder, savefilename(slot)), savefiletext());
   } catch (const InOutError& e) {
     logengine("Game not saved to slot " + inttostr(slot) + ": " + e.what());
