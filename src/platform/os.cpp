@@ -315,4 +315,21 @@ void InstanceLock::release() {
   fd_ = -1;
 }
 
+WorkFolderResult openworkfolder(InstanceLock& lock, const std::string& title, std::string& folder,
+                                std::string& error) {
+  if (title.empty() || cleangametitle(title) != title) {
+    error = "the game title is no folder name";
+    return WorkFolderResult::failed;
+  }
+  switch (lock.acquire(title, error)) {
+    case InstanceLock::Result::heldelsewhere: return WorkFolderResult::otherinstance;
+    case InstanceLock::Result::failed: return WorkFolderResult::failed;
+    case InstanceLock::Result::taken: break;
+  }
+  const std::string path = gettemppath() + "/" + title;
+  if (!makeprivatefolder(path, error) || !deletefilesin(path, error)) return WorkFolderResult::failed;
+  folder = path;
+  return WorkFolderResult::ready;
+}
+
 }  // namespace qv

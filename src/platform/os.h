@@ -80,4 +80,13 @@ class InstanceLock {
   std::string path_;
 };
 
+enum class WorkFolderResult { ready, otherinstance, failed };
+
+// The start-up's work folder, in the order that keeps a second copy harmless:
+// the lock for the (cleaned) title first; only when it is ours is
+// gettemppath() + "/" + title made private and emptied of files (folders stay).
+// folder receives the path when ready. An empty title fails.
+WorkFolderResult openworkfolder(InstanceLock& lock, const std::string& title, std::string& folder,
+                                std::string& error);
+
 }  // namespace qv

@@ -109,7 +109,10 @@ std::map<std::string, std::string> existingnames(int dirfd) {
   ::rewinddir(dir);
   while (dirent* e = ::readdir(dir)) {
     std::string_view n = e->d_name;
-    if (n != "." && n != "..") names.emplace(lowerascii(n), std::string(n));
+    if (n == "." || n == "..") continue;
+    // Of names differing only in case, the first in name order, as safepath finds it.
+    auto [it, added] = names.emplace(lowerascii(n), std::string(n));
+    if (!added && n < it->second) it->second = n;
   }
   ::closedir(dir);
   return names;

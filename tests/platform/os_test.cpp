@@ -30,6 +30,12 @@ class FakeOs : public OsServices {
   }
 };
 
+mode_t modeof(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(lstat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
 class OsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,12 +113,6 @@ TEST(GameTitle, CleanedTitleIsEmptyOrOneNameInsideItsParent) {
   EXPECT_NE(lockfilename(std::string(1000, 'x')), lockfilename(std::string(999, 'x')));
 }
 
-mode_t modeof(const std::string& path) {
-  struct stat st;
-  EXPECT_EQ(lstat(path.c_str(), &st), 0);
-  return st.st_mode & 07777;
-}
-
 TEST(WorkFolder, MadePrivateAndNeverALink) {
   Scratch tmp;
   std::string error;
@@ -182,6 +182,30 @@ TEST_F(OsTest, OneCopyHoldsTheLock) {
   InstanceLock third;
   EXPECT_EQ(third.acquire("Other", error), InstanceLock::Result::failed);
   EXPECT_FALSE(fs::exists(tmp / "target")) << "the link is never followed";
+}
+
+TEST_F(OsTest, SecondCopyTouchesNoWorkFolder) {
+  Scratch tmp;
+  os.env["TMPDIR"] = tmp.path();
+  std::string error, folder;
+  fs::create_directory(tmp / "Game");
+  writefile(tmp / "Game/extracted.png", "from the first copy");
+  InstanceLock first, second;
+  ASSERT_EQ(openworkfolder(first, "Game", folder, error), WorkFolderResult::ready) << error;
+  EXPECT_EQ(folder, tmp / "Game");
+  EXPECT_TRUE(names(folder).empty()) << "the first copy starts with an empty work folder";
+  EXPECT_EQ(modeof(folder), 0700u);
+
+  writefile(tmp / "Game/extracted.png", "in use");
+  std::string other;
+  EXPECT_EQ(openworkfolder(second, "Game", other, error), WorkFolderResult::otherinstance);
+  EXPECT_EQ(other, "");
+  EXPECT_EQ(readfile(tmp / "Game/extracted.png"), "in use");
+
+  InstanceLock third;
+  EXPECT_EQ(openworkfolder(third, "..", other, error), WorkFolderResult::failed);
+  EXPECT_EQ(openworkfolder(third, "a/b", other, error), WorkFolderResult::failed);
+  EXPECT_FALSE(third.held());
 }
 
 TEST_F(OsTest, HeadlessMessagesGoToStandardError) {
