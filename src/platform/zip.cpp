@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <unordered_map>
 
 namespace qv {
 
@@ -216,7 +217,17 @@ ZipReport ZipComponent::extract() {
     return report;
   }
   std::map<std::string, std::string> existing = existingnames(dirfd);
-  std::vector<bool> specused(fspecargs.size(), false);
+  std::vector<bool> patternused(fspecargs.size(), false);
+  // Plain file names are looked up by their lower-cased form, so a batch of
+  // thousands of names against an archive of thousands of members stays linear.
+  std::unordered_map<std::string, std::vector<std::size_t>> plain;
+  std::vector<std::size_t> patterns;
+  for (std::size_t s = 0; s < fspecargs.size(); ++s) {
+    if (haswildcard(fspecargs[s]) || fspecargs[s].find_first_of("/\\") != std::string::npos)
+      patterns.push_back(s);
+    else
+      plain[lowerascii(fspecargs[s])].push_back(s);
+  }
   zip_t* za = archive_->za;
   std::vector<char> buffer(1 << 16);
 
@@ -225,11 +236,15 @@ ZipReport ZipComponent::extract() {
     if (m.folder) continue;
     const std::string_view file = lastpart(m.name);
     bool selected = false;
-    for (std::size_t s = 0; s < fspecargs.size(); ++s) {
-      const std::string& spec = fspecargs[s];
-      const bool whole = spec.find_first_of("/\\") != std::string::npos;
-      if (zipnamematches(spec, whole ? std::string_view(m.name) : file)) {
-        specused[s] = true;
+    if (auto named = plain.find(lowerascii(file)); named != plain.end()) {
+      for (std::size_t s : named->second) patternused[s] = true;
+      selected = true;
+    }
+    for (std::size_t s : patterns) {
+      const std::string& pattern = fspecargs[s];
+      const bool whole = pattern.find_first_of("/\\") != std::string::npos;
+      if (zipnamematches(pattern, whole ? std::string_view(m.name) : file)) {
+        patternused[s] = true;
         selected = true;
       }
     }
@@ -296,7 +311,7 @@ ZipReport ZipComponent::extract() {
   ::close(dirfd);
 
   for (std::size_t s = 0; s < fspecargs.size(); ++s)
-    if (!specused[s] && !haswildcard(fspecargs[s])) report.missing.push_back(fspecargs[s]);
+    if (!patternused[s] && !haswildcard(fspecargs[s])) report.missing.push_back(fspecargs[s]);
   return report;
 }
 
