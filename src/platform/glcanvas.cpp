@@ -188,6 +188,7 @@ struct GlState {
   bool batchtextured = false;
   int batchblend = beNormal;
   bool batchmips = false;
+  GLenum batchmode = GL_TRIANGLES;  // pixels go as points: far cheaper than two triangles
 
   ~GlState() {
     for (GlTarget& t : targets) {
@@ -213,6 +214,8 @@ struct GlState {
     GlTarget& t = targets[static_cast<std::size_t>(index)];
     if (t.failed) return nullptr;
     if (t.fbo) return &t;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     GLint maxside = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxside);
     if (t.side > maxside) {
@@ -322,22 +325,23 @@ struct GlState {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
     batch.clear();
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
   }
 
   // Room in the batch for n vertices drawn with this state; a change of state
   // hands the batch over first. tex nullptr: untextured, any texture will do.
-  void prepare(std::size_t n, GlTexture* tex, int blend, bool mips) {
+  void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, GLenum mode = GL_TRIANGLES) {
     const int key = blendkey(blend);
     if (!batch.empty()) {
-      bool same = key == batchblend;
+      bool same = key == batchblend && mode == batchmode;
       if (tex && batchtextured && (tex != batchtexture || mips != batchmips)) same = false;
       if (!same || batch.size() + n > batchvertices) flush();
     }
     if (batch.empty()) batchtextured = false;
     batchblend = key;
+    batchmode = mode;
     if (tex) {
       batchtexture = tex;
       batchmips = mips;
@@ -366,6 +370,17 @@ struct GlState {
 
   void rect(float left, float top, float width, float height, const Colors4& c, int blend) {
     quad(rectquad(left, top, width, height), c, nullptr, nullptr, blend, false);
+  }
+
+  // One pixel: the pixel whose centre lies in the square from `at` to at + (1, 1).
+  void pixel(float x, float y, std::uint32_t color, int blend) {
+    if (discard || !std::isfinite(x) || !std::isfinite(y)) return;
+    prepare(1, nullptr, blend, false, GL_POINTS);
+    Vertex v{};
+    v.x = x + 0.5f;
+    v.y = y + 0.5f;
+    tobytes(color, v.rgba);
+    batch.push_back(v);
   }
 
   int surfaceside() const {
@@ -560,8 +575,9 @@ void GlCanvas::usetarget(int target, const Quad& source) {
 void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
   if (s_->discard || !finite(s_->source)) return;
   GlTexture* tex = s_->currenttexture();
-  if (!tex || (s_->surface >= 0 && tex == &s_->targets[static_cast<std::size_t>(s_->surface)].texture))
-    return;
+  const bool drawsintoitself =
+      s_->surface >= 0 && tex == &s_->targets[static_cast<std::size_t>(s_->surface)].texture;
+  if (!tex || drawsintoitself) return;
   Quad uv = s_->source;
   for (PointF& p : uv) {
     p.x /= static_cast<float>(tex->width);
@@ -622,12 +638,12 @@ void GlCanvas::wuline(PointF from, PointF to, std::uint32_t fromcolor, std::uint
   wulinepixels(from, to, static_cast<float>(s_->surfaceside()),
                [&](int x, int y, float along, float coverage) {
                  const std::uint32_t c = withalpha(lerpcolor(fromcolor, tocolor, along), coverage);
-                 s_->rect(static_cast<float>(x), static_cast<float>(y), 1, 1, colors4(c), blend);
+                 s_->pixel(static_cast<float>(x), static_cast<float>(y), c, blend);
                });
 }
 
 void GlCanvas::putpixel(PointF at, std::uint32_t color, int blend) {
-  s_->rect(at.x, at.y, 1, 1, colors4(color), blend);
+  s_->pixel(at.x, at.y, color, blend);
 }
 
 RgbaImage GlCanvas::readwindow() {

@@ -15,7 +15,9 @@ constexpr double tickslack = 1e-6;
 
 FrameTimer::FrameTimer(const MonotonicClock& clock) : clock_(clock) { reset(); }
 
-void FrameTimer::setspeed(float ticks) { speed_ = std::isfinite(ticks) && ticks > 0 ? ticks : 0.0f; }
+void FrameTimer::setspeed(float ticks) {
+  speed_ = std::isfinite(ticks) && ticks > 0 ? ticks : 0.0f;
+}
 
 void FrameTimer::setmaxfps(int fps) { maxfps_ = fps; }
 

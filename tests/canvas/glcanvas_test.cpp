@@ -95,7 +95,8 @@ const BlendCase blendcases[] = {
     {6, "source colour", [](double s, double, double d) { return s * s + d * (1 - s); }},
     {7, "source colour add", [](double s, double, double d) { return s * s + d; }},
     {8, "eraser", [](double, double a, double d) { return d * (1 - a); }},
-    {42, "out of range (as normal)", [](double s, double a, double d) { return s * a + d * (1 - a); }},
+    {42, "out of range (as normal)",
+     [](double s, double a, double d) { return s * a + d * (1 - a); }},
 };
 
 std::uint32_t expected(const Formula& f, std::uint32_t src, std::uint32_t dst) {
@@ -103,7 +104,8 @@ std::uint32_t expected(const Formula& f, std::uint32_t src, std::uint32_t dst) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const double v = f(channel(src, shift) / 255.0, a, channel(dst, shift) / 255.0);
-    out |= static_cast<std::uint32_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255)) << shift;
+    const long byte = std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255);
+    out |= static_cast<std::uint32_t>(byte) << shift;
   }
   return out;
 }
@@ -164,6 +166,12 @@ TEST_F(GlCanvasTest, PointFilteringKeepsTexelsAndLinearFilteringBlendsThem) {
     canvas->texmap(rectquad(0, 0, 8, 1), colors4(0xFFFFFFFF), 1);
     const RgbaImage img = canvas->readtarget(t);
     if (linear) {
+      // Drawn at its own size a texture keeps its texels, however it is filtered.
+      canvas->useimage(image, rectquad(0, 0, 2, 1));
+      canvas->texmap(rectquad(10, 0, 2, 1), colors4(0xFFFFFFFF), 1);
+      const RgbaImage copy = canvas->readtarget(t);
+      EXPECT_EQ(copy.argb(10, 0), 0xFF000000u);
+      EXPECT_EQ(copy.argb(11, 0), 0xFFFFFFFFu);
       EXPECT_GT(grey(img.argb(3, 0)), 40);
       EXPECT_LT(grey(img.argb(3, 0)), 128);
       EXPECT_GT(grey(img.argb(4, 0)), 128);
@@ -284,7 +292,8 @@ TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
   canvas->wuline(PointF{0, 20}, PointF{12, 20}, 0xFFFFFFFF, 0xFFFFFFFF, beNormal);
   canvas->wuline(PointF{0, 24}, PointF{12, 30}, 0xFFFFFFFF, 0xFFFFFFFF, beNormal);
   // More pixels than one batch holds.
-  for (int i = 0; i < 9000; ++i) canvas->putpixel(PointF{float(16 + i % 16), 0}, 0xFF00FF00, beNormal);
+  for (int i = 0; i < 60000; ++i)
+    canvas->putpixel(PointF{float(16 + i % 16), 0}, 0xFF00FF00, beNormal);
   canvas->putpixel(PointF{31, 31}, 0xFFFF0000, beNormal);
   const RgbaImage img = canvas->readtarget(t);
 
