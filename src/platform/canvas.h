@@ -7,28 +7,20 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rgbaimage.h"
+#include "gamedata/quads.h"
+#include "platform/image.h"
 
 namespace qv {
-
-struct PointF {
-  float x = 0;
-  float y = 0;
-  bool operator==(const PointF&) const = default;
-};
 
 // Corners in the order top-left, top-right, bottom-right, bottom-left. A quad is
 // drawn as the triangles (0, 1, 2) and (0, 2, 3): its diagonal runs from the
 // top-left to the bottom-right corner, which shows in the colours and texture of
 // a quad that is not a parallelogram.
-using Quad = std::array<PointF, 4>;
+using PointF = TPoint2;
+using Quad = TPoint4;
 // One colour per corner, in the corners' order.
 using Colors4 = std::array<std::uint32_t, 4>;
 
-inline Quad rectquad(float left, float top, float width, float height) {
-  return {PointF{left, top}, PointF{left + width, top}, PointF{left + width, top + height},
-          PointF{left, top + height}};
-}
 inline Colors4 colors4(std::uint32_t c) { return {c, c, c, c}; }
 
 // The blend effects by the numbers the game code uses. Each chooses one pair of
@@ -125,8 +117,8 @@ class Canvas {
 
   // What the window shows now (opaque, rows from the top), and a render target's
   // whole content. A canvas that draws nothing returns transparent black.
-  virtual RgbaImage readwindow() = 0;
-  virtual RgbaImage readtarget(int target) = 0;
+  virtual Image readwindow() = 0;
+  virtual Image readtarget(int target) = 0;
 };
 
 }  // namespace qv

@@ -150,12 +150,11 @@ struct GlTarget {
 };
 
 struct GlUpload {
-  std::uint64_t serial = 0;
   GlTexture texture;
 };
 
 struct GlState {
-  const ImageList* images = nullptr;
+  ImageList* images = nullptr;
   int windowwidth = 0;
   int windowheight = 0;
   std::string description;
@@ -246,24 +245,36 @@ struct GlState {
     return &t;
   }
 
-  // The image's texture, uploaded when it is drawn first or was replaced.
+  // Frees the textures of images the list has removed since the last look.
+  void dropremoved() {
+    for (int id : images->takeremoved()) {
+      if (id < 0 || static_cast<std::size_t>(id) >= uploads.size()) continue;
+      GlUpload& u = uploads[static_cast<std::size_t>(id)];
+      if (batchtexture == &u.texture) flush();
+      if (u.texture.id) glDeleteTextures(1, &u.texture.id);
+      u.texture = GlTexture{};
+    }
+  }
+
+  // The image's texture, uploaded when it is first drawn. Ids are never
+  // reused, so an uploaded texture always shows the image of its id.
   GlTexture* imagetexture(int index) {
-    const RgbaImage* img = images->get(index);
-    if (!img || img->empty() ||
+    dropremoved();
+    const ImageListEntry* entry = images->item(index);
+    if (!entry) return nullptr;
+    const Image* img = &entry->image;
+    if (img->empty() ||
         img->pixels.size() < static_cast<std::size_t>(img->width) * img->height * 4)
       return nullptr;
-    if (uploads.size() < static_cast<std::size_t>(images->count()))
-      uploads.resize(static_cast<std::size_t>(images->count()));
+    if (uploads.size() <= static_cast<std::size_t>(index))
+      uploads.resize(static_cast<std::size_t>(index) + 1);
     GlUpload& u = uploads[static_cast<std::size_t>(index)];
-    const std::uint64_t serial = images->serial(index);
-    if (u.texture.id && u.serial == serial) return &u.texture;
-    if (batchtexture == &u.texture) flush();
-    if (!u.texture.id) glGenTextures(1, &u.texture.id);
+    if (u.texture.id) return &u.texture;
+    glGenTextures(1, &u.texture.id);
     glBindTexture(GL_TEXTURE_2D, u.texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->pixels.data());
-    u.serial = serial;
     u.texture.width = img->width;
     u.texture.height = img->height;
     u.texture.mipsvalid = false;
@@ -369,7 +380,7 @@ struct GlState {
   }
 
   void rect(float left, float top, float width, float height, const Colors4& c, int blend) {
-    quad(rectquad(left, top, width, height), c, nullptr, nullptr, blend, false);
+    quad(boundsquad(left, top, width, height), c, nullptr, nullptr, blend, false);
   }
 
   // One pixel: the pixel whose centre lies in the square from `at` to at + (1, 1).
@@ -389,7 +400,7 @@ struct GlState {
   }
 };
 
-std::unique_ptr<GlCanvas> GlCanvas::create(const ImageList& images, int windowwidth,
+std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                            int windowheight, std::string& error) {
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
@@ -610,7 +621,7 @@ void GlCanvas::framerect(float left, float top, float width, float height, const
                        bilinear(colors, (r - left) / width, (t - top) / height),
                        bilinear(colors, (r - left) / width, (b - top) / height),
                        bilinear(colors, (l - left) / width, (b - top) / height)};
-    s_->quad(rectquad(l, t, r - l, b - t), c, nullptr, nullptr, blend, false);
+    s_->quad(rectquad(l, t, r, b), c, nullptr, nullptr, blend, false);
   };
   strip(left, top, right, std::min(top + 1, bottom));
   if (height > 1) strip(left, std::max(bottom - 1, top + 1), right, bottom);
@@ -646,9 +657,9 @@ void GlCanvas::putpixel(PointF at, std::uint32_t color, int blend) {
   s_->pixel(at.x, at.y, color, blend);
 }
 
-RgbaImage GlCanvas::readwindow() {
+Image GlCanvas::readwindow() {
   s_->flush();
-  RgbaImage out(s_->windowwidth, s_->windowheight);
+  Image out(s_->windowwidth, s_->windowheight);
   if (out.empty()) return out;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
@@ -669,14 +680,14 @@ RgbaImage GlCanvas::readwindow() {
   return out;
 }
 
-RgbaImage GlCanvas::readtarget(int target) {
+Image GlCanvas::readtarget(int target) {
   s_->flush();
   GlTarget* t = s_->maketarget(target);
   if (!t) {
     const int side = targetside(target);
-    return RgbaImage(side, side);
+    return Image(side, side);
   }
-  RgbaImage out(t->side, t->side);
+  Image out(t->side, t->side);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());

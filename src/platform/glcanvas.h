@@ -18,7 +18,7 @@ class GlCanvas final : public Canvas {
   // Needs an OpenGL 3.3 core context current on this thread (a GlWindow's); it
   // must outlive the canvas. Images are read from the list and uploaded the
   // first time they are drawn. nullptr and the reason in error on failure.
-  static std::unique_ptr<GlCanvas> create(const ImageList& images, int windowwidth,
+  static std::unique_ptr<GlCanvas> create(ImageList& images, int windowwidth,
                                           int windowheight, std::string& error);
   ~GlCanvas() override;
 
@@ -60,8 +60,8 @@ class GlCanvas final : public Canvas {
   void putpixel(PointF at, std::uint32_t color, int blend) override;
 
   // The window is read from its back buffer: call before presenting.
-  RgbaImage readwindow() override;
-  RgbaImage readtarget(int target) override;
+  Image readwindow() override;
+  Image readtarget(int target) override;
 
  private:
   explicit GlCanvas(std::unique_ptr<GlState> state);

@@ -1,43 +1,48 @@
-// The image list: decoded pictures by index (the image table's `id`), held in
-// memory so loading needs no graphics device; a canvas uploads them when drawn.
+// The image list: every image the game registered, decoded in memory under its
+// key. The canvas uploads an entry when it first draws it, so loading needs no
+// graphics device. Ids are never reused: a texture the canvas keeps for an id
+// can never show another image.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/rgbaimage.h"
+#include "platform/image.h"
 
 namespace qv {
 
+struct ImageListEntry {
+  std::string name;
+  Image image;  // the canvas may drop the pixels once uploaded; the size stays
+  bool mipmaps = false;
+};
+
 class ImageList {
  public:
-  // The index of the new image, counting from 0.
-  int add(RgbaImage image, std::string name = {});
+  // Decodes the file and adds it; -1 when it cannot be loaded (error says why).
+  int addfromfile(const std::string& file, std::string_view name, bool mipmaps, std::string& error);
+  int add(Image image, std::string_view name, bool mipmaps);
+  // The entry, or nullptr for an id never given or removed.
+  ImageListEntry* item(int id);
+  const ImageListEntry* item(int id) const;
+  int width(int id) const;   // 0 when there is no such image
+  int height(int id) const;
+  void remove(int id);
+  // Removes every entry; ids go on counting from where they were.
   void clear();
-
-  int count() const { return static_cast<int>(items_.size()); }
-  bool valid(int index) const { return index >= 0 && index < count(); }
-  // nullptr for an index outside the list.
-  const RgbaImage* get(int index) const;
-  int width(int index) const;
-  int height(int index) const;
-  // The first image added under the name, or -1.
-  int find(std::string_view name) const;
-
-  // Different for every image ever added, so a canvas can tell that the image
-  // under an index is no longer the one it uploaded.
-  std::uint64_t serial(int index) const;
+  // The ids removed since the last call, for the canvas to free their textures.
+  std::vector<int> takeremoved();
+  int count() const { return live_; }
 
  private:
-  struct Item {
-    RgbaImage image;
-    std::string name;
-    std::uint64_t serial = 0;
-  };
-  std::vector<Item> items_;
-  std::uint64_t nextserial_ = 1;
+  std::vector<std::unique_ptr<ImageListEntry>> entries_;
+  std::vector<int> removed_;
+  int live_ = 0;
 };
+
+// The program's one image list (the image-table slots' `id` index it).
+ImageList& imagelist();
 
 }  // namespace qv

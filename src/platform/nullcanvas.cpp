@@ -20,9 +20,9 @@ int NullCanvas::targetside(int target) const {
   return target >= 0 && target < targetcount() ? sides_[static_cast<std::size_t>(target)] : 0;
 }
 
-RgbaImage NullCanvas::readtarget(int target) {
+Image NullCanvas::readtarget(int target) {
   const int side = targetside(target);
-  return RgbaImage(side, side);
+  return Image(side, side);
 }
 
 }  // namespace qv

@@ -44,8 +44,8 @@ class NullCanvas : public Canvas {
   void wuline(PointF, PointF, std::uint32_t, std::uint32_t, int) override {}
   void putpixel(PointF, std::uint32_t, int) override {}
 
-  RgbaImage readwindow() override { return RgbaImage(windowwidth_, windowheight_); }
-  RgbaImage readtarget(int target) override;
+  Image readwindow() override { return Image(windowwidth_, windowheight_); }
+  Image readtarget(int target) override;
 
  private:
   int windowwidth_;

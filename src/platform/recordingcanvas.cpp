@@ -66,7 +66,7 @@ void RecordingCanvas::texmap(const Quad& dest, const Colors4& colors, int blend)
 void RecordingCanvas::fillrect(float left, float top, float width, float height,
                                std::uint32_t color, int blend) {
   CanvasOp& op = add(CanvasOp::fillrect);
-  op.quad = rectquad(left, top, width, height);
+  op.quad = boundsquad(left, top, width, height);
   op.colors = colors4(color);
   op.blend = blend;
 }
@@ -81,7 +81,7 @@ void RecordingCanvas::fillquad(const Quad& quad, const Colors4& colors, int blen
 void RecordingCanvas::framerect(float left, float top, float width, float height,
                                 const Colors4& colors, int blend) {
   CanvasOp& op = add(CanvasOp::framerect);
-  op.quad = rectquad(left, top, width, height);
+  op.quad = boundsquad(left, top, width, height);
   op.colors = colors;
   op.blend = blend;
 }

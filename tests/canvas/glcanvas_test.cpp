@@ -49,13 +49,13 @@ class GlCanvasTest : public ::testing::Test {
   }
 
   int addimage(int w, int h, std::initializer_list<std::uint32_t> argb) {
-    RgbaImage img(w, h);
+    Image img(w, h);
     int i = 0;
     for (std::uint32_t c : argb) {
       img.setargb(i % w, i / w, c);
       ++i;
     }
-    return images.add(std::move(img));
+    return images.add(std::move(img), "", false);
   }
 
   static inline GlWindow* window_ = nullptr;
@@ -141,8 +141,8 @@ TEST_F(GlCanvasTest, QuadsAreSplitAlongTheTopLeftToBottomRightDiagonal) {
   // Black at top-left and bottom-right, white at the other two: along the
   // diagonal of the split only the black corners are blended.
   const int t = cleartarget(0xFF808080);
-  canvas->fillquad(rectquad(0, 0, 16, 16), {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}, 1);
-  const RgbaImage img = canvas->readtarget(t);
+  canvas->fillquad(boundsquad(0, 0, 16, 16), {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}, 1);
+  const Image img = canvas->readtarget(t);
   EXPECT_LT(grey(img.argb(8, 8)), 20);
   EXPECT_LT(grey(img.argb(3, 3)), 20);
   EXPECT_GT(grey(img.argb(13, 2)), 150);
@@ -152,7 +152,7 @@ TEST_F(GlCanvasTest, QuadsAreSplitAlongTheTopLeftToBottomRightDiagonal) {
   const int u = cleartarget(0xFF000000);
   canvas->fillquad({PointF{0, 0}, PointF{16, 0}, PointF{16, 16}, PointF{16, 16}},
                    colors4(0xFFFFFFFF), 1);
-  const RgbaImage tri = canvas->readtarget(u);
+  const Image tri = canvas->readtarget(u);
   EXPECT_EQ(tri.argb(12, 4), 0xFFFFFFFFu);
   EXPECT_EQ(tri.argb(4, 12), 0xFF000000u);
 }
@@ -162,14 +162,14 @@ TEST_F(GlCanvasTest, PointFilteringKeepsTexelsAndLinearFilteringBlendsThem) {
   for (bool linear : {false, true}) {
     canvas->setantialias(linear);
     const int t = cleartarget(0xFF808080);
-    canvas->useimage(image, rectquad(0, 0, 2, 1));
-    canvas->texmap(rectquad(0, 0, 8, 1), colors4(0xFFFFFFFF), 1);
-    const RgbaImage img = canvas->readtarget(t);
+    canvas->useimage(image, boundsquad(0, 0, 2, 1));
+    canvas->texmap(boundsquad(0, 0, 8, 1), colors4(0xFFFFFFFF), 1);
+    const Image img = canvas->readtarget(t);
     if (linear) {
       // Drawn at its own size a texture keeps its texels, however it is filtered.
-      canvas->useimage(image, rectquad(0, 0, 2, 1));
-      canvas->texmap(rectquad(10, 0, 2, 1), colors4(0xFFFFFFFF), 1);
-      const RgbaImage copy = canvas->readtarget(t);
+      canvas->useimage(image, boundsquad(0, 0, 2, 1));
+      canvas->texmap(boundsquad(10, 0, 2, 1), colors4(0xFFFFFFFF), 1);
+      const Image copy = canvas->readtarget(t);
       EXPECT_EQ(copy.argb(10, 0), 0xFF000000u);
       EXPECT_EQ(copy.argb(11, 0), 0xFFFFFFFFu);
       EXPECT_GT(grey(img.argb(3, 0)), 40);
@@ -186,9 +186,9 @@ TEST_F(GlCanvasTest, SourceCornersOutsideTheTextureRepeatIt) {
   const int image = addimage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
   canvas->setantialias(false);
   const int t = cleartarget(0xFF000000);
-  canvas->useimage(image, rectquad(-2, 0, 4, 4));
-  canvas->texmap(rectquad(0, 0, 4, 4), colors4(0xFFFFFFFF), 1);
-  const RgbaImage img = canvas->readtarget(t);
+  canvas->useimage(image, boundsquad(-2, 0, 4, 4));
+  canvas->texmap(boundsquad(0, 0, 4, 4), colors4(0xFFFFFFFF), 1);
+  const Image img = canvas->readtarget(t);
   for (int x : {0, 2})
     for (int y : {0, 2}) {
       EXPECT_EQ(img.argb(x, y), 0xFFFF0000u);
@@ -209,8 +209,8 @@ TEST_F(GlCanvasTest, MipMapsAverageMinifiedTexturesAndFollowChangesOfATarget) {
   auto shrink = [&](bool mips) {
     canvas->setmipmapping(mips);
     const int t = cleartarget(0xFF808080);
-    canvas->usetarget(source, rectquad(0, 0, 4, 4));
-    canvas->texmap(rectquad(0, 0, 1, 1), colors4(0xFFFFFFFF), 1);
+    canvas->usetarget(source, boundsquad(0, 0, 4, 4));
+    canvas->texmap(boundsquad(0, 0, 1, 1), colors4(0xFFFFFFFF), 1);
     return grey(canvas->readtarget(t).argb(0, 0));
   };
   const int plain = shrink(false);
@@ -228,16 +228,16 @@ TEST_F(GlCanvasTest, TargetsAndTheWindowHaveTheirOriginAtTheTopLeft) {
   canvas->putpixel(PointF{0, 0}, 0xFFFF0000, beNormal);
   canvas->putpixel(PointF{1, 0}, 0xFF00FF00, beNormal);
   canvas->putpixel(PointF{0, 1}, 0xFF0000FF, beNormal);
-  const RgbaImage target = canvas->readtarget(t);
+  const Image target = canvas->readtarget(t);
   EXPECT_EQ(target.argb(0, 0), 0xFFFF0000u);
   EXPECT_EQ(target.argb(1, 0), 0xFF00FF00u);
   EXPECT_EQ(target.argb(0, 1), 0xFF0000FFu);
 
   canvas->beginwindow(0xFF000000, true);
-  canvas->usetarget(t, rectquad(0, 0, 16, 16));
-  canvas->texmap(rectquad(0, 0, 16, 16), colors4(0xFFFFFFFF), 1);
+  canvas->usetarget(t, boundsquad(0, 0, 16, 16));
+  canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), 1);
   canvas->fillrect(0, windowside - 1, 1, 1, 0xFFFFFF00, 1);
-  const RgbaImage window = canvas->readwindow();
+  const Image window = canvas->readwindow();
   ASSERT_EQ(window.width, windowside);
   EXPECT_EQ(window.argb(0, 0), 0xFFFF0000u);
   EXPECT_EQ(window.argb(1, 0), 0xFF00FF00u);
@@ -259,30 +259,29 @@ TEST_F(GlCanvasTest, TargetsTakeStorageOnlyWhenUsedAndBadIndexesDrawNothing) {
   canvas->begintarget(first + 40, 0xFFFFFFFF, true);
   canvas->fillrect(0, 0, windowside, windowside, 0xFFFFFFFF, 1);
   canvas->beginwindow(0, false);
-  canvas->useimage(99, rectquad(0, 0, 4, 4));
-  canvas->texmap(rectquad(0, 0, 4, 4), colors4(0xFFFFFFFF), 1);
+  canvas->useimage(99, boundsquad(0, 0, 4, 4));
+  canvas->texmap(boundsquad(0, 0, 4, 4), colors4(0xFFFFFFFF), 1);
   EXPECT_EQ(canvas->readwindow().argb(5, 5), 0xFF000000u);
   EXPECT_EQ(canvas->readwindow().argb(1, 1), 0xFF000000u);
 }
 
-TEST_F(GlCanvasTest, ImagesAreUploadedWhenDrawnAndAgainWhenTheListChanges) {
+TEST_F(GlCanvasTest, ImagesAreUploadedWhenDrawnAndFreedWhenRemoved) {
   const int red = addimage(1, 1, {0xFFFF0000});
   const int t = cleartarget(0xFF000000);
-  canvas->useimage(red, rectquad(0, 0, 1, 1));
-  canvas->texmap(rectquad(0, 0, 2, 2), colors4(0xFFFFFFFF), 1);
-  // New images under the same indexes while the red quad waits to be drawn.
+  canvas->useimage(red, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(0, 0, 2, 2), colors4(0xFFFFFFFF), 1);
+  // The image goes while its quad waits to be drawn; later images get new ids.
   images.clear();
   const int blue = addimage(1, 1, {0xFF0000FF});
-  const int green = addimage(1, 1, {0xFF00FF00});
-  ASSERT_EQ(blue, red);
-  canvas->useimage(blue, rectquad(0, 0, 1, 1));
-  canvas->texmap(rectquad(2, 0, 2, 2), colors4(0xFFFFFFFF), 1);
-  canvas->useimage(green, rectquad(0, 0, 1, 1));
-  canvas->texmap(rectquad(4, 0, 2, 2), colors4(0xFF808080), 1);
-  const RgbaImage img = canvas->readtarget(t);
+  ASSERT_NE(blue, red);
+  canvas->useimage(red, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(2, 0, 2, 2), colors4(0xFFFFFFFF), 1);
+  canvas->useimage(blue, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(4, 0, 2, 2), colors4(0xFF808080), 1);
+  const Image img = canvas->readtarget(t);
   EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
-  EXPECT_EQ(img.argb(3, 1), 0xFF0000FFu);
-  EXPECT_TRUE(near(img.argb(5, 1), 0xFF008000u));
+  EXPECT_EQ(img.argb(3, 1), 0xFF000000u);
+  EXPECT_TRUE(near(img.argb(5, 1), 0xFF000080u));
 }
 
 TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
@@ -295,7 +294,7 @@ TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
   for (int i = 0; i < 60000; ++i)
     canvas->putpixel(PointF{float(16 + i % 16), 0}, 0xFF00FF00, beNormal);
   canvas->putpixel(PointF{31, 31}, 0xFFFF0000, beNormal);
-  const RgbaImage img = canvas->readtarget(t);
+  const Image img = canvas->readtarget(t);
 
   for (int x = 0; x < 8; ++x) EXPECT_EQ(img.argb(x, 2), 0xFFFFFFFFu) << x;
   EXPECT_EQ(img.argb(8, 2), 0xFF000000u);

@@ -31,10 +31,10 @@ TEST(CanvasLogic, RecordingCanvasKeepsTheTextureInUseWithEachTexmap) {
 
   canvas.begintarget(first + 1, 0, true);
   canvas.setantialias(false);
-  canvas.usetarget(first, rectquad(0, 0, 320, 200));
-  canvas.texmap(rectquad(0, 0, 640, 400), colors4(0xFFFFFFFF), beNormal);
-  canvas.useimage(7, rectquad(1, 0, 8, 16));
-  canvas.texmap(rectquad(10, 10, 8, 16), colors4(0x80FFFFFF), beAdd);
+  canvas.usetarget(first, boundsquad(0, 0, 320, 200));
+  canvas.texmap(boundsquad(0, 0, 640, 400), colors4(0xFFFFFFFF), beNormal);
+  canvas.useimage(7, boundsquad(1, 0, 8, 16));
+  canvas.texmap(boundsquad(10, 10, 8, 16), colors4(0x80FFFFFF), beAdd);
   canvas.fillrect(0, 0, 10, 5, 0xFF000000, beEraser);
 
   ASSERT_EQ(canvas.ops().size(), 5u);
@@ -49,23 +49,8 @@ TEST(CanvasLogic, RecordingCanvasKeepsTheTextureInUseWithEachTexmap) {
   EXPECT_EQ(maps[1].blend, beAdd);
   const auto fill = canvas.ops(CanvasOp::fillrect);
   ASSERT_EQ(fill.size(), 1u);
-  EXPECT_EQ(fill[0].quad, rectquad(0, 0, 10, 5));
+  EXPECT_EQ(fill[0].quad, boundsquad(0, 0, 10, 5));
   EXPECT_EQ(fill[0].blend, beEraser);
-}
-
-TEST(CanvasLogic, ImageListTellsReplacedImagesApartByTheirSerial) {
-  ImageList list;
-  const int a = list.add(RgbaImage(3, 2), "systemfont");
-  EXPECT_EQ(list.width(a), 3);
-  EXPECT_EQ(list.height(a), 2);
-  EXPECT_EQ(list.find("systemfont"), a);
-  EXPECT_EQ(list.find("other"), -1);
-  EXPECT_EQ(list.get(1), nullptr);
-  EXPECT_EQ(list.width(-1), 0);
-  const auto before = list.serial(a);
-  list.clear();
-  EXPECT_EQ(list.add(RgbaImage(1, 1)), a);
-  EXPECT_NE(list.serial(a), before);
 }
 
 // Coverage by pixel of a line, summed where the ends report a pixel twice.
