@@ -37,13 +37,14 @@ void waitticks(int ticks) {
 
 namespace {
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool isdecimal(char c) { return c >= '0' && c <= '9'; }
 
 // Signed milliseconds of a time text: the integer before the last "." or ","
 // and up to three digits after it. The integer part keeps the platform's integer
 // conversion, so "abc" or "1.2.3" is a conversion error; ".5" is half a second.
 long long timemillis(std::string_view raw) {
-  const std::string text = trimblanks(raw);
+  std::string text = trimblanks(raw);
+  if (text.starts_with('~')) text[0] = '-';  // how expandvars writes a negative variable
   const auto sep = text.find_last_of(".,");
   if (sep == std::string::npos) return static_cast<long long>(strtoint(text)) * 1000;
 
@@ -56,7 +57,7 @@ long long timemillis(std::string_view raw) {
   long long fraction = 0;
   long long scale = 100;
   for (char c : std::string_view(text).substr(sep + 1, 3)) {
-    if (!isdigit(c)) throw ConvertError("'" + text + "' is not a valid time");
+    if (!isdecimal(c)) throw ConvertError("'" + text + "' is not a valid time");
     fraction += (c - '0') * scale;
     scale /= 10;
   }

@@ -82,7 +82,8 @@ struct VarName {
 VarName varname(const Args& a) {
   VarName v;
   v.plain = a.field(1);
-  v.lookup = expandvars(v.plain, false);
+  // The commands store names in lower case, also a name taken from a variable.
+  v.lookup = lowercase(expandvars(v.plain, false));
   if (v.plain.size() >= 2 && v.plain.front() == '[' && v.plain.back() == ']')
     v.plain = v.plain.substr(1, v.plain.size() - 2);
   return v;
@@ -249,7 +250,7 @@ bool iflink(const Args& a) {
 
 bool ifbool(const Args& a) {
   const std::string value = a.name(2);
-  const std::string name = expandvars(a.field(1), false);
+  const std::string name = a.name(1);  // lower case, as setbool stores it
   if (name.empty()) return false;
   int free = -1;
   for (int i = 1; i <= maxgamebools; ++i) {

@@ -94,6 +94,18 @@ const CondCase condcases[] = {
        stringvar(3000, "name", "hello");
      },
      true},
+    {"if_string([which];hello)",
+     [] {
+       stringvar(1, "which", "NAME");  // names are looked up in lower case
+       stringvar(2, "name", "hello");
+     },
+     true},
+    {"if_bool([which];true)",
+     [] {
+       stringvar(1, "which", "Door");
+       mv.gamebools[2] = {"door", true};
+     },
+     true},
     {"if_string(currentroom;hall)", [] {}, true},
     {"if_string(name;)", [] {}, true},
     {"if_num(score;>3)", [] { numbervar(9, "score", 4); }, true},

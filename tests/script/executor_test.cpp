@@ -129,10 +129,11 @@ TEST_F(Executor, NestedStatementsAreBounded) {
 TEST_F(Executor, SecondsToTicks) {
   mv.gameints[1] = {"t", false, "", 2, 2.0};
   mv.gameints[2] = {"half", false, "", 4, 3.5};
+  mv.gameints[3] = {"back", false, "", -2, -2.5};
   const std::pair<const char*, int> cases[] = {
       {"1.5", 75},   {"0,25", 12},   {"2", 100},   {"[t]", 100},  {"[half]", 175},
       {"0.01", 0},   {"0.03", 2},    {"1.2345", 62}, {".5", 25},  {" 3 ", 150},
-      {"0", 0},      {"-1", 0},      {"-0.5", 0},  {"-0,02", 0},
+      {"0", 0},      {"-1", 0},      {"-0.5", 0},  {"-0,02", 0},  {"[back]", 0},
   };
   for (const auto& [text, ticks] : cases) EXPECT_EQ(secondstoticks(text), ticks) << text;
   for (const char* bad : {"abc", "1.5s", "1.2.3", "1.5.", "", "99999999"})
