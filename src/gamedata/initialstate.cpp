@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 
 #include "gamedata/mainvars.h"
+#include "gamedata/random.h"
 #include "gamedata/scriptblocks.h"
 
 namespace qv {
@@ -20,11 +20,6 @@ int firstcutscenenamed(const std::string& name) {
   return -1;
 }
 
-int randombelow(int n) {
-  static std::minstd_rand engine(20240601u);
-  if (n <= 0) return 0;
-  return std::uniform_int_distribution<int>(0, n - 1)(engine);
-}
 
 void setwalktargets() {
   for (int i = 1; i <= mv.roomcharcount; ++i) {
@@ -43,7 +38,7 @@ void setwalktargets() {
 void reseteffects() {
   mv.effects = Reffects{};
   for (int i = 1; i <= 3; ++i) {
-    mv.effects.super8_linex[i] = randombelow(mv.screenwidth);
+    mv.effects.super8_linex[i] = randomint(mv.screenwidth);
     mv.effects.super8_linevalue[i] = 0;
   }
   for (Rlightning& l : mv.lightnings) {

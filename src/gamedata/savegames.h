@@ -11,8 +11,8 @@
 namespace qv {
 
 // What saving and loading need from the layers above the game data. Left
-// empty (tests, tools), the statements are not run, nothing is stopped, and
-// the timer speed and canvas filter read as 50.0 and false.
+// empty, the follow-up statements go to docommand, nothing is stopped, and the
+// timer speed and canvas filter read as 50.0 and false (headless runs).
 struct SaveHooks {
   std::function<void(const std::string&)> docommand;
   std::function<void(Cardinal)> stopchannel;
@@ -22,6 +22,8 @@ struct SaveHooks {
   std::function<void(bool)> setantialias;
 };
 SaveHooks& savehooks();
+// A follow-up statement of saving or loading, through the hook or docommand.
+void savestatement(const std::string& statement);
 
 // "restart.sav" for slot 99, else "save." and the slot in three digits.
 std::string savefilename(int slot);

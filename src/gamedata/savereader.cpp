@@ -4,7 +4,6 @@
 #include <cmath>
 #include <charconv>
 #include <filesystem>
-#include <random>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
@@ -12,6 +11,7 @@
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/random.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
 #include "gamedata/textfields.h"
@@ -21,11 +21,6 @@ namespace qv {
 
 namespace {
 
-int randombelow(int n) {
-  static std::minstd_rand engine(7u);
-  if (n <= 0) return 0;
-  return std::uniform_int_distribution<int>(0, n - 1)(engine);
-}
 
 class SaveReader {
  public:
@@ -559,8 +554,8 @@ class SaveReader {
     for (int k = 2; k <= 5; ++k) c.inventory_pos[k] = 1;
     c.inventory_pos[1] = toint(next());
     readinventories(c.inventory, c.inventorycount, ch && ap_);
-    if (ap_ && ch && !sound.empty() && savehooks().docommand)
-      savehooks().docommand("setwalksound (" + ch->instance + " ; " + sound + ")");
+    if (ap_ && ch && !sound.empty())
+      savestatement("setwalksound (" + ch->instance + " ; " + sound + ")");
   }
 
   void readparticles() {
@@ -575,8 +570,7 @@ class SaveReader {
     std::string obj = p.objtype == 0 ? "nix"
                       : Table<Robj, 1, maxgameobjs>::valid(p.objtype) ? mv.gameobjs[p.objtype].name
                                                                       : std::string();
-    if (savehooks().docommand)
-      savehooks().docommand("setparticles (" + obj + ";" + std::to_string(p.amount) + ";" +
+    savestatement("setparticles (" + obj + ";" + std::to_string(p.amount) + ";" +
                             std::to_string(151 - p.interval) + ";" + std::to_string(p.angle) + ";" +
                             std::to_string(p.rotation) + ";" + std::to_string(p.spread) + ")");
   }
@@ -662,7 +656,7 @@ class SaveReader {
     if (e.super8_on) {
       e.super8_flicker = 1;
       for (int i = 1; i <= 3; ++i) {
-        e.super8_linex[i] = randombelow(mv.screenwidth);
+        e.super8_linex[i] = randomint(mv.screenwidth);
         e.super8_linevalue[i] = 0;
       }
       e.super8_blotch = 5;
@@ -676,9 +670,9 @@ class SaveReader {
         int y = 0;
         int prev = -1;
         while (y <= last) {
-          int band = randombelow(3);
+          int band = randomint(3);
           if ((band == 2 && prev == 0) || (band == 0 && prev == 2)) band = 1;
-          int run = 1 + randombelow(10);
+          int run = 1 + randomint(10);
           for (int k = 0; k < run && y <= last; ++k, ++y) e.heat_rows[y] = static_cast<Byte>(band);
           prev = band;
         }
@@ -737,12 +731,11 @@ void loadgame(int slot) {
     return;
   }
   logengine("Saveslot " + inttostr(slot) + " loaded.");
-  auto& run = savehooks().docommand;
-  if (mv.subroomopen && run) run("return()");
+  if (mv.subroomopen) savestatement("return()");
   mv.menufadein = false;
   mv.menuroomopen = false;
-  if (slot != 99 && run && mv.currentroom >= 1 && mv.currentroom <= maxrooms)
-    run("loadroom (" + mv.rooms[mv.currentroom].name + ")");
+  if (slot != 99 && mv.currentroom >= 1 && mv.currentroom <= maxrooms)
+    savestatement("loadroom (" + mv.rooms[mv.currentroom].name + ")");
 }
 
 }  // namespace qv

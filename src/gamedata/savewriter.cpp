@@ -10,12 +10,20 @@
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
 #include "gamedata/wholefile.h"
+#include "script/commandexecutor.h"
 
 namespace qv {
 
 SaveHooks& savehooks() {
   static SaveHooks h;
   return h;
+}
+
+void savestatement(const std::string& statement) {
+  if (savehooks().docommand)
+    savehooks().docommand(statement);
+  else
+    docommand(statement);
 }
 
 std::string savefilename(int slot) {
@@ -241,7 +249,7 @@ bool savegame(int slot) {
     return false;
   }
   logengine("Game saved to slot " + inttostr(slot) + ".");
-  if (mv.subroomopen && savehooks().docommand) savehooks().docommand("return()");
+  if (mv.subroomopen) savestatement("return()");
   mv.menufadein = false;
   mv.menuroomopen = false;
   return true;
