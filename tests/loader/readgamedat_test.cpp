@@ -5,6 +5,7 @@
 
 #include "gamedata/imageregistry.h"
 #include "gamedata/readgamedat.h"
+#include "gamedata/savegames.h"
 #include "loadertest.h"
 #include "memberfixtures.h"
 #include "platform/zip.h"
@@ -129,6 +130,13 @@ TEST_F(ReadGameDatTest, LoadsThroughTheArchives) {
   EXPECT_EQ(mv.mainscript, 2);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(closes, 0);
+
+  // The restart point reads back into the same state.
+  std::string state = savefiletext();
+  mv.gameints[1].name = "changed";
+  loadgame(99);
+  EXPECT_EQ(messages.back(), "\xA6" "Saveslot 99 loaded.");
+  EXPECT_EQ(savefiletext(), state);
 }
 
 TEST_F(ReadGameDatTest, RefusedVersionsCloseWithoutReadingOn) {
