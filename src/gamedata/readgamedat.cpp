@@ -217,7 +217,11 @@ bool readgamedat() {
     std::string music = joinpath(mv.temppath, "music");
     setcurrentfolder(mv.temppath);
     fs::create_directories(music);
-    extractall(datafile("music.dat"), music);
+    // A game may come without music; everything else here is required.
+    if (fs::is_regular_file(datafile("music.dat")))
+      extractall(datafile("music.dat"), music);
+    else
+      logengine("There is no music.dat: the game plays without music.");
 
     stage(9);
     loadfonts();
