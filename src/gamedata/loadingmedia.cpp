@@ -19,16 +19,11 @@ namespace qv {
 
 namespace {
 
-// Member names gathered for one extraction from a media archive.
+// Member names gathered for one extraction from a media archive; the archive
+// is opened only when there is something to take from it.
 class Batch {
  public:
-  explicit Batch(const char* archive) {
-    ZipComponent& zip = zipmaster();
-    ok_ = zip.list(joinpath(joinpath(mv.exepath, "data"), archive));
-    if (!ok_) logengine(zip.error());
-    zip.extrbasedir = mv.temppath;
-    zip.fspecargs.clear();
-  }
+  explicit Batch(const char* archive) : archive_(archive) {}
   // An image name through the graphics catalogue; unknown names are skipped.
   void addimage(const std::string& name, bool once = true) {
     if (name.empty()) return;
@@ -37,22 +32,27 @@ class Batch {
     add(member, once);
   }
   void add(const std::string& member, bool once = true) {
-    auto& names = zipmaster().fspecargs;
-    if (once && std::find(names.begin(), names.end(), member) != names.end()) return;
-    names.push_back(member);
+    if (once && has(member)) return;
+    names_.push_back(member);
   }
   bool has(const std::string& member) const {
-    const auto& names = zipmaster().fspecargs;
-    return std::find(names.begin(), names.end(), member) != names.end();
+    return std::find(names_.begin(), names_.end(), member) != names_.end();
   }
   void extract() {
+    if (names_.empty()) return;
     ZipComponent& zip = zipmaster();
-    if (!ok_ || zip.fspecargs.empty()) return;
+    if (!zip.list(joinpath(joinpath(mv.exepath, "data"), archive_))) {
+      logengine(zip.error());
+      return;
+    }
+    zip.extrbasedir = mv.temppath;
+    zip.fspecargs = names_;
     for (const std::string& e : zip.extract().errors) logengine(e);
   }
 
  private:
-  bool ok_ = false;
+  std::string archive_;
+  std::vector<std::string> names_;
 };
 
 int firstroomnamed(const std::string& name) {
