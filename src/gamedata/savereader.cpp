@@ -554,6 +554,10 @@ class SaveReader {
     for (int k = 2; k <= 5; ++k) c.inventory_pos[k] = 1;
     c.inventory_pos[1] = toint(next());
     readinventories(c.inventory, c.inventorycount, ch && ap_);
+    // The name becomes part of a statement and then a file name: only a plain
+    // name may go there.
+    bool plain = issafename(sound) && sound.find_first_of("();") == std::string::npos;
+    if (!sound.empty() && !plain) r_.fail("the walk sound \"" + sound + "\" is not a plain name");
     if (ap_ && ch && !sound.empty())
       savestatement("setwalksound (" + ch->instance + " ; " + sound + ")");
   }
@@ -696,6 +700,9 @@ class SaveReader {
 
 void applysavefile(const std::string& text, const std::string& member) {
   StringList lines = splitlines(text);
+  // Every line of a save ends with a line end; a file cut inside a line does not.
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+    throw LoadError(member, static_cast<int>(lines.size()), "the file ends inside a line");
   SaveReader(member, lines, false).read();
   SaveReader(member, lines, true).read();
 }

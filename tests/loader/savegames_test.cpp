@@ -163,6 +163,11 @@ TEST_F(SaveTest, TruncatedOrDamagedSavesChangeNothing) {
     for (std::size_t k = 0; k < n; ++k) cut += lines[k] + "\r\n";
     EXPECT_THROW(applysavefile(cut, "save.003"), LoadError) << n;
   }
+  // Cut inside the last lines: the trailer, and the record the format ends with.
+  for (std::size_t back : {3u, 11u, 15u}) EXPECT_THROW(applysavefile(good.substr(0, good.size() - back), "s"), LoadError);
+  std::string injected = good;
+  injected.replace(injected.find(";Step\r\n"), 7, ";a) ; quit(\r\n");
+  EXPECT_THROW(applysavefile(injected, "save.003"), LoadError);
   std::string damaged = good;
   damaged.replace(damaged.find("i;plain;42"), 10, "i;plain;4x");
   EXPECT_THROW(applysavefile(damaged, "save.003"), LoadError);
