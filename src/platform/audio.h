@@ -148,9 +148,11 @@ std::int64_t channelgetlength(Handle h, int mode);             // -1 when unknow
 std::optional<float> channelgetattribute(Handle h, int attrib);
 bool channelsetattribute(Handle h, int attrib, float value);
 
-// Play from the current position (from the start when `restart`, or when the
-// channel had ended). Stopping keeps the position; a stopped decode channel
-// reads nothing until its position is set again.
+// Play from the current position, or from the start when `restart` or when
+// the channel had ended; a position set while the channel stood still is
+// where even a restart begins (a module started at a chosen order). Stopping
+// keeps the position; a stopped decode channel reads nothing until its
+// position is set again.
 bool channelplay(Handle h, bool restart);
 bool channelstop(Handle h);
 bool channelsetposition(Handle h, std::int64_t pos, int mode);

@@ -43,6 +43,7 @@ class Channel final : public FramePuller {
   bool finished = false;  // played to its end; playing again starts over
   std::int64_t position = 0;  // frames taken from the source or procedure
   bool isplaying = false;
+  bool startset = false;  // positioned while standing still: the next play starts there
   float volume = 1.0f;
   float playfreq;
   std::vector<AttachedEffect> effects;

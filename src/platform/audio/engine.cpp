@@ -334,7 +334,12 @@ bool channelplay(Handle h, bool restart) {
   Channel* c = find(h);
   if (!c) return false;
   if (c->decodeonly()) return fail("a decode channel is not played");
-  if ((restart || c->finished) && !c->rewind()) return fail("the channel cannot restart");
+  if (c->startset) {
+    c->finished = false;
+  } else if ((restart || c->finished) && !c->rewind()) {
+    return fail("the channel cannot restart");
+  }
+  c->startset = false;
   c->isplaying = true;
   return true;
 }
@@ -360,10 +365,11 @@ bool channelsetposition(Handle h, std::int64_t pos, int mode) {
     if (!c->source->seekorder(order, row)) return fail("no such order");
     c->readable = true;
     c->finished = false;
-    return true;
+  } else {
+    if (mode != posbyte || pos < 0) return fail("unknown position mode or negative position");
+    if (!c->seekframe(pos / c->framebytes())) return fail("position beyond the end");
   }
-  if (mode != posbyte || pos < 0) return fail("unknown position mode or negative position");
-  if (!c->seekframe(pos / c->framebytes())) return fail("position beyond the end");
+  c->startset = !c->isplaying && !c->decodeonly();
   return true;
 }
 
