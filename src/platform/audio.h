@@ -127,7 +127,10 @@ bool render(float* out, std::size_t frames);
 
 // Channels. A file stream reads WAV, OGG, FLAC, MP3, Opus and whatever else
 // libsndfile knows; music reads every module format libopenmpt knows, renders
-// at 44100 Hz stereo, and loops unless made without the loop flag.
+// at 44100 Hz stereo, and loops unless made without the loop flag. Channels
+// that play at another rate than the mix are converted by libsamplerate: file
+// streams and music with its sinc converter, procedure streams (the many
+// sound effects) by linear interpolation.
 Handle streamcreatefile(const std::string& path, std::uint32_t flags);
 Handle musicload(const std::string& path, std::uint32_t flags);
 Handle streamcreate(std::uint32_t freq, std::uint32_t chans, std::uint32_t flags,

@@ -43,6 +43,7 @@ Channel::Channel(Handle h, ChannelKind k, std::uint32_t f, int rate, int channel
       flags(f),
       freq(rate),
       chans(channels),
+      mixchans(channels > 1 ? 2 : 1),
       samplebytes((f & floatsamples) ? 4 : 2),
       playfreq(static_cast<float>(rate)) {}
 
@@ -117,32 +118,44 @@ std::int64_t Channel::getdata(void* buffer, std::uint32_t length) {
   return static_cast<std::int64_t>(got) * framebytes();
 }
 
-std::size_t Channel::pullframes(float* stereo, std::size_t count) {
-  raw_.resize(count * static_cast<std::size_t>(chans));
-  std::size_t got = kind == ChannelKind::procedure ? readprocedure(raw_.data(), count, true)
-                                                   : readsource(raw_.data(), count);
-  const float* in = raw_.data();
-  for (std::size_t i = 0; i < got; ++i, in += chans) {
-    stereo[i * 2] = in[0];
-    stereo[i * 2 + 1] = chans > 1 ? in[1] : in[0];  // mono on both sides; beyond two, the front pair
+std::size_t Channel::pullframes(float* frames, std::size_t count) {
+  std::size_t got;
+  if (chans <= 2) {
+    got = kind == ChannelKind::procedure ? readprocedure(frames, count, true)
+                                         : readsource(frames, count);
+  } else {
+    raw_.resize(count * static_cast<std::size_t>(chans));
+    got = kind == ChannelKind::procedure ? readprocedure(raw_.data(), count, true)
+                                         : readsource(raw_.data(), count);
+    for (std::size_t i = 0; i < got; ++i) {
+      frames[i * 2] = raw_[i * static_cast<std::size_t>(chans)];
+      frames[i * 2 + 1] = raw_[i * static_cast<std::size_t>(chans) + 1];
+    }
   }
   return got;
 }
 
 void Channel::mixinto(float* mix, std::size_t frames) {
+  // Converted in the channel's own layout (half the work for mono), then
+  // spread to stereo for the effects and the mix.
   block_.resize(frames * 2);
   float* b = block_.data();
   std::size_t got = 0;
   if (!converter_ && playfreq == static_cast<float>(mixrate)) {
     while (got < frames) {
-      std::size_t n = pullframes(b + got * 2, frames - got);
+      std::size_t n = pullframes(b + got * static_cast<std::size_t>(mixchans), frames - got);
       if (n == 0) break;
       got += n;
     }
   } else {
-    if (!converter_) converter_ = std::make_unique<RateConverter>(*this);
+    // Music gets the finer conversion; the many short sounds of the rings,
+    // all procedure streams, the cheaper one.
+    if (!converter_)
+      converter_ = std::make_unique<RateConverter>(*this, mixchans, kind != ChannelKind::procedure);
     got = converter_->convert(static_cast<double>(mixrate) / playfreq, b, frames);
   }
+  if (mixchans == 1)
+    for (std::size_t i = got; i-- > 0;) b[i * 2] = b[i * 2 + 1] = b[i];
   if (got < frames) {
     std::fill(b + got * 2, b + frames * 2, 0.0f);
     isplaying = false;

@@ -32,6 +32,7 @@ class Channel final : public FramePuller {
   std::uint32_t flags;
   int freq;    // the channel's own rate
   int chans;
+  int mixchans;  // 1 or 2: what is converted and sent through the effects' input
   int samplebytes;
   std::unique_ptr<Source> source;
   StreamProc proc = nullptr;
@@ -59,7 +60,8 @@ class Channel final : public FramePuller {
   // that runs out stops and is marked finished.
   void mixinto(float* mix, std::size_t frames);
 
-  std::size_t pullframes(float* stereo, std::size_t count) override;
+  // Frames in the mix layout: mono stays mono, beyond two channels the front pair.
+  std::size_t pullframes(float* frames, std::size_t count) override;
 
  private:
   std::size_t readsource(float* interleaved, std::size_t count);

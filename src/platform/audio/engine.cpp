@@ -162,31 +162,28 @@ bool initialized() {
   return e.up;
 }
 
-bool start() {
+namespace {
+// SDL holds its device lock around our callback, which takes ours: the device
+// is paused or resumed only without our lock held, or the two would deadlock.
+bool setpaused(bool paused, bool stopchannels) {
   auto& e = engine();
-  std::lock_guard g(e.lock);
-  if (!e.up) return fail("the audio engine is not running");
-  e.paused = false;
-  if (e.device) e.device->setpaused(false);
+  OutputDevice* device;
+  {
+    std::lock_guard g(e.lock);
+    if (!e.up) return fail("the audio engine is not running");
+    e.paused = paused;
+    if (stopchannels)
+      for (auto& [h, c] : e.channels) c->isplaying = false;
+    device = e.device.get();
+  }
+  if (device) device->setpaused(paused);
   return true;
 }
+}  // namespace
 
-bool pause() {
-  auto& e = engine();
-  std::lock_guard g(e.lock);
-  if (!e.up) return fail("the audio engine is not running");
-  e.paused = true;
-  if (e.device) e.device->setpaused(true);
-  return true;
-}
-
-bool stop() {
-  auto& e = engine();
-  std::lock_guard g(e.lock);
-  if (!pause()) return false;
-  for (auto& [h, c] : e.channels) c->isplaying = false;
-  return true;
-}
+bool start() { return setpaused(false, false); }
+bool pause() { return setpaused(true, false); }
+bool stop() { return setpaused(true, true); }
 
 bool render(float* out, std::size_t frames) {
   auto& e = engine();

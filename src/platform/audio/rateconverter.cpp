@@ -10,9 +10,11 @@ namespace {
 constexpr std::size_t chunkframes = 256;
 }
 
-RateConverter::RateConverter(FramePuller& puller) : puller_(puller), chunk_(chunkframes * 2) {
+RateConverter::RateConverter(FramePuller& puller, int channels, bool fine)
+    : puller_(puller), channels_(channels), chunk_(chunkframes * static_cast<std::size_t>(channels)) {
   int error = 0;
-  state_ = src_callback_new(&RateConverter::supply, SRC_SINC_FASTEST, 2, &error, this);
+  state_ = src_callback_new(&RateConverter::supply, fine ? SRC_SINC_FASTEST : SRC_LINEAR,
+                            channels, &error, this);
 }
 
 RateConverter::~RateConverter() {
@@ -25,9 +27,9 @@ long RateConverter::supply(void* self, float** data) {
   return static_cast<long>(me->puller_.pullframes(me->chunk_.data(), chunkframes));
 }
 
-std::size_t RateConverter::convert(double ratio, float* stereo, std::size_t count) {
+std::size_t RateConverter::convert(double ratio, float* frames, std::size_t count) {
   if (!state_) return 0;
-  long got = src_callback_read(state_, ratio, static_cast<long>(count), stereo);
+  long got = src_callback_read(state_, ratio, static_cast<long>(count), frames);
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
