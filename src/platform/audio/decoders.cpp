@@ -54,10 +54,9 @@ class Module final : public Source {
     return true;
   }
   void setlooping(bool on) override { mod_->set_repeat_count(on ? -1 : 0); }
-  bool seekorder(int order, int row) override {
-    if (order < 0 || order >= mod_->get_num_orders() || row < 0) return false;
-    mod_->set_position_order_row(order, row);
-    return true;
+  std::int64_t seekorder(int order, int row) override {
+    if (order < 0 || order >= mod_->get_num_orders() || row < 0) return -1;
+    return static_cast<std::int64_t>(mod_->set_position_order_row(order, row) * mixrate + 0.5);
   }
   std::int64_t orders() const override { return mod_->get_num_orders(); }
 

@@ -20,7 +20,8 @@ class Source {
   virtual bool seek(std::int64_t frame) = 0;
   // Modules keep looping by themselves; files are wrapped by the channel.
   virtual void setlooping(bool on) {}
-  virtual bool seekorder(int order, int row) { return false; }
+  // Modules: to a row of an order; the frame reached, or -1.
+  virtual std::int64_t seekorder(int order, int row) { return -1; }
   virtual std::int64_t orders() const { return -1; }
 };
 

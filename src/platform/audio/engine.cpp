@@ -359,7 +359,9 @@ bool channelsetposition(Handle h, std::int64_t pos, int mode) {
   if (!c->source) return fail("a procedure stream cannot be positioned");
   if (mode == posmusicorder) {
     auto order = static_cast<int>(pos & 0xFFFF), row = static_cast<int>((pos >> 16) & 0xFFFF);
-    if (!c->source->seekorder(order, row)) return fail("no such order");
+    std::int64_t frame = c->source->seekorder(order, row);
+    if (frame < 0) return fail("no such order");
+    c->position = frame;
     c->readable = true;
     c->finished = false;
   } else {
