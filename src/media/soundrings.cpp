@@ -15,15 +15,11 @@
 #include "gamedata/messagelist.h"
 #include "gamedata/textfields.h"
 #include "media/audiorate.h"
+#include "platform/zip.h"
 
 namespace qv {
 
 namespace {
-
-std::function<void(const std::string&)>& extractor() {
-  static std::function<void(const std::string&)> e;
-  return e;
-}
 
 // The extension (".wav") of the first catalogue entry named `name`, or "".
 bool findsound(const std::string& name, std::string& extension) {
@@ -50,24 +46,33 @@ struct Slot {
 
 }  // namespace
 
-void setsoundextractor(std::function<void(const std::string&)> extract) {
-  extractor() = std::move(extract);
+// One member of the sound archive into the work folder; the archive's password
+// was set once by the loader.
+void extractsound(const std::string& sound, const std::string& member) {
+  ZipComponent& zip = zipmaster();
+  zip.extrbasedir = mv.temppath;
+  if (!zip.list(joinpath(joinpath(mv.exepath, "data"), "sfx.dat"))) {
+    logengine(zip.error());
+    return;
+  }
+  zip.fspecargs = {member};
+  mv.extractedsounds.push_back(sound);
+  for (const std::string& error : zip.extract().errors) logengine(error);
 }
 
 int loadsound(const std::string& sound, int speaknum) {
   std::string extension;
   if (!findsound(lowercase(sound), extension)) return 0;
   std::string filename = sound + extension;
-  if (!issafename(filename)) {
-    logengine("Sound name leaves the work folder: " + filename);
+  // A name from game data or a script is one plain file name (no pattern
+  // either, which the archive would take for many members).
+  if (!issafename(filename) || filename.find_first_of("*?") != std::string::npos) {
+    logengine("Sound name is not a plain file name: " + filename);
     return 0;
   }
   std::string path = safepath(mv.temppath, filename);
   if (!isfile(path)) {
-    if (extractor()) {
-      mv.extractedsounds.push_back(sound);
-      extractor()(filename);
-    }
+    extractsound(sound, filename);
     path = safepath(mv.temppath, filename);  // the member may differ in case
     if (!isfile(path)) return 0;
   }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/audio.h"
@@ -14,11 +13,8 @@ namespace qv {
 // Which ring a stream belongs to, handed to its procedure as user data.
 enum class SoundRing { effects = 1, speech = 2, looping = 3 };
 
-// Extracts one member of the sound archive into the work folder; set by the
-// archive layer. Without one, sounds must already be in the work folder.
-void setsoundextractor(std::function<void(const std::string& member)> extract);
-
-// Loads `sound` from the sound catalogue into a ring, without playing it:
+// Loads `sound` from the sound catalogue into a ring, without playing it,
+// extracting its file from data/sfx.dat into the work folder on first use:
 // speaknum -1 the effects ring, 0..20 the speech ring, above 20 the looping
 // ring. Returns the slot loaded, or 0 when no ring slot was touched (not in
 // the catalogue, no file, or another speaknum). A file that cannot be decoded

@@ -2,6 +2,7 @@
 // ring uses, the playback rate, and files that cannot be decoded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "gamedata/folders.h"
@@ -68,31 +69,38 @@ TEST_F(LoadSound, ANameIsLookedUpInLowerCaseAndItsFileFoundInAnyCase) {
 TEST_F(LoadSound, NoCatalogueEntryOrNoFileChangesNoSlot) {
   addsound("ghost", "wav");  // catalogued, but no file and no archive
   addsound("../up", "wav");
+  addsound("a*", "wav");
   mv.soundslot = 3, mv.speechslot = 3, mv.loopsoundslot = 3;
   for (int speaknum : {-1, 0, 30}) {
     EXPECT_EQ(loadsound("nothing", speaknum), 0);
     EXPECT_EQ(loadsound("ghost", speaknum), 0);
     EXPECT_EQ(loadsound("../up", speaknum), 0);
+    EXPECT_EQ(loadsound("a*", speaknum), 0);
   }
   EXPECT_EQ(mv.soundslot, 3);
   EXPECT_EQ(mv.speechslot, 3);
   EXPECT_EQ(mv.loopsoundslot, 3);
-  EXPECT_NE(lastmessage().find("leaves the work folder"), std::string::npos);
+  EXPECT_NE(lastmessage().find("not a plain file name"), std::string::npos);
 }
 
-TEST_F(LoadSound, TheExtractorIsAskedForAFileNotYetThere) {
+TEST_F(LoadSound, AFileNotYetThereIsExtractedFromTheSoundArchive) {
+  // The archive holds the member as later.wav; the game asks for Later.
+  test::TempFolder program;
+  std::filesystem::create_directories(program.file("data"));
+  test::TempFolder source;
+  test::makesound(source, "later.wav", 22050, 1, "0.1 sine 300");
+  ASSERT_TRUE(test::run("cd '" + source.path() + "' && zip -q '" + program.file("data/sfx.dat") +
+                        "' later.wav"));
+  mv.exepath = program.path();
   addsound("later", "wav");
-  std::string asked;
-  setsoundextractor([&](const std::string& member) {
-    asked = member;
-    test::makesound(dir, "later.wav", 22050, 1, "0.1 sine 300");
-  });
+  addsound("absent", "wav");
   EXPECT_EQ(loadsound("Later", -1), 1);
-  setsoundextractor(nullptr);
-  EXPECT_EQ(asked, "Later.wav");
-  ASSERT_EQ(mv.extractedsounds.size(), 1u);
-  EXPECT_EQ(mv.extractedsounds[0], "Later");
   EXPECT_NE(mv.soundstreams[1], 0u);
+  EXPECT_EQ(mv.extractedsounds, StringList{"Later"});
+  // A member the archive lacks is asked for once more and loads nothing.
+  EXPECT_EQ(loadsound("absent", -1), 0);
+  EXPECT_EQ(mv.extractedsounds, (StringList{"Later", "absent"}));
+  EXPECT_EQ(mv.soundslot, 2);
 }
 
 TEST_F(LoadSound, ThePlaybackRateFollowsTheTimerSpeed) {
