@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -21,7 +20,7 @@ namespace qv {
 
 namespace {
 
-// The extension (".wav") of the first catalogue entry named `name`, or "".
+// The extension (".wav") of the first catalogue entry named `name`.
 bool findsound(const std::string& name, std::string& extension) {
   int count = std::min(mv.soundcount, maxmediaentries);
   for (int j = 0; j < count; ++j)
@@ -44,11 +43,10 @@ struct Slot {
   float* freq;
 };
 
-}  // namespace
-
 // One member of the sound archive into the work folder; the archive's password
 // was set once by the loader.
 void extractsound(const std::string& sound, const std::string& member) {
+  mv.extractedsounds.push_back(sound);
   ZipComponent& zip = zipmaster();
   zip.extrbasedir = mv.temppath;
   if (!zip.list(joinpath(joinpath(mv.exepath, "data"), "sfx.dat"))) {
@@ -56,9 +54,10 @@ void extractsound(const std::string& sound, const std::string& member) {
     return;
   }
   zip.fspecargs = {member};
-  mv.extractedsounds.push_back(sound);
   for (const std::string& error : zip.extract().errors) logengine(error);
 }
+
+}  // namespace
 
 int loadsound(const std::string& sound, int speaknum) {
   std::string extension;
