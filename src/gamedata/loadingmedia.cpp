@@ -13,6 +13,7 @@
 #include "gamedata/numbers.h"
 #include "gamedata/readgamedat.h"
 #include "gamedata/textfields.h"
+#include "media/walksounds.h"
 #include "platform/zip.h"
 
 namespace qv {
@@ -244,7 +245,10 @@ void loadwalksounds() {
     }
     if (std::filesystem::is_regular_file(file)) {
       setcurrentfolder(mv.temppath);
-      if (loaderhooks().openwalksound) loaderhooks().openwalksound(c, file);
+      if (loaderhooks().openwalksound)
+        loaderhooks().openwalksound(c, file);
+      else
+        openwalksound(c, file);
     }
   }
 }

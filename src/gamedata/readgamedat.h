@@ -11,7 +11,8 @@ namespace qv {
 
 // What the loader needs from the window, the canvas, the font renderer and the
 // audio engine. Each may be left empty: tests and tools run the loader
-// headless. Without textwidth the width comes from font 1's character widths.
+// headless. Without textwidth the width comes from font 1's character widths;
+// without openwalksound the audio engine opens the walk sounds.
 struct LoaderHooks {
   std::function<void(int stage)> progress;  // one frame, showing loadingtext
   std::function<void(const std::string&)> errordialog;
