@@ -11,8 +11,8 @@
 namespace qv {
 
 // What saving and loading need from the layers above the game data. Left
-// empty, the follow-up statements go to docommand, nothing is stopped, and the
-// timer speed and canvas filter read as 50.0 and false (headless runs).
+// empty, the follow-up statements go to docommand, the audio engine stops the
+// channels, and the timer speed and canvas filter read as 50.0 and false.
 struct SaveHooks {
   std::function<void(const std::string&)> docommand;
   std::function<void(Cardinal)> stopchannel;

@@ -16,6 +16,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/textfields.h"
 #include "gamedata/wholefile.h"
+#include "platform/audio.h"
 
 namespace qv {
 
@@ -97,10 +98,14 @@ class SaveReader {
     mv.cursorcols[1] = 1;
     mv.pendinghandler.clear();
     mv.offspeechtime = 0;
-    if (auto& stop = savehooks().stopchannel) {
-      for (int s = 1; s <= 5; ++s) stop(mv.speechstreams[s]);
-      for (int s = 1; s <= 10; ++s) stop(mv.soundstreams[s]);
-    }
+    auto stop = [](Cardinal h) {
+      if (savehooks().stopchannel)
+        savehooks().stopchannel(h);
+      else if (h != 0)
+        audio::channelstop(h);
+    };
+    for (int s = 1; s <= 5; ++s) stop(mv.speechstreams[s]);
+    for (int s = 1; s <= 10; ++s) stop(mv.soundstreams[s]);
     for (Rparticle& p : mv.particles) p.active = false;
     mv.cutmode.jumpover = false;
     mv.cutmode.lastmusic.clear();
