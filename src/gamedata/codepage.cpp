@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -59,7 +58,8 @@ std::string iconvname(int number) { return "CP" + std::to_string(number); }
 
 char32_t fromutf32le(std::string_view s) {
   char32_t c = 0;
-  for (int i = 3; i >= 0; --i) c = c << 8 | static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    c = c << 8 | static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
   return c;
 }
 
@@ -74,7 +74,10 @@ std::string toutf32le(char32_t c) {
 char32_t nextutf8(std::string_view s, std::size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i++]);
   if (b < 0x80) return b;
-  int more = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+  int more = b >= 0xC2 && b <= 0xDF   ? 1
+             : b >= 0xE0 && b <= 0xEF ? 2
+             : b >= 0xF0 && b <= 0xF4 ? 3
+                                      : -1;
   if (more < 0 || i + static_cast<std::size_t>(more) > s.size()) return nochar;
   char32_t c = b & (0x3F >> more);
   for (int k = 0; k < more; ++k) {

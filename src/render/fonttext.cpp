@@ -40,7 +40,8 @@ int patheight(int font) {
 void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, double x, double y,
               int alpha, int align) {
   font = fontnumber(font);
-  const std::uint32_t argb = (swaprgb(colour) & 0x00FFFFFFu) | static_cast<std::uint32_t>(alpha & 0xFF) << 24;
+  const std::uint32_t argb =
+      (swaprgb(colour) & 0x00FFFFFFu) | static_cast<std::uint32_t>(alpha & 0xFF) << 24;
   if (font == systemfontnumber) {
     systemfont().textout(canvas, text, x, y, 1.0, argb, argb, 1.0);
     return;
@@ -64,7 +65,8 @@ void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, do
       const long long onsheet = cell % percell;
       const double left = static_cast<double>(onsheet % f.rowcount) * f.patwidth + 1;
       const double top = static_cast<double>(onsheet / f.rowcount) * f.patheight;
-      canvas.useimage(f.images[static_cast<long>(bitmap)], boundsquad(left, top, drawn, f.patheight));
+      canvas.useimage(f.images[static_cast<long>(bitmap)],
+                      boundsquad(left, top, drawn, f.patheight));
       canvas.texmap(boundsquad(x, y, drawn, f.patheight), colors, beNormal);
     }
     x += static_cast<double>(f.charwidths[g]) + f.spacing;
@@ -96,10 +98,10 @@ void drawspeech(Canvas& canvas, std::string_view text, int x, int y, TColor colo
   if (mv.effects.mirror_on) px = mv.screenwidth - px;
   const int fading = mv.gamefonts[font].fading;
   // The fade is taken as its low byte, as the stored alpha always was.
-  const int alpha = fading < 1 ? 255
-                               : static_cast<int>(static_cast<long long>(
-                                                      roundhalfeven(255.0 / fading * fade)) &
-                                                  0xFF);
+  const int alpha =
+      fading < 1
+          ? 255
+          : static_cast<int>(static_cast<long long>(roundhalfeven(255.0 / fading * fade)) & 0xFF);
   const std::vector<std::string> lines = speechlines(text, font, mv.screenwidth);
   const int j = static_cast<int>(lines.size());
   const long long lh = roundtoint(patheight(font) * 0.8);

@@ -53,7 +53,8 @@ const GlyphTable& glyphtable(std::string_view charsetname, int textcodepage) {
   if (!table) {
     table = std::make_unique<GlyphTable>();
     for (int b = 0; b < 256; ++b)
-      (*table)[static_cast<std::size_t>(b)] = glyphof(charset, text.tochar(static_cast<unsigned char>(b)));
+      (*table)[static_cast<std::size_t>(b)] =
+          glyphof(charset, text.tochar(static_cast<unsigned char>(b)));
   }
   return *table;
 }

@@ -77,7 +77,8 @@ TEST_F(FontText, TextWidths) {
       {"AZ\x81", 100, 7},       // no glyph ("Z", an unreadable entry, an undefined byte)
       {"B", 100, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(textwidth(c.text, c.font), c.width) << c.text << " font " << c.font;
+  for (const Case& c : cases)
+    EXPECT_EQ(textwidth(c.text, c.font), c.width) << c.text << " font " << c.font;
   EXPECT_EQ(patheight(1), 20);
   EXPECT_EQ(patheight(100), 14);
 }

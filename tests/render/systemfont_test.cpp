@@ -22,7 +22,9 @@ class SystemFontFiles : public testing::Test {
     test::writefile(dir / "font.png", std::string("P6 4 2 255\n") + std::string(4 * 2 * 3, '\xFF'));
     test::writefile(dir / "font.xml", goodxml);
   }
-  bool load(std::string& error) { return font.load(dir / "font.png", dir / "font.xml", images, error); }
+  bool load(std::string& error) {
+    return font.load(dir / "font.png", dir / "font.xml", images, error);
+  }
 
   test::Scratch dir;
   ImageList images;
