@@ -14,6 +14,7 @@
 #include "gamedata/readgamedat.h"
 #include "gamedata/textfields.h"
 #include "media/walksounds.h"
+#include "render/fonttext.h"
 #include "platform/zip.h"
 
 namespace qv {
@@ -90,13 +91,9 @@ int loadroomimages(int n, const char* category, bool mainimage) {
   return mainimage ? findimage(category, room.mainimage, true) : -1;
 }
 
-int textwidth(const std::string& text, int font) {
+int menutextwidth(const std::string& text, int font) {
   if (loaderhooks().textwidth) return loaderhooks().textwidth(text, font);
-  const Rfont& f = mv.gamefonts[font];
-  int w = 0;
-  for (unsigned char c : text)
-    if (c >= 32) w += f.charwidths[c] + f.spacing;
-  return w;
+  return textwidth(text, font);
 }
 
 int soundslot(const std::string& name) {
@@ -108,8 +105,8 @@ int soundslot(const std::string& name) {
 }  // namespace
 
 void loadcursorimages() {
-  mv.menucol1 = textwidth("OAOAO", 1);
-  mv.menucol2 = textwidth("AOAOAOAOAOAOAOA", 1);
+  mv.menucol1 = menutextwidth("OAOAO", 1);
+  mv.menucol2 = menutextwidth("AOAOAOAOAOAOAOA", 1);
   mv.menumargin = roundtoint(mv.screenheight * 0.0416666666);
   int w = roundtoint((mv.menucol1 + mv.menucol2 + 3 * mv.menumargin) / 2.0);
   int h = roundtoint((12 * mv.gamefonts[1].patheight + 3 * mv.menumargin) / 2.0);

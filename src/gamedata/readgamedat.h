@@ -9,10 +9,9 @@
 
 namespace qv {
 
-// What the loader needs from the window, the canvas, the font renderer and the
-// audio engine. Each may be left empty: tests and tools run the loader
-// headless. Without textwidth the width comes from font 1's character widths;
-// without openwalksound the audio engine opens the walk sounds.
+// What the loader needs from the window and the canvas; each may be left empty,
+// as tests and tools run the loader headless. textwidth and openwalksound stand
+// in for the font text and the audio engine, which serve when they are empty.
 struct LoaderHooks {
   std::function<void(int stage)> progress;  // one frame, showing loadingtext
   std::function<void(const std::string&)> errordialog;
