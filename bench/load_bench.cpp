@@ -35,8 +35,8 @@ fs::path benchdata() {
 
 bool protectedarchives(const fs::path& data) {
   qv::ZipComponent zip;
-  for (const auto& e : fs::directory_iterator(data)) {
-    if (e.path().extension() != ".dat" || !zip.list(e.path().string())) continue;
+  for (const char* archive : {"game.dat", "music.dat", "fonts.dat", "gfx.dat", "sfx.dat"}) {
+    if (!zip.list((data / archive).string())) continue;
     for (const auto& m : zip.members())
       if (m.encrypted) return true;
   }
@@ -45,16 +45,17 @@ bool protectedarchives(const fs::path& data) {
 
 double seconds(clock_type::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// unzip of every archive the loader opens, font packs included.
+// unzip of the archives the loader opens, font packs included.
 double unziptime(const fs::path& data, const fs::path& work) {
   fs::remove_all(work);
   fs::create_directories(work / "fonts");
   auto start = clock_type::now();
-  for (const auto& e : fs::directory_iterator(data)) {
-    if (e.path().extension() != ".dat") continue;
-    bool fonts = e.path().filename() == "fonts.dat";
-    fs::path into = fonts ? work / "fonts" : work / e.path().stem();
-    std::string cmd = "unzip -qq -o '" + e.path().string() + "' -d '" + into.string() + "'";
+  for (const char* archive : {"game.dat", "music.dat", "fonts.dat", "gfx.dat", "sfx.dat"}) {
+    fs::path file = data / archive;
+    if (!fs::exists(file)) continue;
+    bool fonts = file.filename() == "fonts.dat";
+    fs::path into = fonts ? work / "fonts" : work / file.stem();
+    std::string cmd = "unzip -qq -o '" + file.string() + "' -d '" + into.string() + "'";
     if (std::system(cmd.c_str()) != 0) return -1;
     if (fonts)
       for (const auto& pack : fs::directory_iterator(work / "fonts"))
