@@ -1,0 +1,13 @@
+// Names from the builder's source folder.
+#include "sourcenames.h"
+
+namespace qv {
+
+bool issourcename(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.front() == '-') return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) return false;
+  return true;
+}
+
+}  // namespace qv
