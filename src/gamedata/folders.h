@@ -8,12 +8,16 @@
 
 namespace qv {
 
+// Starts as the process's working folder.
 std::string& currentfolder();
+// Makes folder (relative ones from the current folder) the current folder;
+// throws InOutError naming it when it is not an existing folder.
 void setcurrentfolder(std::string_view folder);
 
 // The path without its last component ("/" or "\\" separated).
 std::string parentpath(std::string_view path);
-// folder + "/" + name for a trusted name (the program's own file names).
+// folder + "/" + name for a trusted name (the program's own file names); a "\\"
+// in name is taken as a separator.
 std::string joinpath(std::string_view folder, std::string_view name);
 // True when name stays inside its folder: not empty, not absolute, no drive
 // prefix, no "." or ".." component, no separator ("/" or "\\").

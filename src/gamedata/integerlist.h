@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/basetypes.h"
@@ -61,7 +62,7 @@ class TIntegerList {
 
   std::int32_t Minimum() const;
   std::int32_t Maximum() const;
-  std::int32_t Range() const;
+  std::int64_t Range() const;  // wide enough for any two items
   long double Sum() const;
   long double SumSqr() const;
   long double Average() const;
@@ -76,6 +77,8 @@ class TIntegerList {
   void SaveToFile(const std::string& name) const;
   void LoadFromFile(const std::string& name, bool keepcurrent);
   void ShowList(StringList* strings, const TIntegerDescriptor& descriptor, bool clearit) const;
+  // message with its "%d" replaced by data.
+  static std::string ErrMsg(std::string_view message, int data);
 
   bool operator==(const TIntegerList& o) const {
     return FSortType == o.FSortType && items() == o.items();
@@ -86,6 +89,15 @@ class TIntegerList {
   virtual void Grow();
 
  private:
+  void checkindex(int i) const;
+  void checkunsorted() const;
+  void checknotempty() const;
+  int find(std::int32_t v, int& insertion) const;
+  void removeduplicates();
+  void quicksort(int l, int r, const TIntegerListSortCompare& compare);
+  void insertat(int i, std::int32_t v);
+  void takesorttype(TIntegerSortOption from, bool keepcurrent);
+
   std::vector<std::int32_t> FList;  // FCapacity slots, the first FCount in use
   int FCount = 0;
   int FCapacity = 0;

@@ -14,12 +14,14 @@ int roundtoint(double v);
 // Toward zero (Trunc); the same range check.
 int trunctoint(double v);
 
-// An Integer from text (optional sign, decimal digits, surrounding blanks
-// allowed); anything else throws ConvertError.
+// An Integer from text: leading blanks, an optional sign, decimal digits or a
+// hexadecimal number ("$1F", "0x1F"); anything else throws ConvertError.
 int strtoint(std::string_view s);
-// A real from text with "." as separator; anything else throws ConvertError.
+// A real from text with "." as separator and an optional exponent, blanks
+// around allowed; anything else throws ConvertError.
 double strtoreal(std::string_view s);
-// The shortest general form with up to 15 significant digits ("2.5", "3", "1E20").
+// The general form with up to 15 significant digits ("2.5", "3", "1E20",
+// "1E-5"); "NAN", "INF" and "-INF" for the values that are no number.
 std::string realtostr(double v);
 std::string inttostr(long long v);
 

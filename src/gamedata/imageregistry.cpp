@@ -1,0 +1,67 @@
+// The image table over the image list. Lookups scan the table in slot order so
+// that the first slot of a key wins, whoever wrote the table.
+#include "gamedata/imageregistry.h"
+
+#include <filesystem>
+
+#include "gamedata/folders.h"
+#include "gamedata/lookups.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
+#include "platform/imagelist.h"
+
+namespace qv {
+
+int freeimgslot() {
+  for (long i = 1; i <= mv.imagetable.hi; ++i)
+    if (mv.imagetable[i].id == -1) return static_cast<int>(i);
+  return -1;
+}
+
+int addimage(std::string_view key, const std::string& file) {
+  const int slot = freeimgslot();
+  if (slot == -1) {
+    // The original parked the image in scratch slot -1, losing the one there.
+    logengine("Image table full: " + std::string(key) + " not registered");
+    return -1;
+  }
+  Rimg& img = mv.imagetable[slot];
+  img.name = key;
+  std::string error;
+  img.id = imagelist().addfromfile(file, key, true, error);
+  if (img.id == -1) {
+    img.name.clear();
+    logengine("Image not loaded: " + error);
+    return -1;
+  }
+  img.width = imagewidth(img.id);
+  img.height = imageheight(img.id);
+  return slot;
+}
+
+int imagewidth(int id) { return imagelist().width(id); }
+
+int imageheight(int id) { return imagelist().height(id); }
+
+std::string imagekey(std::string_view category, std::string_view name) {
+  std::string key(category);
+  key += '_';
+  key += name;
+  return key;
+}
+
+int findimage(std::string_view category, std::string_view name, bool load) {
+  if (name.empty()) return -1;
+  const std::string key = imagekey(category, name);
+  for (long i = 1; i <= mv.imagetable.hi; ++i)
+    if (mv.imagetable[i].name == key) return static_cast<int>(i);
+  if (!load) return -1;
+  const std::string file = mediafile(name);
+  if (file == "-1" || !issafename(file)) return -1;
+  const std::string path = safepath(mv.temppath, file);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return -1;
+  return addimage(key, path);
+}
+
+}  // namespace qv

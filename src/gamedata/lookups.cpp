@@ -1,0 +1,42 @@
+// Finding game elements by name, and the cache of recently used number variables.
+#include "gamedata/lookups.h"
+
+#include "gamedata/mainvars.h"
+#include "gamedata/textfields.h"
+
+namespace qv {
+
+namespace {
+// An empty name is a free slot, never an element.
+template <class T, long Lo, long Hi>
+int findbyname(const Table<T, Lo, Hi>& table, std::string_view name) {
+  if (name.empty()) return -1;
+  for (long i = Lo; i <= Hi; ++i)
+    if (table[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+int roomindex(std::string_view name) { return findbyname(mv.rooms, name); }
+
+int objindex(std::string_view name) { return findbyname(mv.gameobjs, name); }
+
+int charindex(std::string_view name) { return findbyname(mv.characters, name); }
+
+std::string mediafile(std::string_view name) {
+  if (name.empty()) return "-1";
+  std::string key = lowercase(name);
+  const Rmediaspeicher& pool = mv.imagepool;
+  for (long i = pool.name.lo; i <= pool.name.hi; ++i)
+    if (pool.name[i] == key) return pool.name[i] + "." + pool.endung[i];
+  return "-1";
+}
+
+bool pushrecent(std::string_view name, int slot) {
+  for (long i = mv.recentnums.hi; i > mv.recentnums.lo; --i)
+    mv.recentnums[i] = mv.recentnums[i - 1];
+  mv.recentnums[1] = Rrecentnum{std::string(name), slot};
+  return true;
+}
+
+}  // namespace qv

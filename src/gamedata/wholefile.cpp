@@ -1,0 +1,111 @@
+// Whole-file reading and atomic whole-file replacement (temporary file, fsync,
+// rename), so that settings and saves are either old or new, never torn.
+#include "gamedata/wholefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "gamedata/errors.h"
+
+namespace qv {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int err) {
+  throw InOutError(what + " " + path + ": " + std::strerror(err));
+}
+
+// Closes the descriptor and removes the temporary file unless the rename went through.
+struct TempFile {
+  int fd = -1;
+  std::string name;
+  bool keep = false;
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+    if (!keep && !name.empty()) ::unlink(name.c_str());
+  }
+};
+
+std::string folderof(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t newfilemode() {
+  // umask can only be read by setting it; file writing runs on one thread.
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string readwholefile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail("cannot open", path, errno);
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      fail("cannot read", path, err);
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void writewholefile(const std::string& path, std::string_view data) {
+  std::string folder = folderof(path);
+  std::string base = path.substr(path.find_last_of('/') + 1);  // npos + 1 is 0
+  TempFile tmp;
+  std::string pattern = folder + "/." + base + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (tmp.fd < 0) fail("cannot create a temporary file for", path, errno);
+  tmp.name = name.data();
+
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newfilemode();
+  if (::fchmod(tmp.fd, mode) != 0) fail("cannot write", path, errno);
+
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(tmp.fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot write", path, errno);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(tmp.fd) != 0) fail("cannot write", path, errno);
+  int fd = tmp.fd;
+  tmp.fd = -1;
+  if (::close(fd) != 0) fail("cannot write", path, errno);
+  if (::rename(tmp.name.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
+  tmp.keep = true;
+
+  // Make the rename itself durable; the new contents are already in place.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,19 @@
+// Reading a file whole, and replacing a file whole so that a failed write never
+// leaves a half-written file behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The bytes of the file at path; throws InOutError naming it when it cannot be read.
+std::string readwholefile(const std::string& path);
+
+// Writes data to a new unique file in path's folder, flushes it to disk and
+// renames it over path. An existing file keeps its permissions; a new one gets
+// the usual 0666 less the umask. Throws InOutError naming path on any failure,
+// and then path is as it was before.
+void writewholefile(const std::string& path, std::string_view data);
+
+}  // namespace qv

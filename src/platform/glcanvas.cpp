@@ -1,0 +1,698 @@
+// The canvas on OpenGL 3.3 core.
+#include "platform/glcanvas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/wuline.h"
+
+namespace qv {
+
+namespace {
+
+struct Vertex {
+  float x, y;
+  float u, v;
+  std::uint8_t rgba[4];
+  float textured;  // 1: colour x texture, 0: colour alone
+};
+
+constexpr std::size_t batchvertices = 6 * 8192;
+
+const char* const vertexsource = R"(#version 330 core
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+layout(location = 3) in float textured;
+uniform vec2 scale;
+uniform vec2 offset;
+out vec2 fuv;
+out vec4 fcolor;
+out float ftextured;
+void main() {
+  gl_Position = vec4(pos * scale + offset, 0.0, 1.0);
+  fuv = uv;
+  fcolor = color;
+  ftextured = textured;
+}
+)";
+
+const char* const fragmentsource = R"(#version 330 core
+in vec2 fuv;
+in vec4 fcolor;
+in float ftextured;
+uniform sampler2D tex;
+uniform bool alphatest;
+out vec4 outcolor;
+void main() {
+  vec4 c = fcolor * mix(vec4(1.0), texture(tex, fuv), ftextured);
+  if (alphatest && c.a < 0.5 / 255.0) discard;
+  outcolor = c;
+}
+)";
+
+struct BlendFactors {
+  GLenum source, dest;
+};
+
+// By blend number; see the Blend enum.
+constexpr BlendFactors blendtable[] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 0 unknown: as normal
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 1 normal
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 2 shadow
+    {GL_SRC_ALPHA, GL_ONE},                  // 3 add
+    {GL_ZERO, GL_SRC_COLOR},                 // 4 multiply
+    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR},       // 5 inverse multiply
+    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 6 source colour
+    {GL_SRC_COLOR, GL_ONE},                  // 7 source colour add
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 8 eraser
+};
+
+// Blend numbers with the same factors share one key, so they share a batch.
+int blendkey(int blend) {
+  if (blend == beUnknown || blend < 0 || blend > beEraser) return beNormal;
+  if (blend == beEraser) return beShadow;
+  return blend;
+}
+
+void tobytes(std::uint32_t argb, std::uint8_t out[4]) {
+  out[0] = static_cast<std::uint8_t>(argb >> 16);
+  out[1] = static_cast<std::uint8_t>(argb >> 8);
+  out[2] = static_cast<std::uint8_t>(argb);
+  out[3] = static_cast<std::uint8_t>(argb >> 24);
+}
+
+std::uint32_t lerpcolor(std::uint32_t a, std::uint32_t b, float t) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const float ca = static_cast<float>((a >> shift) & 0xFF);
+    const float cb = static_cast<float>((b >> shift) & 0xFF);
+    const float c = std::clamp(std::nearbyint(ca + (cb - ca) * t), 0.0f, 255.0f);
+    out |= static_cast<std::uint32_t>(c) << shift;
+  }
+  return out;
+}
+
+// The colour at (fx, fy) in 0..1 of a rectangle with the corner colours c.
+std::uint32_t bilinear(const Colors4& c, float fx, float fy) {
+  return lerpcolor(lerpcolor(c[0], c[1], fx), lerpcolor(c[3], c[2], fx), fy);
+}
+
+std::uint32_t withalpha(std::uint32_t argb, float factor) {
+  const float a = std::clamp(std::nearbyint(static_cast<float>(argb >> 24) * factor), 0.0f, 255.0f);
+  return (argb & 0xFFFFFFu) | static_cast<std::uint32_t>(a) << 24;
+}
+
+bool finite(const Quad& q) {
+  for (const PointF& p : q)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  return true;
+}
+
+float length(PointF a, PointF b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+// A texture the canvas samples; targets also have a framebuffer object.
+struct GlTexture {
+  GLuint id = 0;
+  int width = 0;
+  int height = 0;
+  bool mipsvalid = false;
+};
+
+struct GlTarget {
+  int side = 0;
+  bool failed = false;  // storage could not be made: drawing into it does nothing
+  GLuint fbo = 0;
+  GlTexture texture;
+};
+
+struct GlUpload {
+  GlTexture texture;
+};
+
+struct GlState {
+  ImageList* images = nullptr;
+  int windowwidth = 0;
+  int windowheight = 0;
+  std::string description;
+
+  GLuint program = 0;
+  GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
+  GLuint vao = 0, vbo = 0;
+  GLuint samplers[2][2] = {};  // [linear][mip-mapped]
+  GlTexture white;
+
+  // Deques, so the batch's texture pointer survives new entries.
+  std::deque<GlTarget> targets;
+  std::deque<GlUpload> uploads;  // by image index
+
+  bool antialias = true;
+  bool mipmapping = false;
+  bool alphatest = true;
+
+  // Where drawing goes: -1 the window, a target index, or nowhere.
+  int surface = -1;
+  bool discard = false;
+
+  // The texture chosen by useimage/usetarget and its source corners.
+  TextureRef texture;
+  Quad source{};
+
+  // The batch: vertices waiting for one draw call, and the state they share.
+  std::vector<Vertex> batch;
+  GlTexture* batchtexture = nullptr;
+  bool batchtextured = false;
+  int batchblend = beNormal;
+  bool batchmips = false;
+  GLenum batchmode = GL_TRIANGLES;  // pixels go as points: far cheaper than two triangles
+
+  ~GlState() {
+    for (GlTarget& t : targets) {
+      if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+      if (t.texture.id) glDeleteTextures(1, &t.texture.id);
+    }
+    for (GlUpload& u : uploads)
+      if (u.texture.id) glDeleteTextures(1, &u.texture.id);
+    if (white.id) glDeleteTextures(1, &white.id);
+    for (auto& row : samplers)
+      for (GLuint s : row)
+        if (s) glDeleteSamplers(1, &s);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (program) glDeleteProgram(program);
+  }
+
+  bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
+
+  // Makes a target's storage, cleared to transparent black, when it has none.
+  GlTarget* maketarget(int index) {
+    if (!validtarget(index)) return nullptr;
+    GlTarget& t = targets[static_cast<std::size_t>(index)];
+    if (t.failed) return nullptr;
+    if (t.fbo) return &t;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint maxside = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxside);
+    if (t.side > maxside) {
+      t.failed = true;
+      return nullptr;
+    }
+    glGenTextures(1, &t.texture.id);
+    glBindTexture(GL_TEXTURE_2D, t.texture.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.side, t.side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    t.texture.width = t.texture.height = t.side;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    bindsurface();
+    if (!complete || glGetError() != GL_NO_ERROR) {
+      glDeleteFramebuffers(1, &t.fbo);
+      glDeleteTextures(1, &t.texture.id);
+      t.fbo = 0;
+      t.texture = GlTexture{};
+      t.failed = true;
+      return nullptr;
+    }
+    return &t;
+  }
+
+  // Frees the textures of images the list has removed since the last look.
+  void dropremoved() {
+    for (int id : images->takeremoved()) {
+      if (id < 0 || static_cast<std::size_t>(id) >= uploads.size()) continue;
+      GlUpload& u = uploads[static_cast<std::size_t>(id)];
+      if (batchtexture == &u.texture) flush();
+      if (u.texture.id) glDeleteTextures(1, &u.texture.id);
+      u.texture = GlTexture{};
+    }
+  }
+
+  // The image's texture, uploaded when it is first drawn. Ids are never
+  // reused, so an uploaded texture always shows the image of its id.
+  GlTexture* imagetexture(int index) {
+    dropremoved();
+    const ImageListEntry* entry = images->item(index);
+    if (!entry) return nullptr;
+    const Image* img = &entry->image;
+    if (img->empty() ||
+        img->pixels.size() < static_cast<std::size_t>(img->width) * img->height * 4)
+      return nullptr;
+    if (uploads.size() <= static_cast<std::size_t>(index))
+      uploads.resize(static_cast<std::size_t>(index) + 1);
+    GlUpload& u = uploads[static_cast<std::size_t>(index)];
+    if (u.texture.id) return &u.texture;
+    glGenTextures(1, &u.texture.id);
+    glBindTexture(GL_TEXTURE_2D, u.texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->pixels.data());
+    u.texture.width = img->width;
+    u.texture.height = img->height;
+    u.texture.mipsvalid = false;
+    return &u.texture;
+  }
+
+  GlTexture* currenttexture() {
+    if (texture.kind == TextureRef::image) return imagetexture(texture.index);
+    if (texture.kind == TextureRef::target) {
+      GlTarget* t = maketarget(texture.index);
+      return t ? &t->texture : nullptr;
+    }
+    return nullptr;
+  }
+
+  // Binds the current surface for drawing, with its pixel-to-clip mapping. Rows
+  // of a target are stored from the top down (texture row 0 is its top row), so
+  // images and targets sample alike; only the window is turned upside down.
+  void bindsurface() {
+    float sx, sy, ox, oy;
+    if (surface < 0) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, windowwidth, windowheight);
+      sx = windowwidth > 0 ? 2.0f / static_cast<float>(windowwidth) : 0.0f;
+      sy = windowheight > 0 ? -2.0f / static_cast<float>(windowheight) : 0.0f;
+      ox = -1.0f;
+      oy = 1.0f;
+    } else {
+      const GlTarget& t = targets[static_cast<std::size_t>(surface)];
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      glViewport(0, 0, t.side, t.side);
+      sx = sy = 2.0f / static_cast<float>(t.side);
+      ox = oy = -1.0f;
+    }
+    glUniform2f(scaleloc, sx, sy);
+    glUniform2f(offsetloc, ox, oy);
+  }
+
+  void clearsurface(std::uint32_t background) {
+    glClearColor(static_cast<float>((background >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((background >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(background & 0xFF) / 255.0f,
+                 static_cast<float>(background >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+
+  void flush() {
+    if (batch.empty()) return;
+    const BlendFactors& f = blendtable[batchblend];
+    glBlendFunc(f.source, f.dest);
+    GlTexture* tex = batchtextured ? batchtexture : &white;
+    glBindTexture(GL_TEXTURE_2D, tex->id);
+    if (batchmips && !tex->mipsvalid) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      tex->mipsvalid = true;
+    }
+    glBindSampler(0, samplers[antialias ? 1 : 0][batchmips ? 1 : 0]);
+    glUniform1i(alphatestloc, alphatest ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
+                 batch.data(), GL_STREAM_DRAW);
+    glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
+    batch.clear();
+    if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
+  }
+
+  // Room in the batch for n vertices drawn with this state; a change of state
+  // hands the batch over first. tex nullptr: untextured, any texture will do.
+  void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, GLenum mode = GL_TRIANGLES) {
+    const int key = blendkey(blend);
+    if (!batch.empty()) {
+      bool same = key == batchblend && mode == batchmode;
+      if (tex && batchtextured && (tex != batchtexture || mips != batchmips)) same = false;
+      if (!same || batch.size() + n > batchvertices) flush();
+    }
+    if (batch.empty()) batchtextured = false;
+    batchblend = key;
+    batchmode = mode;
+    if (tex) {
+      batchtexture = tex;
+      batchmips = mips;
+      batchtextured = true;
+    }
+  }
+
+  void quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* tex, int blend,
+            bool mips) {
+    if (discard || !finite(q)) return;
+    prepare(6, tex, blend, mips);
+    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) {
+      Vertex v{};
+      v.x = q[static_cast<std::size_t>(i)].x;
+      v.y = q[static_cast<std::size_t>(i)].y;
+      if (uv) {
+        v.u = (*uv)[static_cast<std::size_t>(i)].x;
+        v.v = (*uv)[static_cast<std::size_t>(i)].y;
+        v.textured = 1.0f;
+      }
+      tobytes(c[static_cast<std::size_t>(i)], v.rgba);
+      batch.push_back(v);
+    }
+  }
+
+  void rect(float left, float top, float width, float height, const Colors4& c, int blend) {
+    quad(boundsquad(left, top, width, height), c, nullptr, nullptr, blend, false);
+  }
+
+  // One pixel: the pixel whose centre lies in the square from `at` to at + (1, 1).
+  void pixel(float x, float y, std::uint32_t color, int blend) {
+    if (discard || !std::isfinite(x) || !std::isfinite(y)) return;
+    prepare(1, nullptr, blend, false, GL_POINTS);
+    Vertex v{};
+    v.x = x + 0.5f;
+    v.y = y + 0.5f;
+    tobytes(color, v.rgba);
+    batch.push_back(v);
+  }
+
+  int surfaceside() const {
+    if (surface < 0) return std::max(windowwidth, windowheight);
+    return targets[static_cast<std::size_t>(surface)].side;
+  }
+};
+
+std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
+                                           int windowheight, std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is not available";
+    return nullptr;
+  }
+  auto s = std::make_unique<GlState>();
+  s->images = &images;
+  s->windowwidth = std::max(windowwidth, 0);
+  s->windowheight = std::max(windowheight, 0);
+  s->description = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                   " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
+
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexsource, error);
+  if (!vs) return nullptr;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentsource, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return nullptr;
+  }
+  s->program = glCreateProgram();
+  glAttachShader(s->program, vs);
+  glAttachShader(s->program, fs);
+  glLinkProgram(s->program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(s->program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    glGetProgramInfoLog(s->program, sizeof log, nullptr, log);
+    error = std::string("shader program: ") + log;
+    return nullptr;
+  }
+  glUseProgram(s->program);
+  s->scaleloc = glGetUniformLocation(s->program, "scale");
+  s->offsetloc = glGetUniformLocation(s->program, "offset");
+  s->alphatestloc = glGetUniformLocation(s->program, "alphatest");
+  glUniform1i(glGetUniformLocation(s->program, "tex"), 0);
+
+  glGenVertexArrays(1, &s->vao);
+  glBindVertexArray(s->vao);
+  glGenBuffers(1, &s->vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, textured)));
+
+  for (int linear = 0; linear < 2; ++linear)
+    for (int mips = 0; mips < 2; ++mips) {
+      GLuint& sampler = s->samplers[linear][mips];
+      glGenSamplers(1, &sampler);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+      const GLint minfilter = mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                   : (linear ? GL_LINEAR : GL_NEAREST);
+      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minfilter);
+    }
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s->white.id);
+  glBindTexture(GL_TEXTURE_2D, s->white.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  s->white.width = s->white.height = 1;
+  s->white.mipsvalid = true;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  s->batch.reserve(batchvertices);
+  s->bindsurface();
+  if (glGetError() != GL_NO_ERROR) {
+    error = "OpenGL reported an error while the canvas was made";
+    return nullptr;
+  }
+  return std::unique_ptr<GlCanvas>(new GlCanvas(std::move(s)));
+}
+
+GlCanvas::GlCanvas(std::unique_ptr<GlState> state) : s_(std::move(state)) {}
+
+GlCanvas::~GlCanvas() = default;
+
+std::string GlCanvas::description() const { return s_->description; }
+
+void GlCanvas::setwindowsize(int width, int height) {
+  s_->flush();
+  s_->windowwidth = std::max(width, 0);
+  s_->windowheight = std::max(height, 0);
+  if (s_->surface < 0) s_->bindsurface();
+}
+
+int GlCanvas::windowwidth() const { return s_->windowwidth; }
+int GlCanvas::windowheight() const { return s_->windowheight; }
+
+int GlCanvas::addtargets(int count, int side) {
+  const int first = targetcount();
+  for (int i = 0; i < count; ++i) {
+    GlTarget t;
+    t.side = std::max(side, 1);
+    s_->targets.push_back(t);
+  }
+  return first;
+}
+
+int GlCanvas::targetcount() const { return static_cast<int>(s_->targets.size()); }
+
+int GlCanvas::targetside(int target) const {
+  return s_->validtarget(target) ? s_->targets[static_cast<std::size_t>(target)].side : 0;
+}
+
+int GlCanvas::createdtargets() const {
+  return static_cast<int>(std::count_if(s_->targets.begin(), s_->targets.end(),
+                                        [](const GlTarget& t) { return t.fbo != 0; }));
+}
+
+void GlCanvas::beginwindow(std::uint32_t background, bool clear) {
+  s_->flush();
+  s_->surface = -1;
+  s_->discard = false;
+  s_->bindsurface();
+  if (clear) s_->clearsurface(background);
+}
+
+void GlCanvas::begintarget(int target, std::uint32_t background, bool clear) {
+  s_->flush();
+  GlTarget* t = s_->maketarget(target);
+  if (!t) {
+    s_->discard = true;
+    return;
+  }
+  s_->surface = target;
+  s_->discard = false;
+  s_->bindsurface();
+  if (clear) {
+    s_->clearsurface(background);
+    t->texture.mipsvalid = false;
+  }
+  // A batch must never sample the surface it draws into.
+  if (s_->batchtexture == &t->texture) {
+    s_->batchtexture = nullptr;
+    s_->batchtextured = false;
+  }
+}
+
+void GlCanvas::flush() { s_->flush(); }
+
+void GlCanvas::setantialias(bool on) {
+  if (on != s_->antialias) s_->flush();
+  s_->antialias = on;
+}
+bool GlCanvas::antialias() const { return s_->antialias; }
+
+void GlCanvas::setmipmapping(bool on) { s_->mipmapping = on; }
+bool GlCanvas::mipmapping() const { return s_->mipmapping; }
+
+void GlCanvas::setalphatest(bool on) {
+  if (on != s_->alphatest) s_->flush();
+  s_->alphatest = on;
+}
+bool GlCanvas::alphatest() const { return s_->alphatest; }
+
+void GlCanvas::useimage(int image, const Quad& source) {
+  s_->texture = TextureRef{TextureRef::image, image};
+  s_->source = source;
+}
+
+void GlCanvas::usetarget(int target, const Quad& source) {
+  s_->texture = TextureRef{TextureRef::target, target};
+  s_->source = source;
+}
+
+void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
+  if (s_->discard || !finite(s_->source)) return;
+  GlTexture* tex = s_->currenttexture();
+  const bool drawsintoitself =
+      s_->surface >= 0 && tex == &s_->targets[static_cast<std::size_t>(s_->surface)].texture;
+  if (!tex || drawsintoitself) return;
+  Quad uv = s_->source;
+  for (PointF& p : uv) {
+    p.x /= static_cast<float>(tex->width);
+    p.y /= static_cast<float>(tex->height);
+  }
+  // Mip-maps only where the texture is drawn smaller than its source.
+  const Quad& src = s_->source;
+  const bool minified = length(dest[0], dest[1]) < length(src[0], src[1]) * 0.999f ||
+                        length(dest[0], dest[3]) < length(src[0], src[3]) * 0.999f;
+  s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified);
+}
+
+void GlCanvas::fillrect(float left, float top, float width, float height, std::uint32_t color,
+                        int blend) {
+  s_->rect(left, top, width, height, colors4(color), blend);
+}
+
+void GlCanvas::fillquad(const Quad& quad, const Colors4& colors, int blend) {
+  s_->quad(quad, colors, nullptr, nullptr, blend, false);
+}
+
+void GlCanvas::framerect(float left, float top, float width, float height, const Colors4& colors,
+                         int blend) {
+  if (!(width > 0 && height > 0)) return;
+  const float right = left + width, bottom = top + height;
+  // Each edge is a one-pixel strip; the corners belong to the top and bottom rows.
+  auto strip = [&](float l, float t, float r, float b) {
+    if (r <= l || b <= t) return;
+    const Colors4 c = {bilinear(colors, (l - left) / width, (t - top) / height),
+                       bilinear(colors, (r - left) / width, (t - top) / height),
+                       bilinear(colors, (r - left) / width, (b - top) / height),
+                       bilinear(colors, (l - left) / width, (b - top) / height)};
+    s_->quad(rectquad(l, t, r, b), c, nullptr, nullptr, blend, false);
+  };
+  strip(left, top, right, std::min(top + 1, bottom));
+  if (height > 1) strip(left, std::max(bottom - 1, top + 1), right, bottom);
+  if (height > 2) {
+    strip(left, top + 1, std::min(left + 1, right), bottom - 1);
+    if (width > 1) strip(std::max(right - 1, left + 1), top + 1, right, bottom - 1);
+  }
+}
+
+void GlCanvas::line(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
+                    int blend) {
+  const float len = length(from, to);
+  if (!(len > 0) || !std::isfinite(len)) return;
+  // A strip one pixel wide through the pixel centres.
+  const float nx = -(to.y - from.y) / len * 0.5f, ny = (to.x - from.x) / len * 0.5f;
+  const PointF a{from.x + 0.5f, from.y + 0.5f}, b{to.x + 0.5f, to.y + 0.5f};
+  const Quad q = {PointF{a.x + nx, a.y + ny}, PointF{b.x + nx, b.y + ny},
+                  PointF{b.x - nx, b.y - ny}, PointF{a.x - nx, a.y - ny}};
+  s_->quad(q, {fromcolor, tocolor, tocolor, fromcolor}, nullptr, nullptr, blend, false);
+}
+
+void GlCanvas::wuline(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
+                      int blend) {
+  if (s_->discard) return;
+  wulinepixels(from, to, static_cast<float>(s_->surfaceside()),
+               [&](int x, int y, float along, float coverage) {
+                 const std::uint32_t c = withalpha(lerpcolor(fromcolor, tocolor, along), coverage);
+                 s_->pixel(static_cast<float>(x), static_cast<float>(y), c, blend);
+               });
+}
+
+void GlCanvas::putpixel(PointF at, std::uint32_t color, int blend) {
+  s_->pixel(at.x, at.y, color, blend);
+}
+
+Image GlCanvas::readwindow() {
+  s_->flush();
+  Image out(s_->windowwidth, s_->windowheight);
+  if (out.empty()) return out;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  s_->bindsurface();
+  // GL counts window rows from the bottom.
+  const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < out.height / 2; ++y) {
+    std::uint8_t* a = &out.pixels[static_cast<std::size_t>(y) * row];
+    std::uint8_t* b = &out.pixels[static_cast<std::size_t>(out.height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+  return out;
+}
+
+Image GlCanvas::readtarget(int target) {
+  s_->flush();
+  GlTarget* t = s_->maketarget(target);
+  if (!t) {
+    const int side = targetside(target);
+    return Image(side, side);
+  }
+  Image out(t->side, t->side);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  s_->bindsurface();
+  return out;
+}
+
+}  // namespace qv

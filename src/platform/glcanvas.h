@@ -1,0 +1,71 @@
+// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader, blend
+// factors by blend number, samplers from the filtering switches with repeat
+// addressing, framebuffer-object render targets made on first use.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/imagelist.h"
+
+namespace qv {
+
+struct GlState;
+
+class GlCanvas final : public Canvas {
+ public:
+  // Needs an OpenGL 3.3 core context current on this thread (a GlWindow's); it
+  // must outlive the canvas. Images are read from the list and uploaded the
+  // first time they are drawn. nullptr and the reason in error on failure.
+  static std::unique_ptr<GlCanvas> create(ImageList& images, int windowwidth,
+                                          int windowheight, std::string& error);
+  ~GlCanvas() override;
+
+  std::string description() const override;
+
+  void setwindowsize(int width, int height) override;
+  int windowwidth() const override;
+  int windowheight() const override;
+
+  int addtargets(int count, int side) override;
+  int targetcount() const override;
+  int targetside(int target) const override;
+  // How many targets hold storage (were drawn into or from).
+  int createdtargets() const;
+
+  void beginwindow(std::uint32_t background, bool clear) override;
+  void begintarget(int target, std::uint32_t background, bool clear) override;
+  void flush() override;
+
+  void setantialias(bool on) override;
+  bool antialias() const override;
+  void setmipmapping(bool on) override;
+  bool mipmapping() const override;
+  void setalphatest(bool on) override;
+  bool alphatest() const override;
+
+  void useimage(int image, const Quad& source) override;
+  void usetarget(int target, const Quad& source) override;
+  void texmap(const Quad& dest, const Colors4& colors, int blend) override;
+  void fillrect(float left, float top, float width, float height, std::uint32_t color,
+                int blend) override;
+  void fillquad(const Quad& quad, const Colors4& colors, int blend) override;
+  void framerect(float left, float top, float width, float height, const Colors4& colors,
+                 int blend) override;
+  void line(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
+            int blend) override;
+  void wuline(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
+              int blend) override;
+  void putpixel(PointF at, std::uint32_t color, int blend) override;
+
+  // The window is read from its back buffer: call before presenting.
+  Image readwindow() override;
+  Image readtarget(int target) override;
+
+ private:
+  explicit GlCanvas(std::unique_ptr<GlState> state);
+  std::unique_ptr<GlState> s_;
+};
+
+}  // namespace qv

@@ -1,0 +1,55 @@
+// The image decoder: image files to RGBA pixels in memory, the format told by the
+// content and never by the file name. No graphics device is involved.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// A decoded image: width x height pixels of 4 bytes (red, green, blue, alpha),
+// rows from top to bottom with no padding.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  Image() = default;
+  Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {}
+
+  bool empty() const { return width <= 0 || height <= 0; }
+
+  // The pixel as an ARGB value (0xAARRGGBB), the canvas's colour form.
+  std::uint32_t argb(int x, int y) const {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+           static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+  }
+  void setargb(int x, int y, std::uint32_t c) {
+    std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    p[0] = static_cast<std::uint8_t>(c >> 16);
+    p[1] = static_cast<std::uint8_t>(c >> 8);
+    p[2] = static_cast<std::uint8_t>(c);
+    p[3] = static_cast<std::uint8_t>(c >> 24);
+  }
+};
+
+// The largest side decoded; larger images are refused.
+inline constexpr int maximagesize = 16384;
+
+// The format the content is in: "PNG", "JPEG", "BMP", "GIF", "TGA", "TIFF", "PCX",
+// "XPM", "PNM", "JPEG 2000", or empty when it is none of these.
+std::string imageformat(std::span<const std::uint8_t> data);
+
+// Decodes PNG, JPEG, BMP, GIF (its first frame), TGA, TIFF, PCX, XPM, PNM and
+// JPEG 2000 (file format or bare codestream). Other or damaged content gives
+// nothing and error says why (naming the format when it is one we know).
+std::optional<Image> decodeimage(std::span<const std::uint8_t> data, std::string& error);
+
+// The same for a file; the error then begins with the file's path.
+std::optional<Image> loadimage(const std::string& path, std::string& error);
+
+}  // namespace qv

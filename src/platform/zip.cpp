@@ -1,0 +1,323 @@
+// The zip component on libzip. Extraction writes through a descriptor of the
+// target folder, never follows or creates links, and renames each member into
+// place only when it was read whole (CRC checked by libzip).
+#include "platform/zip.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <random>
+#include <unordered_map>
+
+namespace qv {
+
+namespace {
+
+char lowerascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+std::string lowerascii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = lowerascii(c);
+  return r;
+}
+
+bool isseparator(char c) { return c == '/' || c == '\\'; }
+
+std::string_view lastpart(std::string_view path) {
+  std::size_t i = path.size();
+  while (i > 0 && !isseparator(path[i - 1])) --i;
+  return path.substr(i);
+}
+
+std::string ziperrortext(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  std::string s = zip_error_strerror(&e);
+  zip_error_fini(&e);
+  return s;
+}
+
+// Why a stored name may not be written, or empty when it may. Both separators
+// count: archives made on the original platform use "\".
+std::string refusal(std::string_view name) {
+  if (name.empty()) return "the member has no name";
+  if (isseparator(name[0])) return "the name is absolute";
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    return "the name has a drive prefix";
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !isseparator(name[end])) ++end;
+    if (name.substr(start, end - start) == "..") return "the name leaves the folder";
+    start = end + 1;
+  }
+  return {};
+}
+
+// Unix file types stored in the high half of the external attributes.
+std::string typerefusal(zip_t* za, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return {};
+  if (opsys != ZIP_OPSYS_UNIX) return {};
+  const mode_t type = (attributes >> 16) & S_IFMT;
+  if (type == S_IFLNK) return "the member is a link";
+  if (type != 0 && type != S_IFREG && type != S_IFDIR) return "the member is not a regular file";
+  return {};
+}
+
+bool haswildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+bool writeall(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+std::string temporaryname() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char digits[] = "0123456789abcdef";
+  std::string s = ".unzip-";
+  std::uint64_t v = random();
+  for (int i = 0; i < 16; ++i, v >>= 4) s += digits[v & 15];
+  return s + ".part";
+}
+
+// The files already in the folder, by lower-cased name.
+std::map<std::string, std::string> existingnames(int dirfd) {
+  std::map<std::string, std::string> names;
+  int fd = ::dup(dirfd);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return names;
+  }
+  ::rewinddir(dir);
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    // Of names differing only in case, the first in name order, as safepath finds it.
+    auto [it, added] = names.emplace(lowerascii(n), std::string(n));
+    if (!added && n < it->second) it->second = n;
+  }
+  ::closedir(dir);
+  return names;
+}
+
+}  // namespace
+
+bool zipnamematches(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  // Greedy match with one backtrack point for the last "*".
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || lowerascii(pattern[p]) == lowerascii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+struct ZipComponent::Handle {
+  zip_t* za = nullptr;
+  ~Handle() {
+    if (za) zip_discard(za);
+  }
+};
+
+ZipComponent::ZipComponent() = default;
+
+ZipComponent::~ZipComponent() { setpassword({}); }
+
+void ZipComponent::close() {
+  archive_.reset();
+  members_.clear();
+}
+
+void ZipComponent::reset() {
+  close();
+  zipfilename_.clear();
+  error_.clear();
+  extrbasedir.clear();
+  fspecargs.clear();
+  extroverwrite = true;
+  setpassword({});
+}
+
+void ZipComponent::setpassword(std::string_view password) {
+  if (!password_.empty()) explicit_bzero(password_.data(), password_.size());
+  password_.assign(password);
+}
+
+bool ZipComponent::list(std::string_view zipfilename) {
+  close();
+  zipfilename_ = zipfilename;
+  error_.clear();
+  int code = 0;
+  zip_t* za = zip_open(zipfilename_.c_str(), ZIP_RDONLY, &code);
+  if (!za) {
+    error_ = std::string(lastpart(zipfilename_)) + ": cannot open the archive (" +
+             ziperrortext(code) + ")";
+    return false;
+  }
+  archive_ = std::make_unique<Handle>();
+  archive_->za = za;
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  members_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    ZipMember& m = members_[i];
+    m.name = st.name;
+    m.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    m.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    m.folder = !m.name.empty() && isseparator(m.name.back());
+  }
+  return true;
+}
+
+ZipReport ZipComponent::extract() {
+  ZipReport report;
+  if (fspecargs.empty()) return report;
+  if (!archive_) {
+    report.errors.push_back(error_.empty() ? "no archive was listed" : error_);
+    return report;
+  }
+  const std::string archive(lastpart(zipfilename_));
+  const int dirfd = ::open(extrbasedir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) {
+    report.errors.push_back(archive + ": cannot open the folder " + extrbasedir + " (" +
+                            std::strerror(errno) + ")");
+    return report;
+  }
+  std::map<std::string, std::string> existing = existingnames(dirfd);
+  std::vector<bool> patternused(fspecargs.size(), false);
+  // Plain file names are looked up by their lower-cased form, so a batch of
+  // thousands of names against an archive of thousands of members stays linear.
+  std::unordered_map<std::string, std::vector<std::size_t>> plain;
+  std::vector<std::size_t> patterns;
+  for (std::size_t s = 0; s < fspecargs.size(); ++s) {
+    if (haswildcard(fspecargs[s]) || fspecargs[s].find_first_of("/\\") != std::string::npos)
+      patterns.push_back(s);
+    else
+      plain[lowerascii(fspecargs[s])].push_back(s);
+  }
+  zip_t* za = archive_->za;
+  std::vector<char> buffer(1 << 16);
+
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    const ZipMember& m = members_[i];
+    if (m.folder) continue;
+    const std::string_view file = lastpart(m.name);
+    bool selected = false;
+    if (auto named = plain.find(lowerascii(file)); named != plain.end()) {
+      for (std::size_t s : named->second) patternused[s] = true;
+      selected = true;
+    }
+    for (std::size_t s : patterns) {
+      const std::string& pattern = fspecargs[s];
+      const bool whole = pattern.find_first_of("/\\") != std::string::npos;
+      if (zipnamematches(pattern, whole ? std::string_view(m.name) : file)) {
+        patternused[s] = true;
+        selected = true;
+      }
+    }
+    if (!selected) continue;
+
+    std::string why = refusal(m.name);
+    if (why.empty()) why = typerefusal(za, i);
+    if (why.empty() && (file.empty() || file == ".")) continue;  // a folder entry after all
+    if (!why.empty()) {
+      report.errors.push_back(archive + ": " + m.name + ": refused, " + why);
+      continue;
+    }
+    auto known = existing.find(lowerascii(file));
+    if (known != existing.end() && !extroverwrite) continue;
+    const std::string target = known != existing.end() ? known->second : std::string(file);
+    const std::string failure = archive + ": " + m.name + ": ";
+
+    zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
+    if (!zf) {
+      report.errors.push_back(failure + zip_error_strerror(zip_get_error(za)));
+      zip_error_clear(za);
+      continue;
+    }
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+      temp = temporaryname();
+      fd = ::openat(dirfd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+      report.errors.push_back(failure + "cannot write into " + extrbasedir + " (" +
+                              std::strerror(errno) + ")");
+      zip_fclose(zf);
+      continue;
+    }
+    std::string problem;
+    for (;;) {
+      const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+      if (n < 0) {
+        problem = zip_error_strerror(zip_file_get_error(zf));
+        break;
+      }
+      if (n == 0) break;
+      if (!writeall(fd, buffer.data(), static_cast<std::size_t>(n))) {
+        problem = std::string("write failed (") + std::strerror(errno) + ")";
+        break;
+      }
+    }
+    const int closed = zip_fclose(zf);
+    if (problem.empty() && closed != 0) problem = ziperrortext(closed);
+    if (::close(fd) != 0 && problem.empty())
+      problem = std::string("write failed (") + std::strerror(errno) + ")";
+    if (problem.empty() && ::renameat(dirfd, temp.c_str(), dirfd, target.c_str()) != 0)
+      problem = "cannot replace " + target + " (" + std::strerror(errno) + ")";
+    if (!problem.empty()) {
+      ::unlinkat(dirfd, temp.c_str(), 0);
+      report.errors.push_back(failure + problem);
+      continue;
+    }
+    existing[lowerascii(file)] = target;
+    report.written.push_back(target);
+  }
+  ::close(dirfd);
+
+  for (std::size_t s = 0; s < fspecargs.size(); ++s)
+    if (!patternused[s] && !haswildcard(fspecargs[s])) report.missing.push_back(fspecargs[s]);
+  return report;
+}
+
+ZipComponent& zipmaster() {
+  static ZipComponent component;
+  return component;
+}
+
+}  // namespace qv

@@ -1,0 +1,89 @@
+// The zip component: opens an archive, reads its directory and extracts every
+// member or the named ones into a folder, with a password that, once set, holds
+// for every later extraction (traditional PKWARE and AES).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+struct ZipMember {
+  std::string name;  // as stored, UTF-8 (CP437 names converted)
+  std::uint64_t size = 0;
+  bool encrypted = false;
+  bool folder = false;  // a folder entry ("name/"): never extracted
+};
+
+// What one extract() did. Members asked for by plain name that the archive
+// lacks are only listed in `missing`: callers skip them silently.
+struct ZipReport {
+  std::vector<std::string> written;  // file names as they now stand in the folder
+  std::vector<std::string> missing;
+  std::vector<std::string> errors;   // one line per archive or member that failed
+  bool ok() const { return errors.empty(); }
+};
+
+class ZipComponent {
+ public:
+  ZipComponent();
+  ~ZipComponent();
+  ZipComponent(const ZipComponent&) = delete;
+  ZipComponent& operator=(const ZipComponent&) = delete;
+
+  // Names the archive and reads its directory. A missing or damaged archive
+  // gives false; error() says why and the next extract() reports it again.
+  bool list(std::string_view zipfilename);
+  const std::string& zipfilename() const { return zipfilename_; }
+  const std::vector<ZipMember>& members() const { return members_; }
+  const std::string& error() const { return error_; }
+
+  // The folder extract() writes into; it must exist.
+  std::string extrbasedir;
+  // What extract() takes: member names or patterns ("*" and "?"; "*.*" is every
+  // member), compared without regard to ASCII case. A pattern without a folder
+  // separator is compared with the member's file name, one with a separator with
+  // its whole name. An empty list extracts nothing.
+  std::vector<std::string> fspecargs;
+  // Replace files that exist already (on by default, as the loader sets it).
+  bool extroverwrite = true;
+
+  // Kept for every later extraction until replaced; an empty text means none.
+  // It is never logged or reported.
+  void setpassword(std::string_view password);
+  bool haspassword() const { return !password_.empty(); }
+
+  // Writes each selected member into extrbasedir under its file name (folders in
+  // the stored name are dropped). A member is written to a temporary file and
+  // renamed when whole, so a failed member leaves nothing. A file in the folder
+  // whose name differs only in ASCII case is the one replaced. Members whose
+  // name is absolute, has a drive prefix or a ".." part, and links or other
+  // special files, are refused with a message.
+  ZipReport extract();
+
+  // Back to the state after construction: no archive, no password, empty lists.
+  void reset();
+
+ private:
+  void close();
+
+  struct Handle;
+  std::unique_ptr<Handle> archive_;
+  std::string zipfilename_;
+  std::string error_;
+  std::vector<ZipMember> members_;
+  std::string password_;
+};
+
+// The program's one zip component, shared by the loader, the sound loader and
+// the commands: its password and options persist for the whole run.
+ZipComponent& zipmaster();
+
+// True when name matches pattern ("*" any run, "?" one character), ignoring
+// ASCII case; "*.*" matches every name.
+bool zipnamematches(std::string_view pattern, std::string_view name);
+
+}  // namespace qv

@@ -1,0 +1,20 @@
+// The command executor: runs one statement, fetched from a script source or
+// composed by the program, by its keyword.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace qv {
+
+// Runs every keyword block whose keyword begins the lower-cased statement. A
+// statement that matches no keyword does nothing. A block that fails (a bad
+// number, an index outside a table, a file error) is reported in the message
+// list and the statement ends there; the game goes on.
+void docommand(std::string_view statement);
+
+// Called with the keyword of every block docommand runs (developer traces and
+// tests); an empty function turns it off.
+void setcommandtrace(std::function<void(std::string_view keyword)> trace);
+
+}  // namespace qv

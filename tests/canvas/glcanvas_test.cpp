@@ -1,0 +1,324 @@
+// The OpenGL canvas on the offscreen video driver: blend formulas, the quad
+// diagonal, filtering, repeat addressing, mip-maps and the top-left origin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/glcanvas.h"
+#include "platform/glwindow.h"
+#include "platform/imagelist.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr int windowside = 64;
+
+class GlCanvasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    GlWindowOptions options;
+    options.title = "canvas test";
+    options.width = options.height = windowside;
+    options.hidden = true;
+    window_ = GlWindow::open(options, error).release();
+    ASSERT_NE(window_, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(window_, nullptr);
+    std::string error;
+    canvas = GlCanvas::create(images, windowside, windowside, error);
+    ASSERT_NE(canvas, nullptr) << error;
+  }
+
+  // A target cleared to background, ready to draw into.
+  int cleartarget(std::uint32_t background, int side = 16) {
+    const int t = canvas->addtargets(1, side);
+    canvas->begintarget(t, background, true);
+    return t;
+  }
+
+  int addimage(int w, int h, std::initializer_list<std::uint32_t> argb) {
+    Image img(w, h);
+    int i = 0;
+    for (std::uint32_t c : argb) {
+      img.setargb(i % w, i / w, c);
+      ++i;
+    }
+    return images.add(std::move(img), "", false);
+  }
+
+  static inline GlWindow* window_ = nullptr;
+  ImageList images;
+  std::unique_ptr<GlCanvas> canvas;
+};
+
+int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tolerance = 2) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance)
+      return ::testing::AssertionFailure()
+             << std::hex << "0x" << actual << " is not near 0x" << expected;
+  return ::testing::AssertionSuccess();
+}
+
+int grey(std::uint32_t c) { return channel(c, 16); }
+
+// out = source x (source factor) + destination x (destination factor), per
+// channel, with source colour s, source alpha a and destination d in 0..1.
+using Formula = std::function<double(double s, double a, double d)>;
+
+struct BlendCase {
+  int blend;
+  const char* name;
+  Formula formula;
+};
+
+const BlendCase blendcases[] = {
+    {0, "unknown (as normal)", [](double s, double a, double d) { return s * a + d * (1 - a); }},
+    {1, "normal", [](double s, double a, double d) { return s * a + d * (1 - a); }},
+    {2, "shadow", [](double, double a, double d) { return d * (1 - a); }},
+    {3, "add", [](double s, double a, double d) { return s * a + d; }},
+    {4, "multiply", [](double s, double, double d) { return d * s; }},
+    {5, "inverse multiply", [](double s, double, double d) { return d * (1 - s); }},
+    {6, "source colour", [](double s, double, double d) { return s * s + d * (1 - s); }},
+    {7, "source colour add", [](double s, double, double d) { return s * s + d; }},
+    {8, "eraser", [](double, double a, double d) { return d * (1 - a); }},
+    {42, "out of range (as normal)",
+     [](double s, double a, double d) { return s * a + d * (1 - a); }},
+};
+
+std::uint32_t expected(const Formula& f, std::uint32_t src, std::uint32_t dst) {
+  const double a = channel(src, 24) / 255.0;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double v = f(channel(src, shift) / 255.0, a, channel(dst, shift) / 255.0);
+    const long byte = std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255);
+    out |= static_cast<std::uint32_t>(byte) << shift;
+  }
+  return out;
+}
+
+TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndAlphaAlike) {
+  // Sources of full, half and low alpha over opaque and translucent destinations.
+  const std::uint32_t sources[] = {0xFFC04020, 0x80C04020, 0x20FFFFFF};
+  const std::uint32_t dests[] = {0xFF306090, 0x40306090};
+  for (const BlendCase& c : blendcases)
+    for (std::uint32_t src : sources)
+      for (std::uint32_t dst : dests) {
+        const int t = cleartarget(dst);
+        canvas->fillrect(0, 0, 4, 4, src, c.blend);
+        const std::uint32_t got = canvas->readtarget(t).argb(1, 1);
+        EXPECT_TRUE(near(got, expected(c.formula, src, dst)))
+            << c.name << std::hex << " source 0x" << src << " destination 0x" << dst;
+      }
+}
+
+TEST_F(GlCanvasTest, AlphaTestDropsFullyTransparentSourcesWhateverTheBlend) {
+  for (int blend : {1, 4, 5, 7}) {
+    const int t = cleartarget(0xFF204060);
+    canvas->fillrect(0, 0, 4, 4, 0x00FF0000, blend);
+    EXPECT_EQ(canvas->readtarget(t).argb(1, 1), 0xFF204060u) << "blend " << blend;
+  }
+  canvas->setalphatest(false);
+  const int t = cleartarget(0xFF000000);
+  canvas->fillrect(0, 0, 4, 4, 0x00FF0000, beSrcColorAdd);
+  EXPECT_EQ(canvas->readtarget(t).argb(1, 1), 0xFFFF0000u);
+}
+
+TEST_F(GlCanvasTest, QuadsAreSplitAlongTheTopLeftToBottomRightDiagonal) {
+  // Black at top-left and bottom-right, white at the other two: along the
+  // diagonal of the split only the black corners are blended.
+  const int t = cleartarget(0xFF808080);
+  canvas->fillquad(boundsquad(0, 0, 16, 16), {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}, 1);
+  const Image img = canvas->readtarget(t);
+  EXPECT_LT(grey(img.argb(8, 8)), 20);
+  EXPECT_LT(grey(img.argb(3, 3)), 20);
+  EXPECT_GT(grey(img.argb(13, 2)), 150);
+  EXPECT_GT(grey(img.argb(2, 13)), 150);
+
+  // A quad whose last two corners meet is one triangle, drawn whole.
+  const int u = cleartarget(0xFF000000);
+  canvas->fillquad({PointF{0, 0}, PointF{16, 0}, PointF{16, 16}, PointF{16, 16}},
+                   colors4(0xFFFFFFFF), 1);
+  const Image tri = canvas->readtarget(u);
+  EXPECT_EQ(tri.argb(12, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(tri.argb(4, 12), 0xFF000000u);
+}
+
+TEST_F(GlCanvasTest, PointFilteringKeepsTexelsAndLinearFilteringBlendsThem) {
+  const int image = addimage(2, 1, {0xFF000000, 0xFFFFFFFF});
+  for (bool linear : {false, true}) {
+    canvas->setantialias(linear);
+    const int t = cleartarget(0xFF808080);
+    canvas->useimage(image, boundsquad(0, 0, 2, 1));
+    canvas->texmap(boundsquad(0, 0, 8, 1), colors4(0xFFFFFFFF), 1);
+    const Image img = canvas->readtarget(t);
+    if (linear) {
+      // Drawn at its own size a texture keeps its texels, however it is filtered.
+      canvas->useimage(image, boundsquad(0, 0, 2, 1));
+      canvas->texmap(boundsquad(10, 0, 2, 1), colors4(0xFFFFFFFF), 1);
+      const Image copy = canvas->readtarget(t);
+      EXPECT_EQ(copy.argb(10, 0), 0xFF000000u);
+      EXPECT_EQ(copy.argb(11, 0), 0xFFFFFFFFu);
+      EXPECT_GT(grey(img.argb(3, 0)), 40);
+      EXPECT_LT(grey(img.argb(3, 0)), 128);
+      EXPECT_GT(grey(img.argb(4, 0)), 128);
+      EXPECT_LT(grey(img.argb(4, 0)), 215);
+    } else {
+      for (int x = 0; x < 8; ++x) EXPECT_EQ(grey(img.argb(x, 0)), x < 4 ? 0 : 255) << x;
+    }
+  }
+}
+
+TEST_F(GlCanvasTest, SourceCornersOutsideTheTextureRepeatIt) {
+  const int image = addimage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+  canvas->setantialias(false);
+  const int t = cleartarget(0xFF000000);
+  canvas->useimage(image, boundsquad(-2, 0, 4, 4));
+  canvas->texmap(boundsquad(0, 0, 4, 4), colors4(0xFFFFFFFF), 1);
+  const Image img = canvas->readtarget(t);
+  for (int x : {0, 2})
+    for (int y : {0, 2}) {
+      EXPECT_EQ(img.argb(x, y), 0xFFFF0000u);
+      EXPECT_EQ(img.argb(x + 1, y), 0xFF00FF00u);
+      EXPECT_EQ(img.argb(x, y + 1), 0xFF0000FFu);
+      EXPECT_EQ(img.argb(x + 1, y + 1), 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(GlCanvasTest, MipMapsAverageMinifiedTexturesAndFollowChangesOfATarget) {
+  canvas->setantialias(false);
+  // A target holding a 4 x 4 checker of single pixels.
+  const int source = cleartarget(0xFF000000);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      if ((x + y) % 2) canvas->putpixel(PointF{float(x), float(y)}, 0xFFFFFFFF, beNormal);
+
+  auto shrink = [&](bool mips) {
+    canvas->setmipmapping(mips);
+    const int t = cleartarget(0xFF808080);
+    canvas->usetarget(source, boundsquad(0, 0, 4, 4));
+    canvas->texmap(boundsquad(0, 0, 1, 1), colors4(0xFFFFFFFF), 1);
+    return grey(canvas->readtarget(t).argb(0, 0));
+  };
+  const int plain = shrink(false);
+  EXPECT_TRUE(plain == 0 || plain == 255) << plain;
+  EXPECT_NEAR(shrink(true), 128, 24);
+
+  // Drawing into the target again must renew its mip-maps.
+  canvas->begintarget(source, 0, false);
+  canvas->fillrect(0, 0, 4, 4, 0xFFFFFFFF, beNormal);
+  EXPECT_EQ(shrink(true), 255);
+}
+
+TEST_F(GlCanvasTest, TargetsAndTheWindowHaveTheirOriginAtTheTopLeft) {
+  const int t = cleartarget(0xFF000000);
+  canvas->putpixel(PointF{0, 0}, 0xFFFF0000, beNormal);
+  canvas->putpixel(PointF{1, 0}, 0xFF00FF00, beNormal);
+  canvas->putpixel(PointF{0, 1}, 0xFF0000FF, beNormal);
+  const Image target = canvas->readtarget(t);
+  EXPECT_EQ(target.argb(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(target.argb(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(target.argb(0, 1), 0xFF0000FFu);
+
+  canvas->beginwindow(0xFF000000, true);
+  canvas->usetarget(t, boundsquad(0, 0, 16, 16));
+  canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), 1);
+  canvas->fillrect(0, windowside - 1, 1, 1, 0xFFFFFF00, 1);
+  const Image window = canvas->readwindow();
+  ASSERT_EQ(window.width, windowside);
+  EXPECT_EQ(window.argb(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(window.argb(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(window.argb(0, 1), 0xFF0000FFu);
+  EXPECT_EQ(window.argb(0, windowside - 1), 0xFFFFFF00u);
+  EXPECT_EQ(window.argb(1, windowside - 1), 0xFF000000u);
+}
+
+TEST_F(GlCanvasTest, TargetsTakeStorageOnlyWhenUsedAndBadIndexesDrawNothing) {
+  const int first = canvas->addtargets(40, 2048);
+  EXPECT_EQ(canvas->targetside(first + 39), 2048);
+  EXPECT_EQ(canvas->createdtargets(), 0);
+  canvas->begintarget(first + 3, 0, true);
+  EXPECT_EQ(canvas->createdtargets(), 1);
+
+  canvas->beginwindow(0xFF000000, true);
+  canvas->begintarget(-1, 0xFFFFFFFF, true);
+  canvas->fillrect(0, 0, windowside, windowside, 0xFFFFFFFF, 1);
+  canvas->begintarget(first + 40, 0xFFFFFFFF, true);
+  canvas->fillrect(0, 0, windowside, windowside, 0xFFFFFFFF, 1);
+  canvas->beginwindow(0, false);
+  canvas->useimage(99, boundsquad(0, 0, 4, 4));
+  canvas->texmap(boundsquad(0, 0, 4, 4), colors4(0xFFFFFFFF), 1);
+  EXPECT_EQ(canvas->readwindow().argb(5, 5), 0xFF000000u);
+  EXPECT_EQ(canvas->readwindow().argb(1, 1), 0xFF000000u);
+}
+
+TEST_F(GlCanvasTest, ImagesAreUploadedWhenDrawnAndFreedWhenRemoved) {
+  const int red = addimage(1, 1, {0xFFFF0000});
+  const int t = cleartarget(0xFF000000);
+  canvas->useimage(red, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(0, 0, 2, 2), colors4(0xFFFFFFFF), 1);
+  // The image goes while its quad waits to be drawn; later images get new ids.
+  images.clear();
+  const int blue = addimage(1, 1, {0xFF0000FF});
+  ASSERT_NE(blue, red);
+  canvas->useimage(red, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(2, 0, 2, 2), colors4(0xFFFFFFFF), 1);
+  canvas->useimage(blue, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(4, 0, 2, 2), colors4(0xFF808080), 1);
+  const Image img = canvas->readtarget(t);
+  EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(img.argb(3, 1), 0xFF000000u);
+  EXPECT_TRUE(near(img.argb(5, 1), 0xFF000080u));
+}
+
+TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
+  const int t = cleartarget(0xFF000000, 32);
+  canvas->line(PointF{0, 2}, PointF{8, 2}, 0xFFFFFFFF, 0xFFFFFFFF, beNormal);
+  canvas->framerect(10, 10, 5, 4, colors4(0xFFFFFFFF), 1);
+  canvas->wuline(PointF{0, 20}, PointF{12, 20}, 0xFFFFFFFF, 0xFFFFFFFF, beNormal);
+  canvas->wuline(PointF{0, 24}, PointF{12, 30}, 0xFFFFFFFF, 0xFFFFFFFF, beNormal);
+  // More pixels than one batch holds.
+  for (int i = 0; i < 60000; ++i)
+    canvas->putpixel(PointF{float(16 + i % 16), 0}, 0xFF00FF00, beNormal);
+  canvas->putpixel(PointF{31, 31}, 0xFFFF0000, beNormal);
+  const Image img = canvas->readtarget(t);
+
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(img.argb(x, 2), 0xFFFFFFFFu) << x;
+  EXPECT_EQ(img.argb(8, 2), 0xFF000000u);
+  EXPECT_EQ(img.argb(3, 1), 0xFF000000u);
+  EXPECT_EQ(img.argb(3, 3), 0xFF000000u);
+
+  for (int x = 10; x < 15; ++x) {
+    EXPECT_EQ(img.argb(x, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(img.argb(x, 13), 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(img.argb(10, 11), 0xFFFFFFFFu);
+  EXPECT_EQ(img.argb(14, 12), 0xFFFFFFFFu);
+  EXPECT_EQ(img.argb(12, 11), 0xFF000000u);
+  EXPECT_EQ(img.argb(15, 11), 0xFF000000u);
+
+  EXPECT_EQ(img.argb(6, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(img.argb(6, 19), 0xFF000000u);
+  EXPECT_EQ(img.argb(6, 21), 0xFF000000u);
+  // At x = 5 the slanted line passes y = 26.5: rows 26 and 27 share it.
+  EXPECT_NEAR(grey(img.argb(5, 26)), 128, 8);
+  EXPECT_NEAR(grey(img.argb(5, 27)), 128, 8);
+
+  EXPECT_EQ(img.argb(31, 0), 0xFF00FF00u);
+  EXPECT_EQ(img.argb(31, 31), 0xFFFF0000u);
+}
+
+}  // namespace

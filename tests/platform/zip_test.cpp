@@ -1,0 +1,227 @@
+// The zip component on archives made by Info-ZIP, Python's zipfile and libzip's
+// writer: passwords, case-insensitive names, hostile members, damaged archives.
+#include "platform/zip.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "platform/scratch.h"
+
+namespace qv {
+namespace {
+
+using test::names;
+using test::readfile;
+using test::run;
+using test::Scratch;
+using test::writefile;
+using Names = std::set<std::string>;
+
+class ZipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(src / "in");
+    std::filesystem::create_directories(out.path());
+    writefile(src / "in/Door.WAV", "RIFF door sound");
+    writefile(src / "in/pic.png", std::string(5000, 'p'));
+  }
+  // Info-ZIP archive of the files in src/in, without their folder.
+  std::string makezip(const std::string& name, const std::string& options) {
+    std::string path = src / name;
+    EXPECT_TRUE(run("cd '" + (src / "in") + "' && zip -q " + options + " '" + path + "' *"));
+    return path;
+  }
+  ZipReport extract(ZipComponent& zip, const std::string& archive, std::vector<std::string> specs) {
+    EXPECT_TRUE(zip.list(archive)) << zip.error();
+    zip.extrbasedir = out.path();
+    zip.fspecargs = std::move(specs);
+    return zip.extract();
+  }
+
+  Scratch src, out;
+};
+
+TEST_F(ZipTest, PasswordArchiveExtractsWithTheRightPasswordOnly) {
+  const std::string archive = makezip("sfx.dat", "-P s3cret");
+  ZipComponent zip;
+
+  ZipReport none = extract(zip, archive, {"*.*"});
+  EXPECT_EQ(none.errors.size(), 2u);
+  EXPECT_EQ(names(out.path()), Names{});
+
+  zip.setpassword("bad-guess");
+  ZipReport wrong = extract(zip, archive, {"*.*"});
+  EXPECT_EQ(wrong.errors.size(), 2u);
+  EXPECT_TRUE(wrong.written.empty());
+  EXPECT_EQ(names(out.path()), Names{}) << "no partial or temporary file is left";
+  for (const std::string& e : wrong.errors) EXPECT_EQ(e.find("bad-guess"), std::string::npos) << e;
+
+  zip.setpassword("s3cret");
+  ZipReport right = extract(zip, archive, {"*.*"});
+  EXPECT_TRUE(right.ok()) << right.errors.front();
+  EXPECT_EQ(names(out.path()), (Names{"Door.WAV", "pic.png"}));
+  EXPECT_EQ(readfile(out / "pic.png"), std::string(5000, 'p'));
+}
+
+TEST_F(ZipTest, PasswordHoldsForLaterArchivesAndPlainOnesStillExtract) {
+  const std::string locked = makezip("music.dat", "-P s3cret");
+  const std::string plain = makezip("game.dat", "");
+  ZipComponent zip;
+  zip.setpassword("s3cret");
+  EXPECT_TRUE(extract(zip, plain, {"*.*"}).ok());
+  std::filesystem::remove_all(out.path());
+  std::filesystem::create_directory(out.path());
+  ZipReport later = extract(zip, locked, {"pic.png"});
+  EXPECT_TRUE(later.ok());
+  EXPECT_EQ(later.written, std::vector<std::string>{"pic.png"});
+}
+
+TEST_F(ZipTest, NamesMatchWithoutRegardToCase) {
+  const std::string archive = makezip("sfx.dat", "");
+  writefile(out / "DOOR.wav", "old");
+  ZipComponent zip;
+  ZipReport r = extract(zip, archive, {"door.wav", "knock.wav"});
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.missing, std::vector<std::string>{"knock.wav"});
+  // The file already there is the one replaced: one file per name, as on the
+  // original file system.
+  EXPECT_EQ(names(out.path()), Names{"DOOR.wav"});
+  EXPECT_EQ(readfile(out / "DOOR.wav"), "RIFF door sound");
+}
+
+TEST(ZipPattern, Wildcards) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "noextension", true}, {"walk*", "WALK01.png", true}, {"walk*", "run01.png", false},
+      {"*.PNG", "a.png", true},     {"a?c", "abc", true},          {"a?c", "ac", false},
+      {"*b*c", "abxbc", true},      {"*b*c", "abxbd", false},      {"door.wav", "Door.WAV", true},
+      {"", "", true},               {"*", "", true},               {"door", "door.wav", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(zipnamematches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+}
+
+TEST_F(ZipTest, HostileMembersWriteNothingOutsideTheFolder) {
+  // sandbox/target is the extraction folder; sandbox itself is the sentinel.
+  const std::string sandbox = src / "sandbox";
+  const std::string target = sandbox + "/target";
+  std::filesystem::create_directories(target);
+  const std::string archive = src / "hostile.zip";
+  const std::string script =
+      "import sys, zipfile, stat\n"
+      "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+      "for n in ['../x', '/abs', 'a\\\\..\\\\..\\\\b', 'C:evil', '..\\\\up', 'sub/../../y']:\n"
+      "    z.writestr(zipfile.ZipInfo(n), 'bad')\n"
+      "link = zipfile.ZipInfo('link')\n"
+      "link.create_system = 3\n"
+      "link.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+      "z.writestr(link, '../x')\n"
+      "z.writestr('dir/ok.txt', 'fine')\n"
+      "z.close()\n";
+  writefile(src / "make.py", script);
+  ASSERT_TRUE(run("python3 '" + (src / "make.py") + "' '" + archive + "'"));
+
+  ZipComponent zip;
+  ASSERT_TRUE(zip.list(archive));
+  zip.extrbasedir = target;
+  zip.fspecargs = {"*.*"};
+  ZipReport r = zip.extract();
+  EXPECT_EQ(r.errors.size(), 7u);
+  for (const std::string& e : r.errors) EXPECT_NE(e.find("refused"), std::string::npos) << e;
+  EXPECT_EQ(r.written, std::vector<std::string>{"ok.txt"});
+  EXPECT_EQ(names(target), Names{"ok.txt"});
+  EXPECT_EQ(names(sandbox), Names{"target"});
+  EXPECT_FALSE(std::filesystem::exists("/abs"));
+  EXPECT_FALSE(std::filesystem::exists(src / "x"));
+}
+
+TEST_F(ZipTest, InfoZipSymlinkMemberIsRefused) {
+  std::filesystem::create_symlink("/etc/passwd", src / "in/link");
+  const std::string archive = makezip("links.zip", "--symlinks");
+  ZipComponent zip;
+  ZipReport r = extract(zip, archive, {"*.*"});
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("link"), std::string::npos);
+  EXPECT_EQ(names(out.path()), (Names{"Door.WAV", "pic.png"}));
+}
+
+TEST_F(ZipTest, ALinkInTheFolderIsReplacedNotFollowed) {
+  const std::string archive = makezip("sfx.dat", "");
+  writefile(src / "victim", "keep");
+  std::filesystem::create_symlink(src / "victim", out / "pic.png");
+  ZipComponent zip;
+  EXPECT_TRUE(extract(zip, archive, {"pic.png"}).ok());
+  EXPECT_EQ(readfile(src / "victim"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(out / "pic.png"));
+}
+
+TEST_F(ZipTest, DamagedArchivesGiveMessages) {
+  const std::string archive = makezip("sfx.dat", "-0");  // stored: the data is findable
+  ZipComponent zip;
+
+  EXPECT_FALSE(zip.list(src / "absent.dat"));
+  EXPECT_NE(zip.error().find("absent.dat"), std::string::npos);
+  zip.extrbasedir = out.path();
+  zip.fspecargs = {"*.*"};
+  EXPECT_EQ(zip.extract().errors.size(), 1u);
+
+  std::string bytes = readfile(archive);
+  writefile(src / "truncated.dat", bytes.substr(0, bytes.size() / 2));
+  EXPECT_FALSE(zip.list(src / "truncated.dat"));
+  EXPECT_FALSE(zip.error().empty());
+  EXPECT_EQ(zip.extract().errors.size(), 1u);
+
+  // One flipped byte in pic.png's data: a CRC error for it, Door.WAV still comes.
+  const std::size_t at = bytes.find(std::string(5000, 'p'));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 2500] = 'q';
+  writefile(src / "flipped.dat", bytes);
+  ASSERT_TRUE(zip.list(src / "flipped.dat"));
+  ZipReport r = zip.extract();
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("pic.png"), std::string::npos);
+  EXPECT_EQ(names(out.path()), Names{"Door.WAV"});
+
+  writefile(src / "garbage.dat", std::string(300, 'g'));
+  EXPECT_FALSE(zip.list(src / "garbage.dat"));
+}
+
+TEST_F(ZipTest, AesArchive) {
+  if (!zip_encryption_method_supported(ZIP_EM_AES_256, 1)) GTEST_SKIP() << "libzip without AES";
+  const std::string archive = src / "aes.zip";
+  int code = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(za, nullptr);
+  static const char data[] = "aes protected";
+  zip_source_t* source = zip_source_buffer(za, data, sizeof data - 1, 0);
+  const zip_int64_t index = zip_file_add(za, "Secret.TXT", source, 0);
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(zip_file_set_encryption(za, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, "k3y"), 0);
+  ASSERT_EQ(zip_close(za), 0);
+
+  ZipComponent zip;
+  zip.setpassword("nope");
+  EXPECT_FALSE(extract(zip, archive, {"secret.txt"}).ok());
+  EXPECT_EQ(names(out.path()), Names{});
+  zip.setpassword("k3y");
+  EXPECT_TRUE(extract(zip, archive, {"secret.txt"}).ok());
+  EXPECT_EQ(readfile(out / "Secret.TXT"), "aes protected");
+}
+
+TEST_F(ZipTest, OverwriteOffKeepsExistingFiles) {
+  const std::string archive = makezip("sfx.dat", "");
+  writefile(out / "pic.png", "mine");
+  ZipComponent zip;
+  zip.extroverwrite = false;
+  ZipReport r = extract(zip, archive, {"*.*"});
+  EXPECT_EQ(r.written, std::vector<std::string>{"Door.WAV"});
+  EXPECT_EQ(readfile(out / "pic.png"), "mine");
+}
+
+}  // namespace
+}  // namespace qv
