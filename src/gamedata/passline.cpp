@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
 #include "gamedata/errors.h"
+#include "gamedata/textfields.h"
+#include "gamedata/wholefile.h"
 
 namespace qv {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int maxgroup = 999;
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // A whole decimal number of digits only, or -1.
 int digitsvalue(std::string_view s) {
@@ -85,16 +81,19 @@ PasslineKey parsepasslinekey(std::string_view value) {
 }
 
 PasslineKey readpasslinekey(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw InOutError("pass-line key: cannot read " + file);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string text = readwholefile(file);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto eq = line.find('=');
     if (eq == std::string::npos || line.starts_with('#')) continue;
-    if (trimmed(std::string_view(line).substr(0, eq)) != "passlinekey") continue;
+    if (trimblanks(line.substr(0, eq)) != "passlinekey") continue;
     try {
-      return parsepasslinekey(trimmed(std::string_view(line).substr(eq + 1)));
+      return parsepasslinekey(trimblanks(line.substr(eq + 1)));
     } catch (const ConvertError& e) {
       throw ConvertError(file + ": " + e.what());
     }

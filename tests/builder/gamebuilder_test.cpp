@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "gamedata/passline.h"
-#include "runprogram.h"
+#include "platform/zip.h"
+#include "support/builtgame.h"
 
 namespace fs = std::filesystem;
+using namespace qv::test;
 
 namespace {
 
@@ -52,19 +54,17 @@ std::pair<int, int> pngsize(const std::string& png) {
 class BuiltFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scratch = new ScratchFolder();
-    data = *scratch / "data";
-    build = runprogram({gamebuilderpath(), fixturepath("minimal"), data.string()});
+    game = new BuiltGame("minimal");
+    data = game->data();
   }
   static void TearDownTestSuite() {
-    delete scratch;
-    scratch = nullptr;
+    delete game;
+    game = nullptr;
   }
-  void SetUp() override { ASSERT_EQ(build.status, 0) << build.output; }
+  void SetUp() override { ASSERT_TRUE(game->ok()) << game->result().output; }
 
-  static inline ScratchFolder* scratch = nullptr;
+  static inline BuiltGame* game = nullptr;
   static inline fs::path data;
-  static inline ProgramResult build;
 };
 
 }  // namespace
@@ -77,8 +77,8 @@ TEST_F(BuiltFixture, WritesEveryFileOfADataFolder) {
   EXPECT_EQ(pngsize(readfile(data / "loading.png")), std::make_pair(320, 200));
   EXPECT_EQ(pngsize(readfile(data / "hole.png")), std::make_pair(512, 512));
   // No warnings: the catalogue of game.001 and the media agree.
-  EXPECT_EQ(build.output.find("warning"), std::string::npos) << build.output;
-  EXPECT_EQ(build.output.find(fixturepassword()), std::string::npos);
+  EXPECT_EQ(game->result().output.find("warning"), std::string::npos) << game->result().output;
+  EXPECT_EQ(game->result().output.find(fixturepassword()), std::string::npos);
 }
 
 TEST_F(BuiltFixture, UnzipReadsTheArchivesWithThePasswordOnly) {
@@ -141,7 +141,7 @@ TEST_F(BuiltFixture, MemberTextsAreExpandedWithCrLfInTheGameCodePage) {
 
 TEST_F(BuiltFixture, FontPackHoldsMetricsAndTwoSheets) {
   const std::string pw = fixturepassword();
-  fs::path pack = *scratch / "font.001";
+  fs::path pack = game->folder() / "font.001";
   writefile(pack, member(data / "fonts.dat", "font.001", pw));
   EXPECT_EQ(runprogram({"unzip", "-Z1", pack.string()}).output, "font1.pn1\nfont1.pn2\nfontdata.001\n");
   EXPECT_NE(runprogram({"unzip", "-tq", "-P", "wrong password", pack.string()}).status, 0);
@@ -187,6 +187,29 @@ TEST_F(BuiltFixture, SystemFontDescribesEachGlyphInsideItsImage) {
   // Bytes 32..255 of code page 1252 without DEL and its five unassigned bytes.
   EXPECT_EQ(count, 224 - 6);
   EXPECT_TRUE(euro);
+}
+
+TEST_F(BuiltFixture, PlayerZipComponentExtractsWithTheDecodedPassword) {
+  std::string line = crlflines(member(data / "game.dat", "game.005", "none"))[0];
+  ScratchFolder out;
+  qv::ZipComponent zip;
+  zip.setpassword(qv::decodepassline(line, qv::readpasslinekey(passlinekeypath())));
+  zip.extrbasedir = out.path().string();
+  ASSERT_TRUE(zip.list((data / "fonts.dat").string())) << zip.error();
+  zip.fspecargs = {"*.*"};
+  ASSERT_TRUE(zip.extract().ok());
+  // The font pack inside, read with the password still set.
+  ASSERT_TRUE(zip.list((out / "font.001").string())) << zip.error();
+  qv::ZipReport report = zip.extract();
+  ASSERT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors[0]);
+  EXPECT_TRUE(fs::is_regular_file(out / "fontdata.001"));
+  EXPECT_TRUE(fs::is_regular_file(out / "font1.pn2"));
+
+  ASSERT_TRUE(zip.list((data / "sfx.dat").string())) << zip.error();
+  zip.fspecargs = {"Door.WAV"};
+  report = zip.extract();
+  ASSERT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors[0]);
+  EXPECT_EQ(readfile(out / "door.wav").substr(0, 4), "RIFF");
 }
 
 namespace {

@@ -3,9 +3,10 @@
 
 #include "gamedata/errors.h"
 #include "gamedata/passline.h"
-#include "runprogram.h"
+#include "support/builtgame.h"
 
 using namespace qv;
+using namespace qv::test;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "codepage.h"
 #include "fontsheet.h"
 #include "gamedata/passline.h"
+#include "gamedata/textfields.h"
 #include "membertext.h"
 #include "recipes.h"
 #include "settingsfile.h"
@@ -40,12 +41,6 @@ struct BuildSettings {
 };
 
 void warn(const std::string& text) { std::cerr << "gamebuilder: warning: " << text << "\n"; }
-
-std::string lowered(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 BuildSettings readsettings(const fs::path& source) {
   SettingsFile cfg((source / "build.cfg").string(),
@@ -163,7 +158,7 @@ std::vector<std::string> mediafiles(const fs::path& folder, const fs::path& made
   }
   std::set<std::string> names;
   for (const auto& f : files)
-    if (!names.insert(lowered(fs::path(f).filename().string())).second)
+    if (!names.insert(lowercase(fs::path(f).filename().string())).second)
       throw std::runtime_error(folder.string() + ": \"" + fs::path(f).filename().string() +
                                "\" is given twice (as a file and a recipe, or in two cases)");
   return files;
@@ -174,14 +169,14 @@ std::vector<std::string> mediafiles(const fs::path& folder, const fs::path& made
 void comparecatalogue(const std::string& section, const std::vector<std::string>& listed,
                       const std::vector<std::string>& files, const std::string& folder) {
   std::set<std::string> have, want;
-  for (const auto& f : files) have.insert(lowered(fs::path(f).filename().string()));
+  for (const auto& f : files) have.insert(lowercase(fs::path(f).filename().string()));
   for (const auto& m : listed) {
-    want.insert(lowered(m));
-    if (!have.count(lowered(m)))
+    want.insert(lowercase(m));
+    if (!have.count(lowercase(m)))
       warn("game.001 lists " + m + " under \"" + section + "\" but " + folder + "/ has no such file");
   }
   for (const auto& f : files)
-    if (!want.count(lowered(fs::path(f).filename().string())))
+    if (!want.count(lowercase(fs::path(f).filename().string())))
       warn(folder + "/" + fs::path(f).filename().string() + " is not in the \"" + section +
            "\" catalogue of game.001");
 }
@@ -259,7 +254,7 @@ void writeloosefiles(const fs::path& source, const BuildSettings& s, const WorkF
   const fs::path loose = source / "loose";
   std::vector<std::string> files = mediafiles(loose, work.sub("loose"));
   std::set<std::string> names;
-  for (const auto& f : files) names.insert(lowered(fs::path(f).filename().string()));
+  for (const auto& f : files) names.insert(lowercase(fs::path(f).filename().string()));
   if (names.count("font.png") != names.count("font.xml"))
     throw std::runtime_error(loose.string() + ": font.png and font.xml come together");
   if (!names.count("font.png")) {

@@ -3,28 +3,11 @@
 
 #include <charconv>
 
+#include "gamedata/textfields.h"
+
 namespace qv {
 
 namespace {
-
-std::string lowered(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string field(const std::string& line, int n) {
-  std::size_t start = 0;
-  for (int i = 1; i < n; ++i) {
-    start = line.find(';', start);
-    if (start == std::string::npos) return {};
-    ++start;
-  }
-  std::string f = line.substr(start, line.find(';', start) - start);
-  auto b = f.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return f.substr(b, f.find_last_not_of(' ') - b + 1);
-}
 
 // Index of the first line from `from` that equals text, or lines.size().
 std::size_t find(const std::vector<std::string>& lines, std::size_t from, const std::string& text) {
@@ -41,7 +24,7 @@ std::vector<std::string> section(const std::vector<std::string>& lines, std::siz
     std::size_t n = 3;
     if (movie && !(file.size() >= 4 && file[file.size() - 4] == '.')) n = 4;
     std::string ext = file.size() >= n ? file.substr(file.size() - n) : file;
-    members.push_back(lines[i] + "." + lowered(ext));
+    members.push_back(lines[i] + "." + lowercase(ext));
   }
   return members;
 }
@@ -51,7 +34,7 @@ std::vector<std::string> section(const std::vector<std::string>& lines, std::siz
 GameCatalogue readcatalogue(const std::vector<std::string>& lines) {
   GameCatalogue cat;
   for (std::size_t i = 4; i < lines.size() && !lines[i].starts_with("GameFont"); ++i) {
-    std::string f = field(lines[i], 6);
+    std::string f = getfield(lines[i], 6);
     int charset = 0;
     auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), charset);
     if (ec != std::errc{} || end != f.data() + f.size() || charset < 0 || charset > 9) charset = 0;

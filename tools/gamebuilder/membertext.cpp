@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "codepage.h"
+#include "gamedata/wholefile.h"
 #include "sourcenames.h"
 #include "walkmapart.h"
 
@@ -102,9 +103,7 @@ std::vector<std::string> expandmember(const std::string& sourcefile,
 void writetextfile(const std::string& file, const std::vector<std::string>& lines, bool crlf) {
   std::string text;
   for (const auto& line : lines) text += line + (crlf ? "\r\n" : "\n");
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw std::runtime_error(file + ": cannot be written");
+  writewholefile(file, text);  // InOutError is a std::runtime_error too
 }
 
 }  // namespace qv
