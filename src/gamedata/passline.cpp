@@ -14,7 +14,6 @@ namespace {
 
 constexpr int maxgroup = 999;
 
-
 // A whole decimal number of digits only, or -1.
 int digitsvalue(std::string_view s) {
   if (s.empty() || s.size() > 4) return -1;

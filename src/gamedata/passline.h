@@ -8,7 +8,7 @@
 
 namespace qv {
 
-inline constexpr int passwordlength = 20;               // characters of the password
+inline constexpr int passwordlength = 20;                  // characters of the password
 inline constexpr int passlinelength = 3 * passwordlength;  // digits of the pass line
 inline constexpr const char* passlinekeyfile = "passline.cfg";
 

@@ -2,9 +2,8 @@
 // by Info-ZIP's unzip, and bad sources are refused with a message.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <filesystem>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "gamedata/passline.h"
@@ -45,7 +44,8 @@ std::string member(const fs::path& archive, const std::string& name, const std::
 std::pair<int, int> pngsize(const std::string& png) {
   if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
   auto be = [&](std::size_t at) {
-    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
            (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
   };
   return {be(16), be(20)};
@@ -85,10 +85,12 @@ TEST_F(BuiltFixture, UnzipReadsTheArchivesWithThePasswordOnly) {
   const std::string pw = fixturepassword();
   for (const char* a : {"gfx.dat", "sfx.dat", "music.dat", "movie.dat", "fonts.dat"}) {
     EXPECT_EQ(runprogram({"unzip", "-tq", "-P", pw, (data / a).string()}).status, 0) << a;
-    EXPECT_NE(runprogram({"unzip", "-tq", "-P", "wrong password", (data / a).string()}).status, 0) << a;
+    EXPECT_NE(runprogram({"unzip", "-tq", "-P", "wrong password", (data / a).string()}).status, 0)
+        << a;
   }
   // game.dat carries no password: any password reads it.
-  EXPECT_EQ(runprogram({"unzip", "-tq", "-P", "wrong password", (data / "game.dat").string()}).status, 0);
+  EXPECT_EQ(
+      runprogram({"unzip", "-tq", "-P", "wrong password", (data / "game.dat").string()}).status, 0);
 
   const std::pair<const char*, std::vector<std::string>> listings[] = {
       {"game.dat", {"game.001", "game.002", "game.003", "game.004", "game.005", "game.006"}},
@@ -111,7 +113,8 @@ TEST_F(BuiltFixture, PassLineOfGame005GivesBackTheSourcePassword) {
   auto lines = crlflines(text);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].size(), 60u);
-  EXPECT_EQ(qv::decodepassline(lines[0], qv::readpasslinekey(passlinekeypath())), fixturepassword());
+  EXPECT_EQ(qv::decodepassline(lines[0], qv::readpasslinekey(passlinekeypath())),
+            fixturepassword());
 }
 
 TEST_F(BuiltFixture, MemberTextsAreExpandedWithCrLfInTheGameCodePage) {
@@ -131,7 +134,9 @@ TEST_F(BuiltFixture, MemberTextsAreExpandedWithCrLfInTheGameCodePage) {
   ASSERT_NE(hall, lines.end());
   const std::string& walkmap = *(hall + 38);
   ASSERT_EQ(walkmap.size(), 96u * 48u * 2u);
-  auto cell = [&](int x, int y) { return walkmap.substr(static_cast<std::size_t>(((x - 1) * 48 + (y - 1)) * 2), 2); };
+  auto cell = [&](int x, int y) {
+    return walkmap.substr(static_cast<std::size_t>(((x - 1) * 48 + (y - 1)) * 2), 2);
+  };
   EXPECT_EQ(cell(1, 1), "10");    // wall
   EXPECT_EQ(cell(2, 11), "00");   // floor
   EXPECT_EQ(cell(12, 15), "01");  // floor with a cell script
@@ -143,7 +148,8 @@ TEST_F(BuiltFixture, FontPackHoldsMetricsAndTwoSheets) {
   const std::string pw = fixturepassword();
   fs::path pack = game->folder() / "font.001";
   writefile(pack, member(data / "fonts.dat", "font.001", pw));
-  EXPECT_EQ(runprogram({"unzip", "-Z1", pack.string()}).output, "font1.pn1\nfont1.pn2\nfontdata.001\n");
+  EXPECT_EQ(runprogram({"unzip", "-Z1", pack.string()}).output,
+            "font1.pn1\nfont1.pn2\nfontdata.001\n");
   EXPECT_NE(runprogram({"unzip", "-tq", "-P", "wrong password", pack.string()}).status, 0);
 
   auto metrics = crlflines(member(pack, "fontdata.001", pw));
@@ -152,7 +158,8 @@ TEST_F(BuiltFixture, FontPackHoldsMetricsAndTwoSheets) {
             (std::vector<std::string>{"2", "16", "16", "16", "7"}));
   auto widths = [&](int code) {
     const std::string& l = metrics[static_cast<std::size_t>(5 + code - 32)];
-    return std::make_pair(std::stoi(l.substr(0, l.find(';'))), std::stoi(l.substr(l.find(';') + 1)));
+    return std::make_pair(std::stoi(l.substr(0, l.find(';'))),
+                          std::stoi(l.substr(l.find(';') + 1)));
   };
   for (int code = 32; code <= 255; ++code) {
     auto [advance, drawn] = widths(code);
@@ -162,7 +169,8 @@ TEST_F(BuiltFixture, FontPackHoldsMetricsAndTwoSheets) {
   }
   EXPECT_LT(widths('i').first, widths('W').first);
   for (int sheet : {1, 2})
-    EXPECT_EQ(pngsize(member(pack, "font1.pn" + std::to_string(sheet), pw)), std::make_pair(256, 112));
+    EXPECT_EQ(pngsize(member(pack, "font1.pn" + std::to_string(sheet), pw)),
+              std::make_pair(256, 112));
 }
 
 TEST_F(BuiltFixture, SystemFontDescribesEachGlyphInsideItsImage) {
@@ -240,24 +248,33 @@ TEST(GameBuilder, BadSourcesAreRefusedWithAMessageAndNoGame) {
     const char* message;
   };
   const Case cases[] = {
-      {"short password", {{"build.cfg", settings + "password = only nineteen chars\n"}}, "exactly 20"},
-      {"misspelt key", {{"build.cfg", "titel = T\nheight = 200\nwidth = 320\n"}}, "unknown key \"titel\""},
-      {"password and game.005", {{"build.cfg", settings + password}, {"game.005", "123\n"}},
+      {"short password",
+       {{"build.cfg", settings + "password = only nineteen chars\n"}},
+       "exactly 20"},
+      {"misspelt key",
+       {{"build.cfg", "titel = T\nheight = 200\nwidth = 320\n"}},
+       "unknown key \"titel\""},
+      {"password and game.005",
+       {{"build.cfg", settings + password}, {"game.005", "123\n"}},
        "writes game.005"},
       {"unknown directive", {{"game.002", "-\n@@repaet 3\n"}}, "line 2: unknown directive"},
       {"open repeat", {{"game.003", "-\n@@repeat 3\nx\n"}}, "without @@end"},
       {"walk map outside its folder", {{"game.002", "@@walkmap ../hall.map\n"}}, "not a file name"},
-      {"walk map of other cells", {{"game.002", "@@walkmap a.map\n"}, {"walkmaps/a.map", "..x..\n"}},
+      {"walk map of other cells",
+       {{"game.002", "@@walkmap a.map\n"}, {"walkmaps/a.map", "..x..\n"}},
        "a.map, line 1: a cell is one of"},
-      {"missing font spec", {{"game.001", "3.4\n-\n-\n-\nfont;;;;;0;;;0;0\nGameFont\n"}},
+      {"missing font spec",
+       {{"game.001", "3.4\n-\n-\n-\nfont;;;;;0;;;0;0\nGameFont\n"}},
        "neither font1.cfg"},
       {"recipe with an extra option",
        {{"build.cfg", settings + password},
         {"images/recipes.txt", "a.png: image 8x8 #ffffff -write ../injected.png\n"}},
        "images/recipes.txt, line 1"},
-      {"recipe naming another folder", {{"sounds/recipes.txt", "../a.wav: tone 440 0.1\n"}},
+      {"recipe naming another folder",
+       {{"sounds/recipes.txt", "../a.wav: tone 440 0.1\n"}},
        "not a file name"},
-      {"recipe with a filter in a number", {{"sounds/recipes.txt", "a.wav: tone 440 0.1:volume=9\n"}},
+      {"recipe with a filter in a number",
+       {{"sounds/recipes.txt", "a.wav: tone 440 0.1:volume=9\n"}},
        "not a time"},
   };
   for (const Case& c : cases) {
@@ -279,10 +296,12 @@ TEST(GameBuilder, SmallSourceWithoutPasswordGivesPlainArchivesAndNoGame005) {
   writefile(src.source / "sounds" / "recipes.txt", "door.wav: tone 440 0.1\n");
   ProgramResult r = src.build();
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(runprogram({"unzip", "-Z1", (src.data / "game.dat").string()}).output, "game.001\ngame.002\n");
+  EXPECT_EQ(runprogram({"unzip", "-Z1", (src.data / "game.dat").string()}).output,
+            "game.001\ngame.002\n");
   EXPECT_EQ(runprogram({"unzip", "-tq", "-P", "any", (src.data / "sfx.dat").string()}).status, 0);
   // Media the catalogue does not list are packed, with a warning.
-  EXPECT_NE(r.output.find("door.wav is not in the \"Sounds :\" catalogue"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("door.wav is not in the \"Sounds :\" catalogue"), std::string::npos)
+      << r.output;
   // Empty media folders still give archives, with no members.
   EXPECT_EQ(fs::file_size(src.data / "movie.dat"), 22u);
 }

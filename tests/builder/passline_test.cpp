@@ -1,8 +1,9 @@
 // The pass line of game.005: its key setting, and the password it stands for.
+#include "gamedata/passline.h"
+
 #include <gtest/gtest.h>
 
 #include "gamedata/errors.h"
-#include "gamedata/passline.h"
 #include "support/builtgame.h"
 
 using namespace qv;
@@ -34,9 +35,9 @@ TEST(PasslineKey, ParsesRunsAndGivesEachPositionItsDivisor) {
 }
 
 TEST(PasslineKey, DamagedValuesAreRefused) {
-  for (const char* value : {"", "1-19:3", "1-10:3 12-20:4", "1-10:3 10-20:4", "1-20:0",
-                            "1-20:1000", "1-20:x", "1-20", "1-21:3", "0-20:3", "11-20:3 1-10:3",
-                            "1-20:3 junk", "1-20:-3", "5-1:3"})
+  for (const char* value :
+       {"", "1-19:3", "1-10:3 12-20:4", "1-10:3 10-20:4", "1-20:0", "1-20:1000", "1-20:x", "1-20",
+        "1-21:3", "0-20:3", "11-20:3 1-10:3", "1-20:3 junk", "1-20:-3", "5-1:3"})
     EXPECT_THROW(parsepasslinekey(value), ConvertError) << '"' << value << '"';
 }
 
@@ -89,15 +90,15 @@ TEST(Passline, DecoderRejectsShortLinesAndBadGroups) {
     return line;
   };
   const std::string cases[] = {
-      good.substr(0, 59),     // one digit short
-      "",                     //
-      withgroup(4, "19a"),    // not a number
-      withgroup(1, " 95"),    // a blank is no digit
-      withgroup(20, "-95"),   //
-      withgroup(7, "+95"),    //
-      withgroup(3, "000"),    // character 0
-      withgroup(3, "093"),    // 31: a control character
-      withgroup(9, "999"),    // 333: beyond a byte
+      good.substr(0, 59),    // one digit short
+      "",                    //
+      withgroup(4, "19a"),   // not a number
+      withgroup(1, " 95"),   // a blank is no digit
+      withgroup(20, "-95"),  //
+      withgroup(7, "+95"),   //
+      withgroup(3, "000"),   // character 0
+      withgroup(3, "093"),   // 31: a control character
+      withgroup(9, "999"),   // 333: beyond a byte
   };
   for (const auto& line : cases) EXPECT_THROW(decodepassline(line, key), ConvertError) << line;
 }

@@ -66,7 +66,9 @@ inline ProgramResult runprogram(const std::vector<std::string>& argv) {
 // The game builder and the pass-line key beside it in the build folder.
 inline std::string gamebuilderpath() { return TEST_BINARY_DIR "/../gamebuilder"; }
 inline std::string passlinekeypath() { return TEST_BINARY_DIR "/../passline.cfg"; }
-inline std::string fixturepath(const std::string& name) { return TEST_SOURCE_DIR "/fixtures/" + name; }
+inline std::string fixturepath(const std::string& name) {
+  return TEST_SOURCE_DIR "/fixtures/" + name;
+}
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchFolder {

@@ -43,20 +43,23 @@ struct BuildSettings {
 void warn(const std::string& text) { std::cerr << "gamebuilder: warning: " << text << "\n"; }
 
 BuildSettings readsettings(const fs::path& source) {
-  SettingsFile cfg((source / "build.cfg").string(),
-                   {"title", "height", "width", "password", "codepage", "lineendings",
-                    "loadingimage"});
+  SettingsFile cfg((source / "build.cfg").string(), {"title", "height", "width", "password",
+                                                     "codepage", "lineendings", "loadingimage"});
   BuildSettings s;
   s.title = cfg.text("title", "");
   s.height = cfg.number("height", 0, 1, 16384);
   s.width = cfg.number("width", 0, 1, 16384);
-  if (s.height == 0 || s.width == 0) throw std::runtime_error("build.cfg: height and width are needed");
+  if (s.height == 0 || s.width == 0)
+    throw std::runtime_error("build.cfg: height and width are needed");
   s.password = cfg.text("password");
   s.codepage = cfg.text("codepage", "1252");
-  if (s.codepage == "none") s.codepage.clear();
-  else iconvname(s.codepage);
+  if (s.codepage == "none")
+    s.codepage.clear();
+  else
+    iconvname(s.codepage);
   std::string endings = cfg.text("lineendings", "crlf");
-  if (endings != "crlf" && endings != "lf") throw std::runtime_error("build.cfg: lineendings is crlf or lf");
+  if (endings != "crlf" && endings != "lf")
+    throw std::runtime_error("build.cfg: lineendings is crlf or lf");
   s.crlf = endings == "crlf";
   s.loadingimage = cfg.flag("loadingimage", true);
   if (s.title.empty()) warn("build.cfg has no title: the player ends at once on such a game");
@@ -69,7 +72,8 @@ class WorkFolder {
   WorkFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/gamebuilder-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
   }
   ~WorkFolder() {
@@ -173,7 +177,8 @@ void comparecatalogue(const std::string& section, const std::vector<std::string>
   for (const auto& m : listed) {
     want.insert(lowercase(m));
     if (!have.count(lowercase(m)))
-      warn("game.001 lists " + m + " under \"" + section + "\" but " + folder + "/ has no such file");
+      warn("game.001 lists " + m + " under \"" + section + "\" but " + folder +
+           "/ has no such file");
   }
   for (const auto& f : files)
     if (!want.count(lowercase(fs::path(f).filename().string())))
@@ -196,7 +201,8 @@ Members writemembers(const fs::path& source, const BuildSettings& s, const std::
     fs::path dst = out / name;
     if (n == 5 && s.password) {
       if (fs::exists(src))
-        throw std::runtime_error(src.string() + ": build.cfg sets a password, which writes game.005");
+        throw std::runtime_error(src.string() +
+                                 ": build.cfg sets a password, which writes game.005");
       PasslineKey key = readpasslinekey(keyfile);
       writetextfile(dst.string(), {encodepassline(*s.password, key)}, s.crlf);
       m.files.push_back(dst.string());
@@ -230,7 +236,8 @@ void writefonts(const fs::path& source, const BuildSettings& s, const Members& m
     if (!fs::is_regular_file(spec))
       throw std::runtime_error("game.001 has font " + std::to_string(n) + " but " + fonts.string() +
                                "/ has neither font" + std::to_string(n) + ".cfg nor " + packname);
-    std::string codepage = charsetcodepage(members.catalogue.fontcharsets[static_cast<std::size_t>(n - 1)]);
+    std::string codepage =
+        charsetcodepage(members.catalogue.fontcharsets[static_cast<std::size_t>(n - 1)]);
     fs::path folder = work.sub("font" + std::to_string(n));
     RenderedFont font = renderfont(readfontspec(spec.string(), codepage), folder.string(), "sheet");
     auto files = writefontpackfiles(font, n, work.sub("pack" + std::to_string(n)).string(), s.crlf);
@@ -243,7 +250,8 @@ void writefonts(const fs::path& source, const BuildSettings& s, const Members& m
       std::string name = e.path().filename().string();
       bool known = name == "system.cfg";
       for (int n = 1; n <= count; ++n)
-        known = known || name == "font" + std::to_string(n) + ".cfg" || name == "font.00" + std::to_string(n);
+        known = known || name == "font" + std::to_string(n) + ".cfg" ||
+                name == "font.00" + std::to_string(n);
       if (!known) warn(e.path().string() + " belongs to no font of game.001, skipped");
     }
   makearchive(data.file("fonts.dat").string(), packs, s.password);
@@ -260,17 +268,18 @@ void writeloosefiles(const fs::path& source, const BuildSettings& s, const WorkF
   if (!names.count("font.png")) {
     fs::path spec = source / "fonts" / "system.cfg";
     std::string specfile = fs::is_regular_file(spec) ? spec.string() : "";
-    RenderedFont font =
-        renderfont(readfontspec(specfile, s.codepage.empty() ? "1252" : s.codepage),
-                   work.sub("systemfont").string(), "sheet");
+    RenderedFont font = renderfont(readfontspec(specfile, s.codepage.empty() ? "1252" : s.codepage),
+                                   work.sub("systemfont").string(), "sheet");
     writesystemfont(font, data.file("").string());
   }
   if (!names.count("hole.png")) makeholeimage(data.file("hole.png").string());
   bool loading = names.count("loading.png") || names.count("loading.jpg") ||
                  names.count("loading.gif") || names.count("loading.bmp");
-  if (s.loadingimage && !loading) makeloadingimage(data.file("loading.png").string(), s.width, s.height);
+  if (s.loadingimage && !loading)
+    makeloadingimage(data.file("loading.png").string(), s.width, s.height);
   for (const auto& f : files)
-    fs::copy_file(f, data.file(fs::path(f).filename().string()), fs::copy_options::overwrite_existing);
+    fs::copy_file(f, data.file(fs::path(f).filename().string()),
+                  fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ std::optional<char32_t> bytechar(unsigned char b, const std::string& codepage) {
       out.size() != 4)
     return std::nullopt;
   char32_t c = 0;
-  for (int i = 3; i >= 0; --i) c = (c << 8) | static_cast<unsigned char>(out[static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    c = (c << 8) | static_cast<unsigned char>(out[static_cast<std::size_t>(i)]);
   return c;
 }
 

@@ -96,8 +96,11 @@ FontSpec readfontspec(const std::string& file, const std::string& codepage) {
     spec.codepage = cfg.text("codepage", spec.codepage);
   }
   std::string where = file.empty() ? "default font" : file;
-  if (!safeface(spec.face)) throw std::runtime_error(where + ": face \"" + spec.face + "\" is not a font name or font file");
-  if (!safecolor(spec.color)) throw std::runtime_error(where + ": color must be #rrggbb, #rrggbbaa or a colour name");
+  if (!safeface(spec.face))
+    throw std::runtime_error(where + ": face \"" + spec.face +
+                             "\" is not a font name or font file");
+  if (!safecolor(spec.color))
+    throw std::runtime_error(where + ": color must be #rrggbb, #rrggbbaa or a colour name");
   iconvname(spec.codepage);  // refuses an unknown code page
   if (spec.cellwidth == 0) spec.cellwidth = spec.size + 4;
   if (spec.cellheight == 0) spec.cellheight = static_cast<int>(std::lround(spec.size * 1.3));
@@ -126,12 +129,18 @@ RenderedFont renderfont(const FontSpec& spec, const std::string& folder, const s
   const int spacewidth = std::max(2, static_cast<int>(std::lround(spec.size * 0.3)));
   for (int j = 0; j < sheets; ++j) {
     std::string sheet = folder + "/" + stem + std::to_string(j + 1) + ".png";
-    std::vector<std::string> argv = {
-        "convert", "-size",
-        std::to_string(spec.columns * spec.cellwidth) + "x" +
-            std::to_string(spec.rows * spec.cellheight),
-        "xc:none", "-font", spec.face, "-pointsize", std::to_string(spec.size), "-fill",
-        spec.color, spec.antialias ? "-antialias" : "+antialias"};
+    std::vector<std::string> argv = {"convert",
+                                     "-size",
+                                     std::to_string(spec.columns * spec.cellwidth) + "x" +
+                                         std::to_string(spec.rows * spec.cellheight),
+                                     "xc:none",
+                                     "-font",
+                                     spec.face,
+                                     "-pointsize",
+                                     std::to_string(spec.size),
+                                     "-fill",
+                                     spec.color,
+                                     spec.antialias ? "-antialias" : "+antialias"};
     for (int cell = 0; cell < percell && j * percell + cell < glyphcount; ++cell) {
       const GlyphMetrics& g = font.glyphs[static_cast<std::size_t>(j * percell + cell)];
       if (!g.defined || g.character == ' ' || g.character == 0xA0) continue;
@@ -195,10 +204,9 @@ void writesystemfont(const RenderedFont& font, const std::string& datafolder) {
     int x = (i % s.columns) * s.cellwidth + 1;
     int y = (i / s.columns) * s.cellheight;
     lines.push_back("  <glyph code=\"" + std::to_string(static_cast<unsigned long>(g.character)) +
-                    "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                    "\" width=\"" + std::to_string(g.drawn) + "\" height=\"" +
-                    std::to_string(s.cellheight) + "\" advance=\"" + std::to_string(g.advance) +
-                    "\"/>");
+                    "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                    std::to_string(g.drawn) + "\" height=\"" + std::to_string(s.cellheight) +
+                    "\" advance=\"" + std::to_string(g.advance) + "\"/>");
   }
   lines.push_back("</font>");
   writetextfile(datafolder + "/font.xml", lines, false);

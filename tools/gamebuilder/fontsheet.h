@@ -17,9 +17,9 @@ struct FontSpec {
   int size = 14;                     // in points
   int cellwidth = 0;                 // 0: from the size
   int cellheight = 0;
-  int baseline = 0;                  // from the top of a cell
-  int columns = 16;                  // cells per row of a sheet
-  int rows = 14;                     // rows of cells per sheet
+  int baseline = 0;  // from the top of a cell
+  int columns = 16;  // cells per row of a sheet
+  int rows = 14;     // rows of cells per sheet
   bool antialias = true;
   std::string color = "#ffffff";
   std::string codepage = "1252";
@@ -30,16 +30,16 @@ struct FontSpec {
 FontSpec readfontspec(const std::string& file, const std::string& codepage);
 
 struct GlyphMetrics {
-  bool defined = false;   // the code page has a character for the byte
+  bool defined = false;  // the code page has a character for the byte
   char32_t character = 0;
-  int advance = 0;        // pixels to the next glyph
-  int drawn = 0;          // pixels drawn from the cell, starting at its second column
+  int advance = 0;  // pixels to the next glyph
+  int drawn = 0;    // pixels drawn from the cell, starting at its second column
 };
 
 struct RenderedFont {
   FontSpec spec;
-  std::vector<std::string> sheets;    // PNG files, glyph cell c in sheet c / (columns x rows)
-  std::vector<GlyphMetrics> glyphs;   // byte 32 + i at index i
+  std::vector<std::string> sheets;   // PNG files, glyph cell c in sheet c / (columns x rows)
+  std::vector<GlyphMetrics> glyphs;  // byte 32 + i at index i
 };
 
 // Renders the sheets as stem1.png, stem2.png, ... in folder.

@@ -28,8 +28,7 @@ struct Source {
 int count(const Source& src, std::size_t index, const std::string& text) {
   int n = -1;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || n < 0 ||
-      n > 100000)
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || n < 0 || n > 100000)
     fail(src, index, "expected a count 0..100000, not \"" + text + "\"");
   return n;
 }
@@ -49,8 +48,8 @@ std::size_t expand(const Source& src, std::size_t index, bool nested, const std:
       ++index;
       continue;
     }
-    std::string word = line.substr(2, line.find(' ') == std::string::npos ? std::string::npos
-                                                                          : line.find(' ') - 2);
+    std::string word = line.substr(
+        2, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 2);
     std::string arg = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
     if (line.starts_with("@@#")) {
       ++index;

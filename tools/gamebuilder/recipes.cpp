@@ -29,7 +29,8 @@ struct Recipe {
 bool plainname(const std::string& name) {
   if (!issourcename(name)) return false;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.' && c != '_' && c != '-')
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.' && c != '_' &&
+        c != '-')
       return false;
   return true;
 }
@@ -61,8 +62,10 @@ std::pair<int, int> pair(const Recipe& r, const std::string& text, char sep, int
 std::string seconds(const Recipe& r, const std::string& text) {
   std::size_t dots = 0;
   for (char c : text) {
-    if (c == '.') ++dots;
-    else if (!std::isdigit(static_cast<unsigned char>(c))) dots = 9;
+    if (c == '.')
+      ++dots;
+    else if (!std::isdigit(static_cast<unsigned char>(c)))
+      dots = 9;
   }
   double v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -193,7 +196,8 @@ std::vector<std::string> makerecipes(const std::string& recipefile, const std::s
     if (colon == std::string::npos) r.fail("write: NAME: KIND ARGS");
     std::string name = line.substr(start, colon - start);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (!plainname(name)) r.fail("\"" + name + "\" is not a file name of letters, digits, \" ._-\"");
+    if (!plainname(name))
+      r.fail("\"" + name + "\" is not a file name of letters, digits, \" ._-\"");
     std::vector<std::string> steps;
     std::string rest = line.substr(colon + 1);
     for (std::size_t pos = 0;;) {
@@ -208,10 +212,14 @@ std::vector<std::string> makerecipes(const std::string& recipefile, const std::s
     auto kind = words(steps[0]);
     if (kind.empty()) r.fail("no kind after the name");
     try {
-      if (kind[0] == "image") makeimage(r, out, steps);
-      else if (kind[0] == "tone" || kind[0] == "silence" || kind[0] == "noise") makesound(r, out, steps);
-      else if (kind[0] == "video") makevideo(r, out, steps);
-      else r.fail("unknown kind \"" + kind[0] + "\" (image, tone, silence, noise, video)");
+      if (kind[0] == "image")
+        makeimage(r, out, steps);
+      else if (kind[0] == "tone" || kind[0] == "silence" || kind[0] == "noise")
+        makesound(r, out, steps);
+      else if (kind[0] == "video")
+        makevideo(r, out, steps);
+      else
+        r.fail("unknown kind \"" + kind[0] + "\" (image, tone, silence, noise, video)");
     } catch (const std::runtime_error& e) {
       if (std::string(e.what()).starts_with(recipefile)) throw;
       r.fail(e.what());

@@ -2,9 +2,9 @@
 #include "runtool.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -159,7 +159,8 @@ void runwithpassword(const std::vector<std::string>& argv, const std::string& pa
         break;
       }
       std::string line = password + "\n";
-      if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size())) failed = true;
+      if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        failed = true;
       ++answered;
       seen.clear();
     }
