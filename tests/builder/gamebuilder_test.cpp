@@ -8,6 +8,7 @@
 
 #include "gamedata/passline.h"
 #include "platform/zip.h"
+#include "render/systemfont.h"
 #include "support/builtgame.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +196,14 @@ TEST_F(BuiltFixture, SystemFontDescribesEachGlyphInsideItsImage) {
   // Bytes 32..255 of code page 1252 without DEL and its five unassigned bytes.
   EXPECT_EQ(count, 224 - 6);
   EXPECT_TRUE(euro);
+
+  // The renderer's reader takes the description as it is.
+  qv::SystemFont reader;
+  std::string error;
+  ASSERT_TRUE(reader.loaddescription(readfile(data / "font.xml"), 0, error)) << error;
+  EXPECT_EQ(reader.cellheight(), cellheight);
+  ASSERT_NE(reader.glyph(U'\u00FC'), nullptr);
+  EXPECT_GT(reader.textwidth("Schl\xFCssel"), reader.textwidth("Schl"));
 }
 
 TEST_F(BuiltFixture, PlayerZipComponentExtractsWithTheDecodedPassword) {
@@ -259,6 +268,10 @@ TEST(GameBuilder, BadSourcesAreRefusedWithAMessageAndNoGame) {
        "writes game.005"},
       {"unknown directive", {{"game.002", "-\n@@repaet 3\n"}}, "line 2: unknown directive"},
       {"open repeat", {{"game.003", "-\n@@repeat 3\nx\n"}}, "without @@end"},
+      {"character outside the code page",
+       {{"game.003", "-\n-\n\xD0\x96\n"}},
+       "game.003, line 3: invalid UTF-8 or a character outside code page 1252"},
+      {"malformed UTF-8", {{"game.004", "-\n\xFC\n"}}, "game.004, line 2: invalid UTF-8"},
       {"walk map outside its folder", {{"game.002", "@@walkmap ../hall.map\n"}}, "not a file name"},
       {"walk map of other cells",
        {{"game.002", "@@walkmap a.map\n"}, {"walkmaps/a.map", "..x..\n"}},

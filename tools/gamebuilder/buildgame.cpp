@@ -16,13 +16,14 @@
 
 #include "archives.h"
 #include "catalogue.h"
-#include "codepage.h"
 #include "fontsheet.h"
+#include "gamedata/codepage.h"
 #include "gamedata/passline.h"
 #include "gamedata/textfields.h"
 #include "membertext.h"
 #include "recipes.h"
 #include "settingsfile.h"
+#include "textconversion.h"
 
 namespace qv {
 
@@ -35,7 +36,7 @@ struct BuildSettings {
   int height = 0;
   int width = 0;
   std::optional<std::string> password;
-  std::string codepage;  // empty: member texts are taken byte for byte
+  int codepage = defaultcodepage;  // 0: member texts are taken byte for byte
   bool crlf = true;
   bool loadingimage = true;
 };
@@ -52,11 +53,12 @@ BuildSettings readsettings(const fs::path& source) {
   if (s.height == 0 || s.width == 0)
     throw std::runtime_error("build.cfg: height and width are needed");
   s.password = cfg.text("password");
-  s.codepage = cfg.text("codepage", "1252");
-  if (s.codepage == "none")
-    s.codepage.clear();
-  else
-    iconvname(s.codepage);
+  if (cfg.text("codepage") == "none") {
+    s.codepage = 0;
+  } else {
+    s.codepage = cfg.number("codepage", defaultcodepage, 0, 65535);
+    if (!knowncodepage(s.codepage)) throw std::runtime_error("build.cfg: unknown code page");
+  }
   std::string endings = cfg.text("lineendings", "crlf");
   if (endings != "crlf" && endings != "lf")
     throw std::runtime_error("build.cfg: lineendings is crlf or lf");
@@ -236,8 +238,7 @@ void writefonts(const fs::path& source, const BuildSettings& s, const Members& m
     if (!fs::is_regular_file(spec))
       throw std::runtime_error("game.001 has font " + std::to_string(n) + " but " + fonts.string() +
                                "/ has neither font" + std::to_string(n) + ".cfg nor " + packname);
-    std::string codepage =
-        charsetcodepage(members.catalogue.fontcharsets[static_cast<std::size_t>(n - 1)]);
+    int codepage = charsetcodepage(members.catalogue.fontcharsets[static_cast<std::size_t>(n - 1)]);
     fs::path folder = work.sub("font" + std::to_string(n));
     RenderedFont font = renderfont(readfontspec(spec.string(), codepage), folder.string(), "sheet");
     auto files = writefontpackfiles(font, n, work.sub("pack" + std::to_string(n)).string(), s.crlf);
@@ -268,8 +269,9 @@ void writeloosefiles(const fs::path& source, const BuildSettings& s, const WorkF
   if (!names.count("font.png")) {
     fs::path spec = source / "fonts" / "system.cfg";
     std::string specfile = fs::is_regular_file(spec) ? spec.string() : "";
-    RenderedFont font = renderfont(readfontspec(specfile, s.codepage.empty() ? "1252" : s.codepage),
-                                   work.sub("systemfont").string(), "sheet");
+    RenderedFont font =
+        renderfont(readfontspec(specfile, s.codepage == 0 ? defaultcodepage : s.codepage),
+                   work.sub("systemfont").string(), "sheet");
     writesystemfont(font, data.file("").string());
   }
   if (!names.count("hole.png")) makeholeimage(data.file("hole.png").string());
@@ -313,7 +315,7 @@ void buildgame(const BuildRequest& request) {
   writefonts(source, s, members, work, data);
   writeloosefiles(source, s, work, data);
 
-  std::string title = s.codepage.empty() ? s.title : fromutf8(s.title, s.codepage);
+  std::string title = s.codepage == 0 ? s.title : tocodepage(s.title, s.codepage);
   writetextfile(data.file("game.nfo").string(),
                 {title, std::to_string(s.height), std::to_string(s.width)}, s.crlf);
   data.finished();

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "codepage.h"
+#include "gamedata/codepage.h"
 #include "membertext.h"
 #include "runtool.h"
 #include "settingsfile.h"
@@ -52,7 +52,9 @@ std::string annotatetext(char32_t c) {
   if (c == '%') return "%%";
   if (c == '\\') return "\\\\";
   if (c == '@') return "\\@";
-  return utf8(c);
+  std::string text;
+  appendutf8(text, c);
+  return text;
 }
 
 // Ink boxes "WxH+X+Y|..." of the cells of a sheet, in cell order.
@@ -78,7 +80,7 @@ std::vector<std::pair<int, int>> inkcolumns(const std::string& sheet, const Font
 
 }  // namespace
 
-FontSpec readfontspec(const std::string& file, const std::string& codepage) {
+FontSpec readfontspec(const std::string& file, int codepage) {
   FontSpec spec;
   spec.codepage = codepage;
   if (!file.empty()) {
@@ -93,7 +95,7 @@ FontSpec readfontspec(const std::string& file, const std::string& codepage) {
     spec.rows = cfg.number("rows", spec.rows, 1, glyphcount);
     spec.antialias = cfg.flag("antialias", spec.antialias);
     spec.color = cfg.text("color", spec.color);
-    spec.codepage = cfg.text("codepage", spec.codepage);
+    spec.codepage = cfg.number("codepage", spec.codepage, 0, 65535);
   }
   std::string where = file.empty() ? "default font" : file;
   if (!safeface(spec.face))
@@ -101,7 +103,8 @@ FontSpec readfontspec(const std::string& file, const std::string& codepage) {
                              "\" is not a font name or font file");
   if (!safecolor(spec.color))
     throw std::runtime_error(where + ": color must be #rrggbb, #rrggbbaa or a colour name");
-  iconvname(spec.codepage);  // refuses an unknown code page
+  if (!knowncodepage(spec.codepage))
+    throw std::runtime_error(where + ": unknown code page " + std::to_string(spec.codepage));
   if (spec.cellwidth == 0) spec.cellwidth = spec.size + 4;
   if (spec.cellheight == 0) spec.cellheight = static_cast<int>(std::lround(spec.size * 1.3));
   if (spec.baseline == 0) spec.baseline = static_cast<int>(std::lround(spec.size * 0.95));
@@ -118,11 +121,11 @@ RenderedFont renderfont(const FontSpec& spec, const std::string& folder, const s
   font.spec = spec;
   font.glyphs.resize(glyphcount);
   for (int i = 0; i < glyphcount; ++i) {
-    auto c = bytechar(static_cast<unsigned char>(firstglyph + i), spec.codepage);
+    char32_t c = codepage(spec.codepage).tochar(static_cast<unsigned char>(firstglyph + i));
     // Control characters (DEL, the C1 range) have no glyph to draw.
-    if (c && (*c == 0x7F || (*c >= 0x80 && *c <= 0x9F))) c.reset();
-    font.glyphs[static_cast<std::size_t>(i)].defined = c.has_value();
-    font.glyphs[static_cast<std::size_t>(i)].character = c.value_or(0);
+    if (c == 0x7F || (c >= 0x80 && c <= 0x9F)) c = nochar;
+    font.glyphs[static_cast<std::size_t>(i)].defined = c != nochar;
+    font.glyphs[static_cast<std::size_t>(i)].character = c != nochar ? c : 0;
   }
   const int percell = spec.columns * spec.rows;
   const int sheets = (glyphcount + percell - 1) / percell;

@@ -22,12 +22,12 @@ struct FontSpec {
   int rows = 14;     // rows of cells per sheet
   bool antialias = true;
   std::string color = "#ffffff";
-  std::string codepage = "1252";
+  int codepage = 1252;
 };
 
 // The spec in file, or the defaults when file is empty; codepage is the default
 // for the spec's "codepage" key.
-FontSpec readfontspec(const std::string& file, const std::string& codepage);
+FontSpec readfontspec(const std::string& file, int codepage);
 
 struct GlyphMetrics {
   bool defined = false;  // the code page has a character for the byte

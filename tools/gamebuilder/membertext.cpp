@@ -6,9 +6,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "codepage.h"
 #include "gamedata/wholefile.h"
 #include "sourcenames.h"
+#include "textconversion.h"
 #include "walkmapart.h"
 
 namespace qv {
@@ -17,7 +17,7 @@ namespace {
 
 struct Source {
   std::string file;
-  std::string codepage;
+  int codepage = 0;
   std::vector<std::string> lines;
 };
 
@@ -41,7 +41,7 @@ std::size_t expand(const Source& src, std::size_t index, bool nested, const std:
     const std::string& line = src.lines[index];
     if (!line.starts_with("@@")) {
       try {
-        out.push_back(src.codepage.empty() ? line : fromutf8(line, src.codepage));
+        out.push_back(src.codepage == 0 ? line : tocodepage(line, src.codepage));
       } catch (const std::runtime_error& e) {
         fail(src, index, e.what());
       }
@@ -84,8 +84,7 @@ std::size_t expand(const Source& src, std::size_t index, bool nested, const std:
 }  // namespace
 
 std::vector<std::string> expandmember(const std::string& sourcefile,
-                                      const std::string& walkmapfolder,
-                                      const std::string& codepage) {
+                                      const std::string& walkmapfolder, int codepage) {
   Source src{sourcefile, codepage, {}};
   std::ifstream in(sourcefile, std::ios::binary);
   if (!in) throw std::runtime_error(sourcefile + ": cannot be read");

@@ -13,11 +13,10 @@
 namespace qv {
 
 // The expanded lines of sourcefile (its line ends removed), converted from
-// UTF-8 to the code page unless that is empty. Throws std::runtime_error naming
+// UTF-8 to the code page unless that is 0. Throws std::runtime_error naming
 // the file and the line.
 std::vector<std::string> expandmember(const std::string& sourcefile,
-                                      const std::string& walkmapfolder,
-                                      const std::string& codepage);
+                                      const std::string& walkmapfolder, int codepage);
 
 // Writes lines to file as they are, each ended by CR LF (or LF).
 void writetextfile(const std::string& file, const std::vector<std::string>& lines, bool crlf);
