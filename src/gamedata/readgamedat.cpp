@@ -14,15 +14,12 @@
 #include "gamedata/memberreaders.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/passline.h"
 #include "gamedata/savegames.h"
 #include "gamedata/soundextract.h"
 #include "gamedata/wholefile.h"
 #include "platform/imagelist.h"
 #include "platform/zip.h"
-#if __has_include("gamedata/passline.h")
-#include "gamedata/passline.h"
-#define QV_HAVE_PASSLINE 1
-#endif
 
 namespace qv {
 
@@ -97,32 +94,28 @@ void resetconsoleandlanguages() {
   for (RLang& l : mv.langs) l = RLang{};
 }
 
-#ifdef QV_HAVE_PASSLINE
 // The pass-line key lives in a settings file beside the program (the game
-// builder reads the same one); the source tree's copy serves builds run in place.
+// builder reads the same one); the source tree's copy serves runs in place.
 std::string passlinekeypath() {
-  for (const std::string& folder : {mv.exepath, joinpath(mv.exepath, "settings"),
-                                    joinpath(PLAYER_SOURCE_DIR, "settings")}) {
+  std::error_code ec;
+  std::string program = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
+  for (const std::string& folder : {program, mv.exepath, joinpath(PLAYER_SOURCE_DIR, "settings")}) {
+    if (folder.empty()) continue;
     std::string p = joinpath(folder, passlinekeyfile);
     if (fs::is_regular_file(p)) return p;
   }
   throw InOutError(std::string("the pass-line key file ") + passlinekeyfile + " is missing");
 }
-#endif
 
 void readpassline() {
   StringList lines = readmember("game.005");
   deletemember("game.005");
-#ifdef QV_HAVE_PASSLINE
   try {
-    std::string password = decodepassline(lines.empty() ? std::string() : lines[0], readpasslinekey(passlinekeypath()));
-    zipmaster().setpassword(password);
+    std::string line = lines.empty() ? std::string() : lines[0];
+    zipmaster().setpassword(decodepassline(line, readpasslinekey(passlinekeypath())));
   } catch (const ConvertError& e) {
     throw LoadError("game.005", 1, e.what());
   }
-#else
-  throw LoadError("game.005", 1, "this build cannot read pass lines");
-#endif
 }
 
 void loadfonts() {

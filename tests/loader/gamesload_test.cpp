@@ -1,7 +1,5 @@
 // The fixture game and the demo built by the game builder, loaded through
-// their real password-protected archives. Built once the builder's test
-// support is in the tree.
-#if __has_include("support/builtgame.h")
+// their real password-protected archives.
 #include <filesystem>
 
 #include "gamedata/readgamedat.h"
@@ -83,4 +81,3 @@ TEST_F(GamesLoadTest, DemoLoadsWithoutAWarning) {
 
 }  // namespace
 }  // namespace qv
-#endif

@@ -166,6 +166,7 @@ TEST_F(ReadGameDatTest, ABrokenMemberGivesOneErrorAndCloses) {
       {[](auto& m) { m.erase("game.006"); }, "game.006"},
       {[](auto& m) { m["game.002"].resize(100); }, "game.002, line 101: the member ends early"},
       {[](auto& m) { m["game.001"][4 + 1 + 15] = "lots"; }, "game.001, line 21: not a number"},
+      {[](auto& m) { m["game.005"] = {"123456"}; }, "game.005, line 1: "},
   };
   for (auto& c : cases) {
     SetUp();
