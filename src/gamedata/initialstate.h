@@ -1,5 +1,5 @@
 // The start condition of a freshly loaded game: values that depend on several
-// members, and every piece of run-time state reset. The restart point saves it.
+// members, and all run-time state reset. The restart point saves it.
 #pragma once
 
 namespace qv {
