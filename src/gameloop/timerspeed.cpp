@@ -1,0 +1,37 @@
+// The timer speed, through the host's frame timer or kept here.
+#include "gameloop/timerspeed.h"
+
+#include "gameloop/loophooks.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/numbers.h"
+
+namespace qv {
+
+namespace {
+
+double keptspeed = 50.0;
+constexpr double slowmotionscale = 0.19607843137254902;  // 50 / 255
+
+}  // namespace
+
+double timerspeed() {
+  if (loophooks().timerspeed) return loophooks().timerspeed();
+  return keptspeed;
+}
+
+void settimerspeed(double ticks) {
+  if (loophooks().settimerspeed)
+    loophooks().settimerspeed(ticks);
+  else
+    keptspeed = ticks;
+}
+
+void applyspeedrule() {
+  if (mv.effects.slowmotion_on || roundhalfeven(50 * mv.gamespeed) != timerspeed()) setslowmotionspeed();
+}
+
+void setslowmotionspeed() {
+  settimerspeed(mv.effects.slowmotion_current * slowmotionscale * mv.gamespeed);
+}
+
+}  // namespace qv
