@@ -7,10 +7,10 @@
 #include <chrono>
 #include <string>
 
-#include "gameloop/processing.h"
-#include "gameloop/timerspeed.h"
 #include "gamedata/clock.h"
 #include "gamedata/mainvars.h"
+#include "gameloop/processing.h"
+#include "gameloop/timerspeed.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void busyroom() {
   mv.focuschar = "char1";
   mv.cutscenes[1].name = "main";
   for (int i = 0; i < 20; ++i)
-    mv.cutscenes[1].skript.push_back("setnum(m;+1) if_num(m;>5) { setnum(k;[m]*2) } ifnot_room(yard) setbool(b;1)");
+    mv.cutscenes[1].skript.push_back(
+        "setnum(m;+1) if_num(m;>5) { setnum(k;[m]*2) } ifnot_room(yard) setbool(b;1)");
   mv.mainscript = 1;
   mv.loop1list = {"setnum(l1;+1) if_room(hall) { setstring(s;[l1]) } setnum(l1b;[l1]+2)"};
   mv.loop2list = {"setnum(l2;+1) ifnot_room(hall) { setnum(never;1) } setbool(c;true)"};

@@ -12,9 +12,9 @@ namespace {
 
 // anim -> {with useleft, without}; every number not listed maps to 2.
 constexpr std::pair<int, std::pair<int, int>> mirrored[] = {
-    {1, {2, 2}},   {2, {1, 1}},   {3, {33, 3}}, {4, {5, 5}},   {5, {4, 4}},    {6, {34, 6}},
-    {7, {8, 8}},   {8, {7, 7}},   {9, {35, 9}}, {10, {11, 11}}, {11, {10, 10}}, {12, {36, 12}},
-    {16, {16, 16}}, {33, {3, 2}}, {34, {6, 2}}, {35, {9, 2}},  {36, {12, 2}},
+    {1, {2, 2}},    {2, {1, 1}},  {3, {33, 3}}, {4, {5, 5}},    {5, {4, 4}},    {6, {34, 6}},
+    {7, {8, 8}},    {8, {7, 7}},  {9, {35, 9}}, {10, {11, 11}}, {11, {10, 10}}, {12, {36, 12}},
+    {16, {16, 16}}, {33, {3, 2}}, {34, {6, 2}}, {35, {9, 2}},   {36, {12, 2}},
 };
 
 bool hasimage(int chartype, int anim) {
@@ -36,10 +36,13 @@ int charanimslot(int anim, int chartype, int talk) {
     if (from == anim) m = useleft ? to.first : to.second;
 
   if (talk > 0) {
-    if (m == 1) m = 7;
-    else if (m == 2) m = 8;
-    else if (m == 4) m = 10;
-    else if (m == 5) m = 11;
+    switch (m) {
+      case 1: m = 7; break;
+      case 2: m = 8; break;
+      case 4: m = 10; break;
+      case 5: m = 11; break;
+      default: break;
+    }
   }
 
   if (m == 7 && !hasimage(chartype, 7)) m = 1;

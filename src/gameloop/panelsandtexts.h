@@ -4,7 +4,8 @@
 
 namespace qv {
 
-// Sub room, coin room, built-in menu and text-scene choices fade in and out (also in the built-in menu).
+// Sub room, coin room, built-in menu and text-scene choices fade in and out (also in the built-in
+// menu).
 void panelfades();
 // The image sequence advances its frame and ends after its last one.
 void imagesequencestep();

@@ -6,7 +6,8 @@ namespace qv {
 
 // Particles spawn, drift, move and are removed.
 void particlesstep();
-// Fog, white flash, noise, monitor, super8, bloom, heat, motion blur, drugged, underwater and zoom advance.
+// Fog, white flash, noise, monitor, super8, bloom, heat, motion blur, drugged, underwater and zoom
+// advance.
 void screeneffectsstep();
 // Lightning bolts jitter.
 void lightningstep();

@@ -4,7 +4,8 @@
 
 namespace qv {
 
-// Runs the pointer-move handler once for the pointer's present position, so the thing under it gets its mouse event again.
+// Runs the pointer-move handler once for the pointer's present position, so the thing under it gets
+// its mouse event again.
 void hoverrefresh();
 
 }  // namespace qv

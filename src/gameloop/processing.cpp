@@ -7,6 +7,10 @@
 #include <exception>
 #include <string>
 
+#include "gamedata/clock.h"
+#include "gamedata/closerequest.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
 #include "gameloop/cursoranimation.h"
 #include "gameloop/editorlink.h"
 #include "gameloop/instancecheck.h"
@@ -19,10 +23,6 @@
 #include "gameloop/timerspeed.h"
 #include "gameloop/verbactions.h"
 #include "gameloop/walking.h"
-#include "gamedata/clock.h"
-#include "gamedata/closerequest.h"
-#include "gamedata/mainvars.h"
-#include "gamedata/messagelist.h"
 #include "script/commandexecutor.h"
 
 namespace qv {

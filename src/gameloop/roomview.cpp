@@ -1,4 +1,5 @@
-// Per-tick room view: lights and alphas, view slide and shake, object movement, the room transition, scrolling, camera and character images.
+// Per-tick room view: lights and alphas, view slide and shake, object movement, the room
+// transition, scrolling, camera and character images.
 #include "gameloop/roomview.h"
 
 namespace qv {

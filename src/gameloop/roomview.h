@@ -1,5 +1,6 @@
-// Per-tick room view: lights and alphas, view slide and shake, object movement, the room transition, scrolling, camera and character images.
-// Not built yet: each step below is still empty and does nothing.
+// Per-tick room view: lights and alphas, view slide and shake, object movement, the room
+// transition, scrolling, camera and character images. Not built yet: each step below is still empty
+// and does nothing.
 #pragma once
 
 namespace qv {

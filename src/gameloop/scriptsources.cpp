@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "gameloop/pointer.h"
-#include "gameloop/textscenerows.h"
-#include "gameloop/timerspeed.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gameloop/pointer.h"
+#include "gameloop/textscenerows.h"
+#include "gameloop/timerspeed.h"
 #include "script/commandexecutor.h"
 #include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
@@ -86,8 +86,7 @@ void textscenespeechcheck() {
 }
 
 void runtimers() {
-  if (mv.textmode.intextscene || mv.cutmode.incutscene || mv.fadestate != "voll" ||
-      mv.menuroomopen)
+  if (mv.textmode.intextscene || mv.cutmode.incutscene || mv.fadestate != "voll" || mv.menuroomopen)
     return;
   for (int k = 1; k <= maxtimers; ++k) {
     if (mv.timerslots[k].empty() || mv.timercounts[k] <= 0) continue;
@@ -126,9 +125,7 @@ void cutscenespeechcheck() {
   cm.notalk = !anyonetalks();
 }
 
-bool cutscenemayrun() {
-  return mv.cutmode.incutscene && mv.waitcount == 0 && !mv.textentry.active;
-}
+bool cutscenemayrun() { return mv.cutmode.incutscene && mv.waitcount == 0 && !mv.textentry.active; }
 
 void cutsceneended() {
   Rcutmode& cm = mv.cutmode;
@@ -249,8 +246,7 @@ void runeventqueue() {
 }
 
 // A loop block runs whole once per tick, from its start, until it waits.
-void runloop(std::string_view source, bool& context, const int& wait, int cursor,
-             bool (*held)()) {
+void runloop(std::string_view source, bool& context, const int& wait, int cursor, bool (*held)()) {
   Budget budget(std::string{source});
   while (mv.fadestate != "leer" && wait == 0 && !held() && budget.spend()) {
     const std::string statement = fetch(source);

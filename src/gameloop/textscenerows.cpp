@@ -78,8 +78,8 @@ void buildrows() {
       if (std::optional<std::string> text = choicetext(scene, mv.rowheader))
         mv.rowtexts[++count] = std::move(*text);
     } catch (const std::exception& e) {
-      logengine("Row " + inttostr(n) + " of text scene " + tm.name_of_scene + " left out: " +
-                e.what());
+      logengine("Row " + inttostr(n) + " of text scene " + tm.name_of_scene +
+                " left out: " + e.what());
     }
   }
   tm.rowcount = count;

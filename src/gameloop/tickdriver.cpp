@@ -3,11 +3,11 @@
 // flip of the render-target pairs.
 #include "gameloop/tickdriver.h"
 
-#include "gameloop/framestate.h"
-#include "gameloop/processing.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
+#include "gameloop/framestate.h"
+#include "gameloop/processing.h"
 
 namespace qv {
 

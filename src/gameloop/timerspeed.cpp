@@ -1,9 +1,9 @@
 // The timer speed, through the host's frame timer or kept here.
 #include "gameloop/timerspeed.h"
 
-#include "gameloop/loophooks.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
+#include "gameloop/loophooks.h"
 
 namespace qv {
 
@@ -27,7 +27,8 @@ void settimerspeed(double ticks) {
 }
 
 void applyspeedrule() {
-  if (mv.effects.slowmotion_on || roundhalfeven(50 * mv.gamespeed) != timerspeed()) setslowmotionspeed();
+  if (mv.effects.slowmotion_on || roundhalfeven(50 * mv.gamespeed) != timerspeed())
+    setslowmotionspeed();
 }
 
 void setslowmotionspeed() {

@@ -115,9 +115,8 @@ void followpending(int i) {
     mv.pendingwalkto.x = ch.walkto.x;
     mv.pendingwalkto.y = ch.walkto.y;
     const std::string target = mv.infotext.size() > 1 ? mv.infotext.substr(1) : std::string();
-    mv.pendingactionline = mv.linkactiontext.empty()
-                               ? verblabel(mv.currentcommand) + " " + target
-                               : mv.linkactiontext + target;
+    mv.pendingactionline = mv.linkactiontext.empty() ? verblabel(mv.currentcommand) + " " + target
+                                                     : mv.linkactiontext + target;
   }
   if (!mv.pendinghandler.empty() &&
       (ch.walkto.x != mv.pendingwalkto.x || ch.walkto.y != mv.pendingwalkto.y)) {

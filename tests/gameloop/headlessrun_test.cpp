@@ -1,12 +1,11 @@
 // A small game run headless from the start-up to "ingame" and through its
 // first cutscene: two runs with the same seed end in the same state.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include "gamedata/random.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/tickdriver.h"
-#include "gamedata/random.h"
 #include "loopfixture.h"
 
 using namespace qv;

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "gameloop/loophooks.h"
-#include "gameloop/processing.h"
-#include "gameloop/timerspeed.h"
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
+#include "gameloop/loophooks.h"
+#include "gameloop/processing.h"
+#include "gameloop/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 

@@ -4,13 +4,12 @@
 #include "gameloop/processing.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include "gamedata/tempfolder.h"
 #include "gameloop/framestate.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/tickdriver.h"
-#include "gamedata/tempfolder.h"
 #include "loopfixture.h"
 
 using namespace qv;
@@ -144,8 +143,7 @@ TEST_F(Processing, TransitionFromEmptyScreenToPendingActionAndFadeIn) {
     states.push_back(mv.fadestate);
   }
   EXPECT_EQ(loadedon, 4);
-  EXPECT_EQ(states,
-            (std::vector<std::string>{"leer", "leer", "leer", "leer", "fadein", "fadein"}));
+  EXPECT_EQ(states, (std::vector<std::string>{"leer", "leer", "leer", "leer", "fadein", "fadein"}));
   EXPECT_EQ(mv.transitioncount, 0);
 }
 

@@ -22,15 +22,16 @@ TEST(MirrorAnimation, TableTalkingAndFallbacks) {
       mv.characters[type].frame[anim][1].image1 = "img";
   struct Case {
     int anim, type, talk, mirror;
-  } cases[] = {
-      {1, 2, 0, 2},   {2, 2, 0, 1},   {3, 1, 0, 33},  {3, 2, 0, 3},   {6, 1, 0, 34},
-      {9, 1, 0, 35},  {12, 1, 0, 36}, {12, 2, 0, 12}, {16, 2, 0, 16}, {13, 2, 0, 2},
-      {20, 1, 0, 2},  {33, 1, 0, 3},  {33, 2, 0, 2},  {36, 1, 0, 12}, {36, 2, 0, 2},
-      {0, 2, 0, 2},   {40, 2, 0, 2},                                   // outside 1..36
-      {2, 2, 5, 7},   {1, 2, 5, 8},   {5, 2, 5, 10},                   // talking
-      {4, 2, 5, 2},                                                    // 11 has no images
-      {10, 2, 0, 2},  {11, 2, 0, 10}, {9, 3, 0, 9},  {1, 3, 5, 2},     // type 3 has none
-  };
+  } cases[] =
+      {
+          {1, 2, 0, 2},  {2, 2, 0, 1},   {3, 1, 0, 33},  {3, 2, 0, 3},   {6, 1, 0, 34},
+          {9, 1, 0, 35}, {12, 1, 0, 36}, {12, 2, 0, 12}, {16, 2, 0, 16}, {13, 2, 0, 2},
+          {20, 1, 0, 2}, {33, 1, 0, 3},  {33, 2, 0, 2},  {36, 1, 0, 12}, {36, 2, 0, 2},
+          {0, 2, 0, 2},  {40, 2, 0, 2},                                 // outside 1..36
+          {2, 2, 5, 7},  {1, 2, 5, 8},   {5, 2, 5, 10},                 // talking
+          {4, 2, 5, 2},                                                 // 11 has no images
+          {10, 2, 0, 2}, {11, 2, 0, 10}, {9, 3, 0, 9},   {1, 3, 5, 2},  // type 3 has none
+      };
   for (const Case& c : cases)
     EXPECT_EQ(charanimslot(c.anim, c.type, c.talk), c.mirror)
         << c.anim << " type " << c.type << " talk " << c.talk;
@@ -51,7 +52,8 @@ TEST(CursorAnimation, CurrentSlotAndSlotTenStepOutsideCutscenes) {
     animatemouse();
     seen.emplace_back(m.ani_step[3], m.ani_pos[3]);
   }
-  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, 1}, {1, 2}, {2, 2}, {1, 3}, {2, 3}, {1, 1}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<int, int>>{{2, 1}, {1, 2}, {2, 2}, {1, 3}, {2, 3}, {1, 1}}));
   EXPECT_EQ(m.ani_pos[10], 1);
   EXPECT_EQ(m.ani_step[10], 1);
   mv.cutmode.incutscene = true;
@@ -111,10 +113,10 @@ TEST_F(Verbs, RightClickVerbLookupWithCantFallbacks) {
     const char* verb;
     const char* found;
   } cases[] = {
-      {"max", "obj5", "look", "1"},   {"max", "ite2", "look", "2"},  {"max", "ite2", "use", "3"},
-      {"max", "chr2", "look", "4"},   {"max", "obj99", "look", "2"}, {"max", "obj", "use", "3"},
-      {"\"none\"", "ite2", "look", ""}, {"bob", "ite2", "look", ""}, {"max", "walk", "look", ""},
-      {"max", "tsi2", "look", ""},     {"max", "obj5", "", ""},
+      {"max", "obj5", "look", "1"},     {"max", "ite2", "look", "2"},  {"max", "ite2", "use", "3"},
+      {"max", "chr2", "look", "4"},     {"max", "obj99", "look", "2"}, {"max", "obj", "use", "3"},
+      {"\"none\"", "ite2", "look", ""}, {"bob", "ite2", "look", ""},   {"max", "walk", "look", ""},
+      {"max", "tsi2", "look", ""},      {"max", "obj5", "", ""},
   };
   for (const Case& c : cases) {
     mv.focuschar = c.focus;
@@ -218,8 +220,8 @@ TEST_F(Verbs, VerbCompletionByRightClickMode) {
     int afterslot;
   } cases[] = {
       {1, true, "use", 3, "look", 2},  // instmouse 1: back to slot 2
-      {0, false, "use", 3, "", 3},     {2, true, "look", 2, "", 2},
-      {1, false, "link", 3, "use", 3}, {1, false, "givelink", 2, "look", 2},
+      {0, false, "use", 3, "", 3},      {2, true, "look", 2, "", 2},
+      {1, false, "link", 3, "use", 3},  {1, false, "givelink", 2, "look", 2},
       {1, false, "look", 3, "look", 3},
   };
   for (const Case& c : cases) {
