@@ -39,10 +39,13 @@ std::string fetch(std::string_view source, int index = 4999) {
 
 bool isend(const std::string& statement) { return statement == endstatement; }
 
-void runin(bool& context, const std::string& statement) {
+// Runs a statement in its source's context; false when it ended the source's
+// run ("break" leaves currentstatement at the end mark).
+bool runin(bool& context, const std::string& statement) {
   context = true;
   docommand(statement);
   context = false;
+  return !isend(mv.currentstatement);
 }
 
 // Statements one source may still run in this tick.
@@ -115,7 +118,10 @@ void runmainscript() {
       mv.maincursor = {0, 1};
       return;
     }
-    runin(mv.inmainscript, statement);
+    if (!runin(mv.inmainscript, statement)) {
+      mv.maincursor = {0, 1};
+      return;
+    }
   }
 }
 
@@ -192,7 +198,7 @@ void runfunction(int k) {
   while (!isend(statement)) {
     f.switch_ = true;
     mv.currentfunction = k;
-    runin(mv.infunction, statement);
+    if (!runin(mv.infunction, statement)) break;
     if (f.warten != 0 || held() || !budget.spend()) return;
     statement = fetch(source);
   }
@@ -254,7 +260,7 @@ void runloop(std::string_view source, bool& context, const int& wait, int cursor
       rewind(cursor);
       return;
     }
-    runin(context, statement);
+    if (!runin(context, statement)) return;
   }
 }
 

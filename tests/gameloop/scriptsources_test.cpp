@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "loopfixture.h"
+#include "script/statementfetcher.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -193,6 +194,27 @@ TEST_F(Sources, FunctionsRunInSlotOrderAndAFinishedOneIsFreedAtOnce) {
   EXPECT_EQ(mv.functionslots[1].warten, 0);  // counted down in the same tick
   tick();
   EXPECT_EQ(journal(), "1,3a,3b,4,1b,");
+}
+
+TEST_F(Sources, BreakEndsTheRunOfItsSource) {
+  // Stands in for "break" in the three sources that run on after a statement.
+  settrace([](std::string_view k) {
+    if (k != "break") return;
+    if (mv.infunction) {
+      mv.cursorlines[5 + mv.currentfunction] = 0;
+      mv.cursorcols[5 + mv.currentfunction] = 1;
+    } else if (mv.inloop1) {
+      mv.cursorlines[2] = 0;
+      mv.cursorcols[2] = 1;
+    }
+    mv.currentstatement = std::string(endstatement);
+  });
+  mainscript({mark("m1"), "break()", mark("m2")});
+  mv.loop1list = {mark("l1") + "break()" + mark("l2")};
+  function(1, {mark("f1"), "break()", mark("f2")}, 2);
+  tick(3);
+  EXPECT_EQ(journal(), "m1,f1,l1,m1,f1,l1,m1,l1,");  // the function's two runs used up
+  EXPECT_TRUE(mv.functionslots[1].scriptname.empty());
 }
 
 TEST_F(Sources, Loop2AndLoop2StyleFunctionsHeldBackRestartWhenReleased) {
