@@ -6,6 +6,7 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
+#include "media/audiorate.h"
 #include "gameloop/framestate.h"
 #include "gameloop/processing.h"
 
@@ -15,14 +16,14 @@ TickDriver::TickDriver(unsigned seed, double startday)
     : startday_(startday), wall_(startday), timer_(clock_), savedhooks_(loophooks()) {
   seedrandom(seed);
   setgameclock(&wall_);
-  loophooks().timerspeed = [this] { return static_cast<double>(timer_.speed()); };
+  settimerspeedsource([this] { return static_cast<double>(timer_.speed()); });
   loophooks().settimerspeed = [this](double s) { timer_.setspeed(static_cast<float>(s)); };
   timer_.onprocess = [this] { tick(); };
 }
 
 TickDriver::~TickDriver() {
   setgameclock(nullptr);
-  loophooks().timerspeed = savedhooks_.timerspeed;
+  settimerspeedsource({});
   loophooks().settimerspeed = savedhooks_.settimerspeed;
 }
 

@@ -14,16 +14,13 @@ constexpr double slowmotionscale = 0.19607843137254902;  // 50 / 255
 
 }  // namespace
 
-double timerspeed() {
-  if (loophooks().timerspeed) return loophooks().timerspeed();
-  return keptspeed;
-}
-
 void settimerspeed(double ticks) {
-  if (loophooks().settimerspeed)
+  if (loophooks().settimerspeed) {
     loophooks().settimerspeed(ticks);
-  else
-    keptspeed = ticks;
+    return;
+  }
+  keptspeed = ticks;
+  settimerspeedsource([] { return keptspeed; });
 }
 
 void applyspeedrule() {

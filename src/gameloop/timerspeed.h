@@ -2,11 +2,12 @@
 // after slow motion or a skipped cutscene.
 #pragma once
 
+#include "media/audiorate.h"
+
 namespace qv {
 
-// Logic ticks per second: the host's frame timer when bound (loophooks), else a
-// value kept here, 50 at start.
-double timerspeed();
+// The speed is read with timerspeed() (media/audiorate.h); this sets it through
+// the host's frame timer when bound (loophooks), else keeps it here.
 void settimerspeed(double ticks);
 
 // The speed rule: with slow motion on, or when Round(50 x gamespeed) is not the
