@@ -9,7 +9,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
-#include "gameloop/pointer.h"
+#include "gameloop/hoverrefresh.h"
 #include "gameloop/textscenerows.h"
 #include "gameloop/timerspeed.h"
 #include "script/commandexecutor.h"

@@ -1,5 +1,5 @@
 // The pointer's hover state.
-#include "gameloop/pointer.h"
+#include "gameloop/hoverrefresh.h"
 
 namespace qv {
 
