@@ -37,11 +37,20 @@ int charanimslot(int anim, int chartype, int talk) {
 
   if (talk > 0) {
     switch (m) {
-      case 1: m = 7; break;
-      case 2: m = 8; break;
-      case 4: m = 10; break;
-      case 5: m = 11; break;
-      default: break;
+      case 1:
+        m = 7;
+        break;
+      case 2:
+        m = 8;
+        break;
+      case 4:
+        m = 10;
+        break;
+      case 5:
+        m = 11;
+        break;
+      default:
+        break;
     }
   }
 

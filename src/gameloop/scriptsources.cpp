@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -133,17 +134,22 @@ void cutscenespeechcheck() {
 
 bool cutscenemayrun() { return mv.cutmode.incutscene && mv.waitcount == 0 && !mv.textentry.active; }
 
+// The music and room statements a skipped cutscene held back, now that the
+// skip is over.
+void rundeferred() {
+  Rcutmode& cm = mv.cutmode;
+  const std::string music = std::exchange(cm.lastmusic, {});
+  const std::string room = std::exchange(cm.lastroom, {});
+  cm.jumpover = false;
+  if (!music.empty()) docommand(music);
+  if (!room.empty()) docommand(room);
+}
+
 void cutsceneended() {
   Rcutmode& cm = mv.cutmode;
   if (cm.jumpover) {
     applyspeedrule();
-    const std::string music = std::move(cm.lastmusic);
-    const std::string room = std::move(cm.lastroom);
-    cm.lastmusic.clear();
-    cm.lastroom.clear();
-    cm.jumpover = false;
-    if (!music.empty()) docommand(music);
-    if (!room.empty()) docommand(room);
+    rundeferred();
   }
   // A value no hover target has, so the thing under the pointer gets its
   // "mouse" event again.
@@ -228,13 +234,7 @@ void endminicut() {
   cm.incutscene = false;
   if (!skipped) return;
   setslowmotionspeed();
-  const std::string music = std::move(cm.lastmusic);
-  const std::string room = std::move(cm.lastroom);
-  cm.lastmusic.clear();
-  cm.lastroom.clear();
-  cm.jumpover = false;
-  if (!music.empty()) docommand(music);
-  if (!room.empty()) docommand(room);
+  rundeferred();
 }
 
 void runeventqueue() {

@@ -6,9 +6,9 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
-#include "media/audiorate.h"
 #include "gameloop/framestate.h"
 #include "gameloop/processing.h"
+#include "media/audiorate.h"
 
 namespace qv {
 
