@@ -17,6 +17,12 @@ constexpr std::pair<int, std::pair<int, int>> mirrored[] = {
     {16, {16, 16}}, {33, {3, 2}}, {34, {6, 2}}, {35, {9, 2}},   {36, {12, 2}},
 };
 
+// The talking views of the standing and walking ones.
+constexpr std::pair<int, int> talking[] = {{1, 7}, {2, 8}, {4, 10}, {5, 11}};
+// Talking views a character type may lack, and what is shown instead, tested
+// in this order.
+constexpr std::pair<int, int> withoutimages[] = {{7, 1}, {8, 2}, {10, 1}, {11, 2}};
+
 bool hasimage(int chartype, int anim) {
   const MainVars& c = mv;
   if (!c.characters.valid(chartype)) return false;
@@ -36,28 +42,14 @@ int charanimslot(int anim, int chartype, int talk) {
     if (from == anim) m = useleft ? to.first : to.second;
 
   if (talk > 0) {
-    switch (m) {
-      case 1:
-        m = 7;
+    for (const auto& [from, to] : talking)
+      if (m == from) {
+        m = to;
         break;
-      case 2:
-        m = 8;
-        break;
-      case 4:
-        m = 10;
-        break;
-      case 5:
-        m = 11;
-        break;
-      default:
-        break;
-    }
+      }
   }
-
-  if (m == 7 && !hasimage(chartype, 7)) m = 1;
-  if (m == 8 && !hasimage(chartype, 8)) m = 2;
-  if (m == 10 && !hasimage(chartype, 10)) m = 1;
-  if (m == 11 && !hasimage(chartype, 11)) m = 2;
+  for (const auto& [from, to] : withoutimages)
+    if (m == from && !hasimage(chartype, from)) m = to;
   return m;
 }
 
