@@ -201,14 +201,21 @@ void drawroomtexts(const Rroom& room) {
 
 bool computed(const Arr<TPoint2, 1, 20>& points) { return points[1].x != -199.0f; }
 
+// Alphas: the start line runs from `from` to `to`, the lines between vertices
+// and the start of the end line have `inner`, the end line ends with `last`.
+struct BoltAlphas {
+  std::uint32_t from, to, inner, last;
+};
+
 void drawbolt(const Rlightning& bolt, const Arr<TPoint2, 1, 20>& points, std::uint32_t c,
-              std::uint32_t startalpha, std::uint32_t alpha, std::uint32_t endalpha) {
+              const BoltAlphas& a) {
   Canvas& canvas = drawcanvas();
   const int n = bolt.segments;
-  const std::uint32_t inner = alphacolor(alpha) | c;
-  canvas.wuline({bolt.startx, bolt.starty}, points[1], alphacolor(startalpha) | c, inner, beNormal);
+  const std::uint32_t inner = alphacolor(a.inner) | c;
+  canvas.wuline({bolt.startx, bolt.starty}, points[1], alphacolor(a.from) | c,
+                alphacolor(a.to) | c, beNormal);
   for (int j = 1; j < n; ++j) canvas.wuline(points[j], points[j + 1], inner, inner, beNormal);
-  canvas.wuline(points[n], {bolt.endx, bolt.endy}, inner, alphacolor(endalpha) | c, beNormal);
+  canvas.wuline(points[n], {bolt.endx, bolt.endy}, inner, alphacolor(a.last) | c, beNormal);
 }
 
 void drawlightnings() {
@@ -218,8 +225,8 @@ void drawlightnings() {
     // is not drawn rather than read past them.
     if (!bolt.active || bolt.segments < 1 || bolt.segments > 20) continue;
     const std::uint32_t c = swaprgb(bolt.color);
-    if (computed(bolt.lastpoints)) drawbolt(bolt, bolt.lastpoints, c, 0, 0x77, 0);
-    if (computed(bolt.points)) drawbolt(bolt, bolt.points, c, 0xFF, 0xFF, 0xFF);
+    if (computed(bolt.lastpoints)) drawbolt(bolt, bolt.lastpoints, c, {0, 0x77, 0x88, 0});
+    if (computed(bolt.points)) drawbolt(bolt, bolt.points, c, {0xFF, 0xFF, 0xFF, 0xFF});
   }
 }
 
