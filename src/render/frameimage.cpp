@@ -22,31 +22,41 @@ int& cachedslot(Rframe& frame, int which) {
 
 bool isslot(int slot) { return slot >= 0 && mv.imagetable.valid(slot); }
 
-// key == "cha" + slot + "_" + image, without building the key.
-bool ischarkey(std::string_view key, int charslot, std::string_view image) {
-  char digits[16];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, charslot);
-  const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-  if (key.size() != 3 + number.size() + 1 + image.size()) return false;
-  return key.substr(0, 3) == "cha" && key.substr(3, number.size()) == number &&
-         key[3 + number.size()] == '_' && key.substr(4 + number.size()) == image;
+// "cha" + slot, written into buf.
+std::string_view charcategoryview(char (&buf)[16], int charslot) {
+  buf[0] = 'c';
+  buf[1] = 'h';
+  buf[2] = 'a';
+  const auto [end, ec] = std::to_chars(buf + 3, buf + sizeof buf, charslot);
+  return {buf, static_cast<std::size_t>(end - buf)};
+}
+
+// key == category + "_" + image, without building the key.
+bool iskey(std::string_view key, std::string_view category, std::string_view image) {
+  return key.size() == category.size() + 1 + image.size() && key.starts_with(category) &&
+         key[category.size()] == '_' && key.ends_with(image);
 }
 
 }  // namespace
 
-std::string charcategory(int charslot) { return "cha" + std::to_string(charslot); }
+std::string charcategory(int charslot) {
+  char buf[16];
+  return std::string(charcategoryview(buf, charslot));
+}
 
 int objframeimage(Rframe& frame, int which, std::string_view category) {
   int& cached = cachedslot(frame, which);
-  if (cached < 0 || !isslot(cached)) cached = findimage(category, imagename(frame, which), false);
+  if (cached < 0 || !isslot(cached)) cached = findimagecached(category, imagename(frame, which));
   return cached;
 }
 
 int charframeimage(Rframe& frame, int which, int charslot) {
   int& cached = cachedslot(frame, which);
   const std::string& name = imagename(frame, which);
-  if (isslot(cached) && ischarkey(mv.imagetable[cached].name, charslot, name)) return cached;
-  cached = findimage(charcategory(charslot), name, false);
+  char buf[16];
+  const std::string_view category = charcategoryview(buf, charslot);
+  if (isslot(cached) && iskey(mv.imagetable[cached].name, category, name)) return cached;
+  cached = findimagecached(category, name);
   return cached;
 }
 

@@ -9,8 +9,9 @@
 namespace qv {
 
 // Image `which` (1 or 2) of a frame of an object type (objects, particles): the
-// cached slot when it is 0 or above, else findimage(category, name) without
-// loading, cached even when -1 so that it is tried again next time.
+// cached slot when it is 0 or above, else the slot registered under
+// category_name (findimagecached), cached even when -1 so that it is tried
+// again next time.
 int objframeimage(Rframe& frame, int which, std::string_view category);
 
 // The same for a character type's frame drawn for room character `charslot`
