@@ -7,11 +7,11 @@
 
 #include "gamedata/mainvars.h"
 #include "gamedata/quads.h"
+#include "gameloop/mirroranimation.h"
 #include "platform/canvas.h"
 #include "render/drawmath.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
-#include "render/renderhooks.h"
 
 namespace qv {
 
@@ -160,7 +160,7 @@ void drawcharmirror(int slot, bool, int mirrorx, int mirrory, int mirrorline, bo
   Rroomchar* rc = drawnrecord(slot);
   if (!rc || !mv.rooms.valid(mv.currentroom)) return;
   Placement p;
-  p.anim = renderhooks().charanimslot(rc->aktion, rc->sourcenum, rc->speaktime);
+  p.anim = charanimslot(rc->aktion, rc->sourcenum, rc->speaktime);
   p.flip = mirrorflipped(rc->sourcenum, rc->startdirection);
   const double v = chardepth(*rc);
   const double dist = (v - mirrorline) * mv.cellsize;

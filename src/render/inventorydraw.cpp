@@ -7,16 +7,15 @@
 #include "gamedata/numbers.h"
 #include "gamedata/quads.h"
 #include "platform/canvas.h"
+#include "render/drawdevice.h"
 #include "render/drawmath.h"
+#include "render/fonttext.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
-#include "render/renderhooks.h"
 
 namespace qv {
 
 namespace {
-
-constexpr int systemfont = 100;
 
 struct Inventory {
   const StringList* names = nullptr;
@@ -91,9 +90,8 @@ void drawinventory(std::string_view charname, int room, int barheight, int barof
         const int count = inv.counts->Get(static_cast<int>(p - 1));
         if (count >= 2) {
           const std::string text = inttostr(count);
-          renderhooks().drawtext(text, static_cast<TColor>(mv.infocolor), systemfont,
-                                 x0 + cw - renderhooks().textwidth(text, systemfont), y0 - 2,
-                                 alpha, 0);
+          drawtext(drawcanvas(), text, static_cast<TColor>(mv.infocolor), systemfontnumber,
+                   x0 + cw - textwidth(text, systemfontnumber), y0 - 2, alpha, 0);
         }
       }
     }

@@ -12,10 +12,12 @@
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/quads.h"
+#include "gameloop/framestate.h"
 #include "platform/canvas.h"
 #include "render/chardraw.h"
 #include "render/drawdevice.h"
 #include "render/drawmath.h"
+#include "render/fonttext.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
 #include "render/objectdraw.h"
@@ -33,7 +35,6 @@ int depthlayer(double depth) {
 namespace {
 
 constexpr int layercount = 48;
-constexpr int systemfont = 100;
 constexpr int maxdrawnchars = 127;
 
 bool isloadingstate(const std::string& state) {
@@ -42,7 +43,7 @@ bool isloadingstate(const std::string& state) {
 }
 
 void drawloadingscreen() {
-  const std::uint32_t alpha = lowbyte(std::clamp(renderhooks().loadingalpha(), 0, 255));
+  const std::uint32_t alpha = lowbyte(std::clamp(mv.loadingalpha, 0, 255));
   const int sw = mv.screenwidth, sh = mv.screenheight;
   if (mv.loadingimage.id != -1) {
     Rimg image = mv.loadingimage;
@@ -54,9 +55,9 @@ void drawloadingscreen() {
     mv.loadingimagedrawn = true;
   }
   if (mv.gamestate != "preloading") {
-    const int x = sw / 2 - renderhooks().textwidth(mv.loadingtext, systemfont) / 2;
-    renderhooks().drawtext(mv.loadingtext, 0xFFFFFF, systemfont, x, sh - 20,
-                           static_cast<int>(alpha), 0);
+    const int x = sw / 2 - textwidth(mv.loadingtext, systemfontnumber) / 2;
+    drawtext(drawcanvas(), mv.loadingtext, 0xFFFFFF, systemfontnumber, x, sh - 20,
+             static_cast<int>(alpha), 0);
   }
 }
 
@@ -193,9 +194,9 @@ void drawroomtexts(const Rroom& room) {
     const RTextline& line = mv.textlines[i];
     if (line.binded != 1 || !line.zeigen || line.showntext.empty() || line.bindtext != room.name)
       continue;
-    renderhooks().drawtext(line.showntext, littextcolour(line.farbe, room.lightist), line.fontnum,
-                           line.pos.x - room.position.x + room.wx, line.pos.y - room.position.y,
-                           255, line.align);
+    drawtext(drawcanvas(), line.showntext, littextcolour(line.farbe, room.lightist), line.fontnum,
+             line.pos.x - room.position.x + room.wx, line.pos.y - room.position.y, 255,
+             line.align);
   }
 }
 
@@ -262,7 +263,7 @@ void renderscene() {
   // The loading screen belongs to the state the frame began in: the frame that
   // ends the fade still draws it (at alpha 0) and then the room.
   const bool loading = isloadingstate(mv.gamestate);
-  renderhooks().framestate();
+  framestatestep();
   if (loading) drawloadingscreen();
   if (mv.gamestate == "ingame" && mv.fadestate != "leer") drawroom();
   renderhooks().transitions();

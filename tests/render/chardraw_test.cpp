@@ -186,7 +186,7 @@ TEST_F(CharDraw, WallMirrorImageStandsBeyondTheMirrorLine) {
   chartype(1, "hero", 10, 30);
   mv.characters[1].frame.edit()[2][1].image1 = "back";
   mv.characters[1].middle[2] = {10, 30};
-  renderhooks().charanimslot = [](int anim, int, int) { return anim == 1 ? 2 : anim; };
+  // A mirror shows the back (animation 2) of a character standing facing the viewer.
   Rroomchar& rc = placechar(1, 1, 100, 300);  // depth 15
   rc.anipos[2] = 1;
   rc.zoom = 0.5;

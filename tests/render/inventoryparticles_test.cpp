@@ -54,7 +54,7 @@ TEST_F(InventoryDraw, GridFillsRowByRowFromTheScrollPosition) {
   EXPECT_EQ(quads()[3].quad, rectquad(cellleft(3), celltop(1), cellleft(3) + 40, celltop(1) + 30));
   EXPECT_EQ(quads()[0].source, rectquad(0, 0, 16, 16));
   EXPECT_EQ(quads()[0].colors, colors4(0x80FFFFFFu));
-  EXPECT_TRUE(texts.empty());  // counts are not shown
+  EXPECT_TRUE(glyphs(systemsheet).empty());  // counts are not shown
 }
 
 TEST_F(InventoryDraw, CountsOfTwoOrMoreRightAlignedAboveTheCell) {
@@ -65,15 +65,14 @@ TEST_F(InventoryDraw, CountsOfTwoOrMoreRightAlignedAboveTheCell) {
   mv.gameitems[5].frame.edit()[1][1][1] = "nothing";
   mv.inventorycounts[2].Delete(6);   // entry 7 has no count
   drawinventory("\"none\"", 2, 0, 0, 0xFFFFFFFFu, 200, 0, 0);
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].text, "12");
-  EXPECT_EQ(texts[0].font, 100);
-  EXPECT_EQ(texts[0].colour, 0x00AABBCCu);
-  EXPECT_EQ(texts[0].x, cellleft(1) + 40 - 12);
-  EXPECT_EQ(texts[0].y, celltop(1) - 2);
-  EXPECT_EQ(texts[0].alpha, 200);
-  EXPECT_EQ(texts[1].text, "2");
-  EXPECT_EQ(texts[1].x, cellleft(2) + 40 - 6);
+  // "12" in the system font, 6 pixels a glyph, ends at the cell's right edge;
+  // then "2" for the image that is missing.
+  const std::vector<CanvasOp> digits = glyphs(systemsheet);
+  ASSERT_EQ(digits.size(), 3u);
+  EXPECT_EQ(digits[0].quad, box(cellleft(1) + 40 - 12, celltop(1) - 2, 5, 10));
+  EXPECT_EQ(digits[1].quad, box(cellleft(1) + 40 - 6, celltop(1) - 2, 5, 10));
+  EXPECT_EQ(digits[0].colors, colors4(0xC8CCBBAAu));  // infocolor, red and blue exchanged
+  EXPECT_EQ(digits[2].quad, box(cellleft(2) + 40 - 6, celltop(1) - 2, 5, 10));
 }
 
 TEST_F(InventoryDraw, ListsOfTheFocusedCharacterAndPanelOffsets) {

@@ -15,16 +15,9 @@
 #include "platform/recordingcanvas.h"
 #include "render/drawdevice.h"
 #include "render/renderhooks.h"
+#include "render/systemfont.h"
 
 namespace qv::test {
-
-struct TextCall {
-  std::string text;
-  TColor colour;
-  int font;
-  double x, y;
-  int alpha, align;
-};
 
 class RenderFixture : public ::testing::Test {
  protected:
@@ -32,14 +25,25 @@ class RenderFixture : public ::testing::Test {
     resetmainvars();
     imagelist().clear();
     renderhooks() = RenderHooks();
-    renderhooks().drawtext = [this](std::string_view text, TColor colour, int font, double x,
-                                    double y, int alpha, int align) {
-      texts.push_back({std::string(text), colour, font, x, y, alpha, align});
-    };
-    // Six pixels a character, whatever the font.
-    renderhooks().textwidth = [](std::string_view text, int) {
-      return static_cast<int>(text.size()) * 6;
-    };
+    // Game font 4 and the system font: every glyph advances 6 pixels and draws 5.
+    Rfont& f = mv.gamefonts[4];
+    f.bmpcount = 1;
+    f.patwidth = 8;
+    f.patheight = 10;
+    f.rowcount = 16;
+    f.colcount = 14;
+    f.charwidths.fill(6);
+    f.charwidths2.fill(5);
+    f.charsetname = "westerneurope";
+    f.images[1] = fontsheet = imagelist().add(Image(128, 140), "font4", false);
+    systemsheet = imagelist().add(Image(760, 10), "systemfont", false);
+    std::string xml = "<font cellwidth=\"8\" cellheight=\"10\">";
+    for (int c = 33; c < 127; ++c)
+      xml += "<glyph code=\"" + std::to_string(c) + "\" x=\"" + std::to_string((c - 32) * 8) +
+             "\" y=\"0\" width=\"5\" height=\"10\" advance=\"6\"/>";
+    xml += "</font>";
+    std::string error;
+    ASSERT_TRUE(systemfont().loaddescription(xml, systemsheet, error)) << error;
     drawdevice() = DrawDevice();
     setdrawcanvas(&canvas);
     mv.screenwidth = 640;
@@ -58,6 +62,7 @@ class RenderFixture : public ::testing::Test {
     r.lightist.fill(255);
   }
   void TearDown() override {
+    systemfont().unload();
     setdrawcanvas(nullptr);
     renderhooks() = RenderHooks();
   }
@@ -141,8 +146,16 @@ class RenderFixture : public ::testing::Test {
     return names;
   }
 
+  // The glyphs drawn from a font's sheet, in order.
+  std::vector<CanvasOp> glyphs(int sheet) const {
+    std::vector<CanvasOp> out;
+    for (const CanvasOp& op : quads())
+      if (op.texture.kind == TextureRef::image && op.texture.index == sheet) out.push_back(op);
+    return out;
+  }
+
   RecordingCanvas canvas{640, 480};
-  std::vector<TextCall> texts;
+  int fontsheet = -1, systemsheet = -1;
 };
 
 inline Quad box(float left, float top, float width, float height) {

@@ -227,15 +227,13 @@ TEST_F(WorldRender, RoomTextsAtFullAlphaInTheRoomLight) {
   mv.textlines[5] = here;
   mv.textlines[5].binded = 2;
   renderscene();
-  ASSERT_EQ(texts.size(), 1u);
-  const TextCall& t = texts[0];
-  EXPECT_EQ(t.text, "Hello");
-  EXPECT_EQ(t.colour, 0x000040FFu);  // green Round(128 x 128 / 255) = 64, blue 0
-  EXPECT_EQ(t.font, 4);
-  EXPECT_EQ(t.x, 54);
-  EXPECT_EQ(t.y, 40);
-  EXPECT_EQ(t.alpha, 255);
-  EXPECT_EQ(t.align, 1);
+  // Five glyphs of font 4, centred on x = 150 - 100 + 4: 30 pixels wide.
+  const std::vector<CanvasOp> hello = glyphs(fontsheet);
+  ASSERT_EQ(hello.size(), 5u);
+  EXPECT_EQ(hello[0].quad, box(39, 40, 5, 10));
+  EXPECT_EQ(hello[1].quad, box(45, 40, 5, 10));
+  // Green Round(128 x 128 / 255) = 64 and blue 0, drawn opaque as ARGB.
+  EXPECT_EQ(hello[0].colors, colors4(0xFFFF4000u));
 }
 
 TEST_F(WorldRender, LightningBoltsWithinTheirVertexLists) {
@@ -282,41 +280,35 @@ TEST_F(WorldRender, LightningBoltsWithinTheirVertexLists) {
 TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   mv.loadingimage.id = imagelist().add(Image(101, 50), "sys_loading", false);
   mv.loadingtext = "Loading";
-  int alpha = 0, steps = 0;
-  renderhooks().loadingalpha = [&] { return alpha; };
-  renderhooks().framestate = [&] {
-    ++steps;
-    alpha += 10;
-  };
   mv.gamestate = "preloading";
   renderscene();
-  EXPECT_EQ(steps, 1);
   ASSERT_EQ(quads().size(), 1u);
   EXPECT_TRUE(mv.loadingimagedrawn);
   // 640 div 2 - 101 div 2 .. 640 div 2 + 101 div 2: the odd pixel is lost.
   EXPECT_EQ(quads()[0].quad, rectquad(270, 215, 370, 265));
-  EXPECT_EQ(quads()[0].colors, colors4(0x0AFFFFFFu));
-  EXPECT_TRUE(texts.empty());  // no text while preloading
+  EXPECT_EQ(quads()[0].colors, colors4(0x0AFFFFFFu));  // one frame into the fade
+  EXPECT_TRUE(glyphs(systemsheet).empty());          // no text while preloading
 
   mv.gamestate = "isloading";
+  mv.loadingalpha = 90;
   renderscene();
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "Loading");
-  EXPECT_EQ(texts[0].font, 100);
-  EXPECT_EQ(texts[0].x, 320 - 42 / 2);
-  EXPECT_EQ(texts[0].y, 460);
-  EXPECT_EQ(texts[0].alpha, 20);
-  EXPECT_EQ(texts[0].colour, 0xFFFFFFu);
+  // "Loading", 42 pixels in the system font, centred 20 pixels above the bottom.
+  const std::vector<CanvasOp> loading = glyphs(systemsheet);
+  ASSERT_EQ(loading.size(), 7u);
+  EXPECT_EQ(loading[0].quad, box(320 - 42 / 2, 460, 5, 10));
+  EXPECT_EQ(loading[0].colors, colors4(0x5AFFFFFFu));
 
   // The frame that ends the fade draws the loading screen and then the room.
   canvas.clear();
   mv.gamestate = "loadingdone";
-  renderhooks().framestate = [&] {
-    alpha = 0;
-    mv.gamestate = "ingame";
-  };
+  mv.loadingalpha = 10;
   renderscene();
-  EXPECT_EQ(drawn(), (Names{"sys_loading", "roo_sky", "roo_hall"}));
+  EXPECT_EQ(mv.gamestate, "ingame");
+  Names expected{"sys_loading"};
+  expected.insert(expected.end(), 7, "systemfont");
+  expected.insert(expected.end(), {"roo_sky", "roo_hall"});
+  EXPECT_EQ(drawn(), expected);
+  EXPECT_EQ(quads()[0].colors, colors4(0x00FFFFFFu));
 }
 
 }  // namespace
