@@ -18,7 +18,6 @@
 #include "platform/imagelist.h"
 #include "platform/nullcanvas.h"
 #include "platform/recordingcanvas.h"
-#include "render/drawdevice.h"
 #include "render/worldrender.h"
 
 namespace {
@@ -151,9 +150,7 @@ class BatchingCanvas : public NullCanvas {
 // The quads of one frame, as the world pass draws them.
 std::vector<CanvasOp> recordframe() {
   RecordingCanvas recorder(sw, sh);
-  setdrawcanvas(&recorder);
-  renderscene();
-  setdrawcanvas(nullptr);
+  renderscene(recorder);
   return recorder.ops(CanvasOp::texmap);
 }
 
@@ -176,10 +173,9 @@ void measure(benchmark::State& state, Canvas& canvas, int framesperrun, Finish f
   double enginetime = 0, plaintime = 0;
   for (auto _ : state) {
     const auto t0 = clock::now();
-    setdrawcanvas(&canvas);
     for (int i = 0; i < framesperrun; ++i) {
       canvas.beginwindow(0xFF000000u, true);
-      renderscene();
+      renderscene(canvas);
     }
     finish();
     const auto t1 = clock::now();
@@ -189,7 +185,6 @@ void measure(benchmark::State& state, Canvas& canvas, int framesperrun, Finish f
     }
     finish();
     const auto t2 = clock::now();
-    setdrawcanvas(nullptr);
     enginetime += std::chrono::duration<double>(t1 - t0).count();
     plaintime += std::chrono::duration<double>(t2 - t1).count();
   }

@@ -24,6 +24,19 @@ Canvas& drawcanvas();
 // nullptr goes back to the canvas that draws nothing. The canvas must outlive its use.
 void setdrawcanvas(Canvas* canvas);
 
+// Draws into canvas for as long as it lives, then goes back to the canvas before:
+// a pass that is handed its canvas binds it around the routines it calls.
+class DrawCanvasScope {
+ public:
+  explicit DrawCanvasScope(Canvas& canvas) : previous_(&drawcanvas()) { setdrawcanvas(&canvas); }
+  ~DrawCanvasScope() { setdrawcanvas(previous_); }
+  DrawCanvasScope(const DrawCanvasScope&) = delete;
+  DrawCanvasScope& operator=(const DrawCanvasScope&) = delete;
+
+ private:
+  Canvas* previous_;
+};
+
 DrawDevice& drawdevice();
 
 }  // namespace qv

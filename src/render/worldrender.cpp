@@ -259,7 +259,8 @@ void drawroom() {
 
 }  // namespace
 
-void renderscene() {
+void renderscene(Canvas& canvas) {
+  const DrawCanvasScope scope(canvas);
   // The loading screen belongs to the state the frame began in: the frame that
   // ends the fade still draws it (at alpha 0) and then the room.
   const bool loading = isloadingstate(mv.gamestate);

@@ -4,11 +4,13 @@
 // sequence, room texts and lightning; then the transitions in every state.
 #pragma once
 
+#include "platform/canvas.h"
+
 namespace qv {
 
-// Once per drawn frame, onto the bound render target; moves the start-up
-// states on by one frame.
-void renderscene();
+// Once per drawn frame, onto the render target bound on canvas (which is the
+// drawing canvas while it runs); moves the start-up states on by one frame.
+void renderscene(Canvas& canvas);
 
 // The depth layer 1..48 of a depth in walk-map rows: rounded to the nearest
 // whole number with an exact half rounded down, at least 1. A result above 48

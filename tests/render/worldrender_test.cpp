@@ -70,13 +70,21 @@ TEST_F(WorldRender, RoomLayersInTheirOrder) {
   mv.movie.count = 1;
   mv.movie.anipos = 1;
   mv.movie.images[1] = mv.imagetable.hi;  // no such image: nothing drawn
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(drawn(), (Names{"roo_sky", "roo_hall", "roo_rug", "target 31", "cha5_p", "roo_table",
                             "cha4_p", "roo_front"}));
   // The reflection target with the low byte of the strength, full screen.
   const CanvasOp reflection = quads()[3];
   EXPECT_EQ(reflection.quad, rectquad(0, 0, 640, 480));
   EXPECT_EQ(reflection.colors, colors4(0x34FFFFFFu));
+}
+
+TEST_F(WorldRender, DrawsIntoTheCanvasItIsHandedForTheFrameOnly) {
+  setdrawcanvas(nullptr);
+  Canvas& before = drawcanvas();
+  renderscene(canvas);
+  EXPECT_EQ(drawn(), (Names{"roo_sky", "roo_hall"}));
+  EXPECT_EQ(&drawcanvas(), &before);
 }
 
 TEST_F(WorldRender, ParticleViewModesPlaceTheParticles) {
@@ -96,7 +104,7 @@ TEST_F(WorldRender, ParticleViewModesPlaceTheParticles) {
   for (const Case& c : cases) {
     canvas.clear();
     particles(c.view);
-    renderscene();
+    renderscene(canvas);
     EXPECT_EQ(drawn(), c.order) << "view " << c.view;
   }
 }
@@ -109,7 +117,7 @@ TEST_F(WorldRender, ParallaxScrollsAtHalfSpeedAndRoomLightTintsBoth) {
   room().lightist[1] = 0x1FF;  // the low byte counts
   room().lightist[2] = 16;
   room().lightist[3] = 32;
-  renderscene();
+  renderscene(canvas);
   ASSERT_EQ(quads().size(), 2u);
   EXPECT_EQ(quads()[0].quad, box(-50 + 1 + 3, -20 + 2, 640, 240));
   EXPECT_EQ(quads()[1].quad, box(-101 + 1 + 3, -40 + 2, 640, 480));
@@ -127,7 +135,7 @@ TEST_F(WorldRender, CharactersInOneLayerBySortedDepthThenSlot) {
   addimage("cha128_p", 8, 8);
   Rroomchar& beyond = placechar(128, 4, 0, 140);  // only slots 1..127 are drawn
   beyond.instance = "far";
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(drawn(), (Names{"roo_sky", "roo_hall", "cha4_p", "cha2_p", "cha3_p", "cha9_p"}));
 }
 
@@ -138,7 +146,7 @@ TEST_F(WorldRender, ObjectsOfALayerComeBeforeItsCharactersAndAfterNearerOnes) {
   object(4, "hidden", 1, 12);
   room().objekt.edit()[4].zustand = 0;
   object(5, "lost", 1, 49);
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(drawn(), (Names{"roo_sky", "roo_hall", "cha2_p", "roo_pillar", "cha3_p"}));
 }
 
@@ -151,25 +159,25 @@ TEST_F(WorldRender, WallMirrorIsLayeredBehindNearerThings) {
   mirror.strength = 200;
   person(1, 4);
   person(2, 6);
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(drawn(), (Names{"roo_sky", "roo_hall", "cha1_p", "target 40", "cha2_p"}));
   EXPECT_EQ(quads()[3].colors, colors4(0xC8FFFFFFu));
 
   canvas.clear();
   mv.fxshapesenabled = false;
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(drawn(), (Names{"roo_sky", "roo_hall", "cha1_p", "cha2_p"}));
 }
 
 TEST_F(WorldRender, FacingLeftMirrorsTypesWithoutLeftAnimations) {
   Rroomchar& rc = person(1, 3);
   rc.startdirection = 4;
-  renderscene();
+  renderscene(canvas);
   // Without its own width the frame's image flips to the anchor's left.
   EXPECT_EQ(quads().back().quad, mirrorquad(-8, 60, 8, 8));
   canvas.clear();
   mv.characters[1].useleft = true;
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(quads().back().quad, box(0, 60, 8, 8));
   EXPECT_EQ(mv.drawnchar, nullptr);
 }
@@ -177,17 +185,17 @@ TEST_F(WorldRender, FacingLeftMirrorsTypesWithoutLeftAnimations) {
 TEST_F(WorldRender, ClassicDarkHidesParallaxAndParticlesAndBlackensTheRoom) {
   particles(2);
   mv.effects.classicdark = true;
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(drawn(), (Names{"roo_hall"}));
   EXPECT_EQ(quads()[0].colors, colors4(0xFF000000u));
 }
 
 TEST_F(WorldRender, NothingOfTheRoomWhileTheScreenIsEmptyOrNotInGame) {
   mv.fadestate = "leer";
-  renderscene();
+  renderscene(canvas);
   mv.fadestate = "voll";
   mv.gamestate = "loading";
-  renderscene();
+  renderscene(canvas);
   EXPECT_TRUE(quads().empty());
 }
 
@@ -198,7 +206,7 @@ TEST_F(WorldRender, ImageSequenceIsStretchedOverItsDisplay) {
   mv.movie.anipos = 2;
   mv.movie.images[2] = frame2;
   mv.movie.display = {10, 20, 320, 160};  // left, top, width, height
-  renderscene();
+  renderscene(canvas);
   ASSERT_EQ(drawn().back(), "seq_2");
   EXPECT_EQ(quads().back().quad, box(10, 20, 320, 160));
   EXPECT_EQ(quads().back().source, rectquad(0, 0, 32, 16));
@@ -226,7 +234,7 @@ TEST_F(WorldRender, RoomTextsAtFullAlphaInTheRoomLight) {
   mv.textlines[4].bindtext = "Hall";
   mv.textlines[5] = here;
   mv.textlines[5].binded = 2;
-  renderscene();
+  renderscene(canvas);
   // Five glyphs of font 4, centred on x = 150 - 100 + 4: 30 pixels wide.
   const std::vector<CanvasOp> hello = glyphs(fontsheet);
   ASSERT_EQ(hello.size(), 5u);
@@ -248,7 +256,7 @@ TEST_F(WorldRender, LightningBoltsWithinTheirVertexLists) {
   bolt.lastpoints.fill({-199, 0});
   for (int j = 1; j <= 3; ++j) bolt.points[j] = {10.0f * j, 5};
   bolt.segments = 3;
-  renderscene();
+  renderscene(canvas);
   std::vector<CanvasOp> lines = canvas.ops(CanvasOp::wuline);
   ASSERT_EQ(lines.size(), 4u);  // start, two between vertices, end
   for (const CanvasOp& l : lines) {
@@ -261,7 +269,7 @@ TEST_F(WorldRender, LightningBoltsWithinTheirVertexLists) {
   // The previous bolt fades toward both ends.
   canvas.clear();
   bolt.lastpoints = bolt.points;
-  renderscene();
+  renderscene(canvas);
   lines = canvas.ops(CanvasOp::wuline);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0].colors[0], 0x00332211u);
@@ -272,7 +280,7 @@ TEST_F(WorldRender, LightningBoltsWithinTheirVertexLists) {
   for (int segments : {0, 21, 1000}) {
     canvas.clear();
     bolt.segments = segments;
-    renderscene();
+    renderscene(canvas);
     EXPECT_TRUE(canvas.ops(CanvasOp::wuline).empty()) << segments;
   }
 }
@@ -281,7 +289,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   mv.loadingimage.id = imagelist().add(Image(101, 50), "sys_loading", false);
   mv.loadingtext = "Loading";
   mv.gamestate = "preloading";
-  renderscene();
+  renderscene(canvas);
   ASSERT_EQ(quads().size(), 1u);
   EXPECT_TRUE(mv.loadingimagedrawn);
   // 640 div 2 - 101 div 2 .. 640 div 2 + 101 div 2: the odd pixel is lost.
@@ -291,7 +299,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
 
   mv.gamestate = "isloading";
   mv.loadingalpha = 90;
-  renderscene();
+  renderscene(canvas);
   // "Loading", 42 pixels in the system font, centred 20 pixels above the bottom.
   const std::vector<CanvasOp> loading = glyphs(systemsheet);
   ASSERT_EQ(loading.size(), 7u);
@@ -302,7 +310,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   canvas.clear();
   mv.gamestate = "loadingdone";
   mv.loadingalpha = 10;
-  renderscene();
+  renderscene(canvas);
   EXPECT_EQ(mv.gamestate, "ingame");
   Names expected{"sys_loading"};
   expected.insert(expected.end(), 7, "systemfont");
