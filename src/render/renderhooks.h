@@ -1,5 +1,5 @@
-// Routines of neighbouring layers that the renderer calls and that are built
-// elsewhere; each holds a stand-in until its layer fills it in.
+// Passes the world pass calls that are built apart from it; each holds a
+// stand-in until its routine fills it in.
 #pragma once
 
 #include <functional>
