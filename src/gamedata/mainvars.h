@@ -80,10 +80,29 @@ struct MainVars {
   int screenheight = 0;
   bool widescreen = false;
   TRect viewport;
+  std::string datapath;  // the game's data folder: exepath + "/data" unless the command line names another
   int noisetarget = -1;
   int colornoisetarget = -1;
   int scanlinetarget = -1;
   int fadetarget = -1;
+  // The other render targets (indexes of the canvas's targets, -1 until made);
+  // pairs are member + frameparity and member + (frameparity xor 1).
+  int targetsize = 0;  // side of the scene-sized targets
+  int scenetarget = -1;
+  int overlaytarget = -1;
+  int halftarget = -1;
+  int quartertarget = -1;
+  int eighthtarget = -1;
+  int ghosttarget = -1;  // 5, not paired
+  int worktarget = -1;   // 8: four pairs
+  int masktarget = -1;
+  Arr<int, 1, 3> shapetargets;   // -1 until made
+  Arr<int, 1, 3> shapetargets2;  // -1 until made
+  int fxshapeslot = 1;
+  int fxshapestyle = 0;
+  int systemfontindex = -1;
+  // The "drugged" corners saved with each motion-blur ghost, [slot][corner].
+  Arr<Arr<TPoint, 1, 4>, 1, 5> ghostcorners;
   bool linearfilter = true;
   bool smoothscaling = true;
   int tickcount = 0;
