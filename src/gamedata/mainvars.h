@@ -349,21 +349,20 @@ struct MainVars {
   Arr<float, 1, 2> musicmodulefreqs;
   int speechslot = 0;
   Rchannelinfo channelinfo;
+  // The rings' handles are the game's; the silence each stream still has to
+  // append is kept by the audio engine with the stream (audio::streampadding).
   Arr<Cardinal, 0, 41> soundstreams;
   Arr<Cardinal, 0, 41> sounddecodes;
-  Arr<std::int64_t, 0, 41> soundpadding;
   Arr<float, 0, 41> soundfreqs;
   Arr<Cardinal, 0, 41> soundfx;
   Arr<Cardinal, 1, 20> speechstreams;
   Arr<Cardinal, 1, 20> speechdecodes;
   Arr<Cardinal, 0, 41> speechfx;
-  Arr<std::int64_t, 1, 20> speechpadding;
   Arr<float, 1, 20> speechfreqs;
   StringList extractedsounds;
   Arr<Cardinal, 1, 10> loopstreams;
   Arr<float, 1, 10> loopfreqs;
   Arr<Cardinal, 1, 10> loopdecodes;
-  Arr<std::int64_t, 1, 10> looppadding;
   Arr<Cardinal, 1, 10> loopfx;
   Arr<std::string, 1, 10> loopnames;
   int videoticks = 0;

@@ -162,7 +162,7 @@ struct Rroomchar {
   bool walksound_on = false;
   Cardinal walksound = 0;
   Cardinal walksound_decode = 0;
-  std::int64_t walksound_padding = 0;
+  // The silence still to append is kept by the audio engine with the stream.
   Cardinal walksound_dsp = 0;
   float walksound_freq = 0;
   std::string walksound_name;

@@ -1,0 +1,93 @@
+// Helpers for tests that render the audio engine: a temporary folder for sound
+// files made at test time by sox or ffmpeg, rendering, and signal measures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace qv::test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string t = (std::filesystem::temp_directory_path() / "qvaudio-XXXXXX").string();
+    if (mkdtemp(t.data())) path_ = t;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Runs a shell command quietly; true when it succeeded.
+inline bool run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// sox writes `name` in `folder` from its synth arguments ("1 sine 441").
+inline std::string makesound(const TempFolder& folder, const std::string& name, int rate,
+                             int chans, const std::string& synth) {
+  std::string out = folder.file(name);
+  EXPECT_TRUE(run("sox -D -r " + std::to_string(rate) + " -c " + std::to_string(chans) +
+                  " -n -b 16 '" + out + "' synth " + synth))
+      << "sox could not make " << name;
+  return out;
+}
+
+// Stereo frames of the buffer output.
+inline std::vector<float> render(double seconds) {
+  std::vector<float> out(static_cast<std::size_t>(seconds * audio::mixrate) * 2);
+  EXPECT_TRUE(audio::render(out.data(), out.size() / 2)) << audio::lasterror();
+  return out;
+}
+
+inline std::size_t frameat(double seconds) {
+  return static_cast<std::size_t>(seconds * audio::mixrate);
+}
+
+// Over frames [from, to) of channel c (0 left, 1 right) of stereo frames.
+inline double peak(const std::vector<float>& s, double from, double to, int c = 0) {
+  double p = 0;
+  for (std::size_t i = frameat(from); i < frameat(to) && i * 2 + 1 < s.size(); ++i)
+    p = std::max(p, static_cast<double>(std::fabs(s[i * 2 + c])));
+  return p;
+}
+
+inline double rms(const std::vector<float>& s, double from, double to, int c = 0) {
+  double sum = 0;
+  std::size_t n = 0;
+  for (std::size_t i = frameat(from); i < frameat(to) && i * 2 + 1 < s.size(); ++i, ++n)
+    sum += static_cast<double>(s[i * 2 + c]) * s[i * 2 + c];
+  return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
+}
+
+// The frequency in Hz from the rising zero crossings in [from, to).
+inline double frequency(const std::vector<float>& s, double from, double to, int c = 0) {
+  std::size_t a = frameat(from), b = std::min(frameat(to), s.size() / 2);
+  long first = -1, last = -1, count = 0;
+  for (std::size_t i = a + 1; i < b; ++i)
+    if (s[(i - 1) * 2 + c] < 0 && s[i * 2 + c] >= 0) {
+      if (first < 0) first = static_cast<long>(i);
+      last = static_cast<long>(i);
+      ++count;
+    }
+  if (count < 2) return 0;
+  return static_cast<double>(count - 1) * audio::mixrate / static_cast<double>(last - first);
+}
+
+}  // namespace qv::test
