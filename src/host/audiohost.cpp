@@ -3,14 +3,29 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
+
 namespace qv {
 
-// The audio engine is not part of the program yet: the output is silent.
+void openaudio(AudioOutput output) {
+  closeaudio();
+  if (output == AudioOutput::buffer) {
+    audio::init(audio::Output::buffer);
+  } else if (!audio::init(audio::Output::device)) {
+    // Without a sound device the game still runs, its channels playing into nothing.
+    audio::init(audio::Output::none);
+  }
+  audio::start();
+}
 
-void openaudio(AudioOutput) {}
+void closeaudio() {
+  if (!audio::initialized()) return;
+  audio::stop();
+  audio::shutdown();
+}
 
-void closeaudio() {}
-
-void renderaudio(float* out, std::size_t frames) { std::fill(out, out + 2 * frames, 0.0f); }
+void renderaudio(float* out, std::size_t frames) {
+  if (!audio::initialized() || !audio::render(out, frames)) std::fill(out, out + 2 * frames, 0.0f);
+}
 
 }  // namespace qv

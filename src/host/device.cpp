@@ -9,13 +9,14 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
-#include "host/codepage1252.h"
+#include "gamedata/codepage.h"
 #include "host/hostvars.h"
 #include "host/shutdown.h"
 #include "platform/glcanvas.h"
 #include "platform/imagelist.h"
 #include "platform/os.h"
 #include "platform/systeminfo.h"
+#include "render/systemfont.h"
 
 namespace fs = std::filesystem;
 
@@ -50,11 +51,6 @@ Rimg loadpicture(const std::string& file, const char* name) {
 }
 
 }  // namespace
-
-std::function<int(const std::string&, int)>& systemfontloader() {
-  static std::function<int(const std::string&, int)> loader;
-  return loader;
-}
 
 bool devicecreate(MainWindow& win) {
   if (win.connected) return true;
@@ -97,14 +93,15 @@ bool deviceconnect(MainWindow& win) {
 }
 
 bool createresources(MainWindow& win) {
-  // The system font (font 100 of the text renderer).
-  const std::string fontimage = joinpath(datafolder(), "font.png");
-  const Rimg font = loadpicture(fontimage, "systemfont");
+  // The system font (font 100 of the text routines).
+  std::string why;
+  systemfont().unload();
   mv.systemfontindex = -1;
-  if (font.id >= 0)
-    mv.systemfontindex = systemfontloader()
-                             ? systemfontloader()(joinpath(datafolder(), "font.xml"), font.id)
-                             : 0;
+  if (systemfont().load(joinpath(datafolder(), "font.png"), joinpath(datafolder(), "font.xml"),
+                        imagelist(), why))
+    mv.systemfontindex = 0;
+  else
+    logengine(why);
 
   // The loading picture: the last of these that exists wins.
   setcurrentfolder(datafolder());
@@ -147,6 +144,7 @@ void createrendertargets(Canvas& canvas) {
 void devicedestroy(MainWindow& win) {
   win.timer.setenabled(false);
   win.canvas.reset();
+  systemfont().unload();
   imagelist().clear();
   win.device = DeviceState::none;
   win.connected = false;
@@ -162,7 +160,7 @@ void devicefailed(MainWindow& win) {
     logengine("graphics device: " + win.devicefault);
     std::fprintf(stderr, "player: graphics device: %s\n", win.devicefault.c_str());
   }
-  showmessage(MessageKind::information, cp1252toutf8(hv().title), devicefailmessage());
+  showmessage(MessageKind::information, toutf8(hv().title), devicefailmessage());
   win.exitcode = 1;
   formclose(win, CloseOrigin::devicefailed);
 }

@@ -3,7 +3,6 @@
 // targets), its failure message and its release.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "host/mainwindow.h"
@@ -26,11 +25,6 @@ bool createresources(MainWindow& win);
 // The render targets, sized to the next power of two of the larger game side
 // (at least 1024). Storage is made when a target is first used.
 void createrendertargets(Canvas& canvas);
-
-// Loads the system font from data/font.xml over the image "systemfont" and
-// returns its index in the font list, -1 on failure. Filled by the text
-// renderer; while it is empty the font's image alone decides.
-std::function<int(const std::string& xmlfile, int imageid)>& systemfontloader();
 
 // "Could not initialize Render Device. " + the system's version + " " + devicename.
 std::string devicefailmessage();

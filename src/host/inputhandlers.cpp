@@ -4,7 +4,7 @@
 #include "gameloop/keyboard.h"
 #include "gameloop/mousebuttons.h"
 #include "gameloop/pointer.h"
-#include "host/codepage1252.h"
+#include "gamedata/codepage.h"
 #include "host/shutdown.h"
 
 namespace qv {
@@ -47,7 +47,7 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
       keyup(static_cast<std::uint16_t>(e.key));
       break;
     case WindowEvent::typed:
-      for (char c : cp1252fromutf8(e.text)) keypress(static_cast<unsigned char>(c));
+      for (char c : fromutf8(e.text, gamecodepage(), "")) keypress(static_cast<unsigned char>(c));
       break;
     case WindowEvent::mousedown:
       mousedown(buttonname(e.button), e.shift, e.x, e.y);

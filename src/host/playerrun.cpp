@@ -12,7 +12,7 @@
 #include "gamedata/messagelist.h"
 #include "gamedata/wholefile.h"
 #include "host/audiohost.h"
-#include "host/codepage1252.h"
+#include "gamedata/codepage.h"
 #include "host/eventsfile.h"
 #include "host/frametick.h"
 #include "host/hostvars.h"
@@ -21,6 +21,7 @@
 #include "host/shutdown.h"
 #include "host/startup.h"
 #include "host/terminationsignals.h"
+#include "media/audiorate.h"
 #include "platform/imagefile.h"
 #include "platform/wavfile.h"
 #include "platform/windowevents.h"
@@ -94,7 +95,7 @@ bool openlog(LogFile& log, const std::string& name) {
   }
   std::FILE* f = log.f;
   setlogsink([f](const std::string& line) {
-    const std::string text = cp1252toutf8(line) + "\n";
+    const std::string text = toutf8(line) + "\n";
     std::fwrite(text.data(), 1, text.size(), f);
     std::fflush(f);
   });
@@ -104,7 +105,7 @@ bool openlog(LogFile& log, const std::string& name) {
 bool openwindow(MainWindow& win, const PlayerOptions& o) {
   const HostVars& h = hv();
   GlWindowOptions w;
-  w.title = cp1252toutf8(h.title);
+  w.title = toutf8(h.title);
   w.width = h.geometry.clientwidth;
   w.height = h.geometry.clientheight;
   w.left = h.geometry.fullscreen ? -1 : h.geometry.left;
@@ -237,6 +238,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       win.aftertick = [&script](long long tick) { script.aftertick(tick); };
       win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
       connecttimer(win);
+      settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
       win.timer.reset();
       script.aftertick(0);
       if (o.headless)
@@ -254,6 +256,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   }
   stopsignalwatcher();
   win.finishoutput();
+  settimerspeedsource(nullptr);
   setgameclock(nullptr);
   setmainwin(nullptr);
   return code;

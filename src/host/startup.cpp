@@ -11,7 +11,7 @@
 #include "gamedata/random.h"
 #include "gamedata/wholefile.h"
 #include "host/audiohost.h"
-#include "host/codepage1252.h"
+#include "gamedata/codepage.h"
 #include "host/configfile.h"
 #include "host/gameinfofile.h"
 #include "host/hostvars.h"
@@ -105,7 +105,7 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   mv.gametitle = cleangametitle(info.title);
   if (mv.gametitle.empty()) return StartOutcome::silent;
   // Folder names are UTF-8; the title itself stays in the game's code page.
-  const std::string foldername = cp1252toutf8(mv.gametitle);
+  const std::string foldername = toutf8(mv.gametitle);
 
   mv.userpath = joinpath(games, foldername);
   makefolder(mv.userpath);
