@@ -139,7 +139,9 @@ void handleevents(MainWindow& win, double wait) {
 // After the last tick a scripted run draws one more frame (for its screenshots)
 // and closes as the window would; a close the game refuses there is forced.
 void endscripted(MainWindow& win) {
-  if (!formclose(win, CloseOrigin::user)) formclose(win, CloseOrigin::forced);
+  if (formclose(win, CloseOrigin::user)) return;
+  failure("the game was \"" + mv.gamestate + "\" after the last tick: the close was forced");
+  formclose(win, CloseOrigin::forced);
 }
 
 void windowloop(MainWindow& win, Script& script) {
