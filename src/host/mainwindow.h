@@ -42,6 +42,7 @@ struct MainWindow {
   std::string devicefault;  // why the device failed, for the log
 
   InstanceLock lock;
+  std::string runsignal;  // the editor's run signal this run made ("ichlaufe.txt")
   bool closed = false;  // a close was honoured: no more frames, the loop ends
   int exitcode = 0;
   long long logicticks = 0;  // logic ticks run since start

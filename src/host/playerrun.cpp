@@ -174,6 +174,12 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
   }
 }
 
+// A library that ends the process with exit() (the X server gone) still leaves
+// nothing behind.
+void cleanupatexit() {
+  if (MainWindow* w = mainwin()) removeleftovers(*w);
+}
+
 }  // namespace
 
 int runplayer(const PlayerOptions& o, const std::string& exepath) {
@@ -225,11 +231,9 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   start.headless = o.headless;
 
   // From here on a termination signal removes what the run made.
-  startsignalwatcher([&win] {
-    std::string why;
-    if (!mv.temppath.empty() && win.lock.held()) removefoldertree(mv.temppath, why);
-    win.lock.release();
-  });
+  startsignalwatcher([&win] { removeleftovers(win); });
+  static const bool registered = std::atexit(cleanupatexit) == 0;
+  (void)registered;
 
   int code = 0;
   switch (formcreate(win, start)) {

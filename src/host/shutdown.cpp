@@ -9,7 +9,6 @@
 #include "gamedata/mainvars.h"
 #include "host/audiohost.h"
 #include "host/device.h"
-#include "host/startup.h"
 #include "host/terminationsignals.h"
 #include "script/commandexecutor.h"
 
@@ -41,7 +40,7 @@ bool formclose(MainWindow& win, CloseOrigin origin) {
   if (!mv.gamerefused) closeaudio();
   if (mv.videoticks > 0) docommand("stopavi()");
   std::error_code ec;
-  fs::remove(runsignalpath(), ec);
+  if (!win.runsignal.empty()) fs::remove(win.runsignal, ec);
   win.closed = true;
   return true;
 }
@@ -56,6 +55,15 @@ void formdestroy(MainWindow& win) {
     if (fs::exists(fs::symlink_status(mv.temppath, ec)) && !removefoldertree(mv.temppath, why))
       std::fprintf(stderr, "player: %s\n", why.c_str());
   }
+  win.lock.release();
+}
+
+void removeleftovers(MainWindow& win) {
+  if (!win.lock.held()) return;
+  std::string why;
+  if (!mv.temppath.empty()) removefoldertree(mv.temppath, why);
+  std::error_code ec;
+  if (!win.runsignal.empty() && !win.closed) fs::remove(win.runsignal, ec);
   win.lock.release();
 }
 

@@ -17,6 +17,12 @@ bool formclose(MainWindow& win, CloseOrigin origin);
 // never loses its files).
 void formdestroy(MainWindow& win);
 
+// What a run made that must not outlive it, removed without the handlers: the
+// work folder and the lock (when the lock is ours) and the run signal. For
+// ends that bypass the window's close (a signal the main thread cannot take
+// up, a library that calls exit()).
+void removeleftovers(MainWindow& win);
+
 // Ends the process at once for a termination signal, in whatever state: the
 // close (forced), the destroy handler and the run's own output, then the exit
 // with 128 + the signal's number.

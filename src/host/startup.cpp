@@ -40,9 +40,10 @@ void makefolder(const std::string& path) {
 
 void error(const std::string& text) { showmessage(MessageKind::error, "Error", text); }
 
-void removerunsignal() {
+void removerunsignal(MainWindow& win) {
   std::error_code ec;
-  fs::remove(runsignalpath(), ec);
+  if (!win.runsignal.empty()) fs::remove(win.runsignal, ec);
+  win.runsignal.clear();
 }
 
 // Ten save-slot names, one a line, as the game's own platform wrote them.
@@ -99,7 +100,8 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   const std::string games = joinpath(documents, gamesfolder);
   makefolder(games);
   setcurrentfolder(games);
-  writewholefile(runsignalpath(), "");
+  win.runsignal = runsignalpath();
+  writewholefile(win.runsignal, "");
   signalmade = true;
 
   mv.gametitle = cleangametitle(info.title);
@@ -118,6 +120,7 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
     case WorkFolderResult::ready: break;
     case WorkFolderResult::otherinstance:
       signalmade = false;
+      win.runsignal.clear();
       return StartOutcome::silent;
     case WorkFolderResult::failed: throw StartupError(why);
   }
@@ -178,7 +181,8 @@ StartOutcome formcreate(MainWindow& win, const StartOptions& options) {
 
   // Nothing of this run may stay behind: the editor must not think the player
   // runs, and the work folder goes with the lock.
-  if (signalmade) removerunsignal();
+  if (signalmade) removerunsignal(win);
+  win.runsignal.clear();
   if (win.lock.held()) {
     std::string why;
     if (!mv.temppath.empty()) removefoldertree(mv.temppath, why);

@@ -22,8 +22,10 @@ constexpr auto graceperiod = std::chrono::seconds(3);
 std::atomic<int> received{0};
 std::atomic<bool> acknowledged{false};
 std::atomic<bool> stopping{false};
-std::thread watcher;
-std::function<void()> cleanupfn;
+// Never destroyed: a library that calls exit() while the watcher runs must not
+// end in std::terminate.
+std::thread& watcher = *new std::thread;
+std::function<void()>& cleanupfn = *new std::function<void()>;
 
 sigset_t terminationset() {
   sigset_t set;
