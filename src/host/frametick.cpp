@@ -2,6 +2,8 @@
 #include "host/frametick.h"
 
 #include "gamedata/mainvars.h"
+#include "gameloop/framestate.h"
+#include "gameloop/processing.h"
 #include "host/compose.h"
 #include "host/device.h"
 #include "host/framepasses.h"
@@ -99,7 +101,13 @@ void drawpasses(MainWindow& win) {
   fxshapepasses(canvas, p2);
   // A sliding room view draws over what the target held.
   const bool sliding = mv.slideoffset.x != 0 || mv.slideoffset.y != 0;
-  renderto(canvas, framepasses().scenepass, mv.scenetarget + p2, !sliding);
+  if (framepasses().scenepass) {
+    renderto(canvas, framepasses().scenepass, mv.scenetarget + p2, !sliding);
+  } else {
+    // Without the world pass the frame still moves the start-up states on.
+    canvas.begintarget(mv.scenetarget + p2, 0, !sliding);
+    framestatestep();
+  }
   effectpasses(canvas, p2);
   captureghost(canvas);
   renderto(canvas, framepasses().overlaypass, mv.overlaytarget + p2, true);
@@ -129,16 +137,16 @@ void TimerEvent(MainWindow& win) {
   mv.frameparity ^= 1;
 }
 
-void processtick(MainWindow& win) {
-  if (win.ticklimit >= 0 && win.logicticks >= win.ticklimit) return;
-  mv.tickcount = mv.tickcount >= 49 ? 0 : mv.tickcount + 1;
-  if (processgamehook()) processgamehook()();
+void logictick(MainWindow& win) {
+  if (win.closed || (win.ticklimit >= 0 && win.logicticks >= win.ticklimit)) return;
+  processtick();
+  honourcloserequest(win);
   ++win.logicticks;
   if (win.aftertick) win.aftertick(win.logicticks);
 }
 
 void connecttimer(MainWindow& win) {
-  win.timer.onprocess = [&win] { processtick(win); };
+  win.timer.onprocess = [&win] { logictick(win); };
 }
 
 }  // namespace qv

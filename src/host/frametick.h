@@ -8,11 +8,12 @@ namespace qv {
 
 // The frame (the timer's frame handler; the loader calls it once per stage).
 void TimerEvent(MainWindow& win);
-// One logic tick (the timer's process handler): tickcount 0..49, then the
-// per-tick processing.
-void processtick(MainWindow& win);
+// One logic tick (the timer's process handler): the game loop's processtick,
+// then the close it asked for. No tick runs after the window closed or past
+// the run's tick limit.
+void logictick(MainWindow& win);
 
-// Connects the frame timer's process handler to processtick.
+// Connects the frame timer's process handler to logictick.
 void connecttimer(MainWindow& win);
 
 }  // namespace qv

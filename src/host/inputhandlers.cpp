@@ -68,6 +68,7 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
     case WindowEvent::wake:
       break;
   }
+  honourcloserequest(win);
 }
 
 }  // namespace qv

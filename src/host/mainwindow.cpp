@@ -16,9 +16,4 @@ MainWindow::~MainWindow() {
 MainWindow* mainwin() { return current; }
 void setmainwin(MainWindow* w) { current = w; }
 
-std::function<void()>& processgamehook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
 }  // namespace qv

@@ -10,7 +10,6 @@
 #include "platform/canvas.h"
 #include "platform/glwindow.h"
 #include "platform/monotonicclock.h"
-#include "platform/os.h"
 #include "platform/timer.h"
 
 namespace qv {
@@ -20,8 +19,7 @@ enum class CloseOrigin {
   user,            // the close button, the system's close key, --ticks
   game,            // the menu's and the scripts' quit, the editor link, the loader
   devicefailed,
-  secondinstance,
-  forced,          // SIGINT, SIGTERM: always honoured
+  forced,          // a second copy, SIGINT, SIGTERM: always honoured
 };
 
 enum class DeviceState { none, connecting, ready, fault };
@@ -41,7 +39,6 @@ struct MainWindow {
   bool connected = false;  // the first frame has made the device objects
   std::string devicefault;  // why the device failed, for the log
 
-  InstanceLock lock;
   std::string runsignal;  // the editor's run signal this run made ("ichlaufe.txt")
   bool closed = false;  // a close was honoured: no more frames, the loop ends
   int exitcode = 0;
@@ -61,8 +58,5 @@ struct MainWindow {
 // The window the program runs; none before start-up and in most tests.
 MainWindow* mainwin();
 void setmainwin(MainWindow* w);
-
-// The per-tick processing of the game loop; nothing while it is not linked in.
-std::function<void()>& processgamehook();
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/wholefile.h"
+#include "gameloop/loophooks.h"
 #include "host/audiohost.h"
 #include "gamedata/codepage.h"
 #include "host/eventsfile.h"
@@ -245,6 +246,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
       connecttimer(win);
       settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
+      loophooks().settimerspeed = [&win](double speed) { win.timer.setspeed(static_cast<float>(speed)); };
       win.timer.reset();
       script.aftertick(0);
       if (o.headless)
@@ -262,6 +264,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   }
   stopsignalwatcher();
   win.finishoutput();
+  loophooks() = LoopHooks{};
   settimerspeedsource(nullptr);
   setgameclock(nullptr);
   setmainwin(nullptr);

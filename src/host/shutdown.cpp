@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
+#include "gameloop/instancecheck.h"
 #include "host/audiohost.h"
 #include "host/device.h"
 #include "host/terminationsignals.h"
@@ -21,7 +23,6 @@ namespace {
 bool honoured(CloseOrigin origin) {
   switch (origin) {
     case CloseOrigin::devicefailed:
-    case CloseOrigin::secondinstance:
     case CloseOrigin::forced: return true;
     case CloseOrigin::user:
     case CloseOrigin::game: break;
@@ -49,22 +50,29 @@ void formdestroy(MainWindow& win) {
   devicedestroy(win);
   win.form.reset();
   closeaudio();
-  if (!mv.temppath.empty() && win.lock.held()) {
+  InstanceLock& lock = gameinstancelock();
+  if (!mv.temppath.empty() && lock.held()) {
     std::string why;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(mv.temppath, ec)) && !removefoldertree(mv.temppath, why))
       std::fprintf(stderr, "player: %s\n", why.c_str());
   }
-  win.lock.release();
+  lock.release();
+}
+
+void honourcloserequest(MainWindow& win) {
+  if (const auto kind = takecloserequest())
+    formclose(win, *kind == CloseKind::forced ? CloseOrigin::forced : CloseOrigin::game);
 }
 
 void removeleftovers(MainWindow& win) {
-  if (!win.lock.held()) return;
+  InstanceLock& lock = gameinstancelock();
+  if (!lock.held()) return;
   std::string why;
   if (!mv.temppath.empty()) removefoldertree(mv.temppath, why);
   std::error_code ec;
   if (!win.runsignal.empty() && !win.closed) fs::remove(win.runsignal, ec);
-  win.lock.release();
+  lock.release();
 }
 
 void terminatenow(MainWindow& win, int signal) {

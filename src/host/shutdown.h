@@ -6,8 +6,8 @@
 
 namespace qv {
 
-// Honoured in game, after a refused game, for a failed device, for a second
-// copy and when forced; refused while the game starts up or loads. An
+// Honoured in game, after a refused game, for a failed device and when forced
+// (a second copy, a termination signal); refused while the game starts up or loads. An
 // honoured close stops the audio, stops a playing video, removes the editor's
 // run signal and ends the frames. True when honoured.
 bool formclose(MainWindow& win, CloseOrigin origin);
@@ -16,6 +16,9 @@ bool formclose(MainWindow& win, CloseOrigin origin);
 // the single-instance lock go (in that order, so that a copy started meanwhile
 // never loses its files).
 void formdestroy(MainWindow& win);
+
+// Carries out the close that code in a tick or an input routine asked for.
+void honourcloserequest(MainWindow& win);
 
 // What a run made that must not outlive it, removed without the handlers: the
 // work folder and the lock (when the lock is ours) and the run signal. For

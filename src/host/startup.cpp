@@ -10,6 +10,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
 #include "gamedata/wholefile.h"
+#include "gameloop/instancecheck.h"
 #include "host/audiohost.h"
 #include "gamedata/codepage.h"
 #include "host/configfile.h"
@@ -116,7 +117,7 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   // The lock comes before the work folder is touched: a second copy of the
   // game ends here and leaves the running copy's files as they are.
   std::string why;
-  switch (openworkfolder(win.lock, foldername, mv.temppath, why)) {
+  switch (openworkfolder(gameinstancelock(), foldername, mv.temppath, why)) {
     case WorkFolderResult::ready: break;
     case WorkFolderResult::otherinstance:
       signalmade = false;
@@ -183,10 +184,10 @@ StartOutcome formcreate(MainWindow& win, const StartOptions& options) {
   // runs, and the work folder goes with the lock.
   if (signalmade) removerunsignal(win);
   win.runsignal.clear();
-  if (win.lock.held()) {
+  if (gameinstancelock().held()) {
     std::string why;
     if (!mv.temppath.empty()) removefoldertree(mv.temppath, why);
-    win.lock.release();
+    gameinstancelock().release();
   }
   mv.temppath.clear();
   return outcome;

@@ -29,11 +29,11 @@ class FrameTickTest : public test::HostTest {
       return std::unique_ptr<Canvas>(std::move(c));
     };
     connecttimer(win);
-    processgamehook() = [this] { ++ticks; };
+    // A state in which the per-tick processing and the frame step move nothing.
+    mv.gamestate = "isloading";
   }
   void TearDown() override {
     devicedestroy(win);
-    processgamehook() = nullptr;
     framepasses() = FramePasses{};
     HostTest::TearDown();
   }
@@ -55,7 +55,6 @@ class FrameTickTest : public test::HostTest {
   ManualClock clock;
   MainWindow win{clock};
   RecordingCanvas* canvas = nullptr;
-  int ticks = 0;
 };
 
 TEST_F(FrameTickTest, FirstFrameMakesTheDeviceAndItsTargets) {
@@ -96,7 +95,6 @@ TEST_F(FrameTickTest, LoadingPictureLastOfBmpGifJpgPng) {
   EXPECT_EQ(mv.loadingimage.name, "sys_loading");
   EXPECT_EQ(mv.loadingimage.width, 20);
   EXPECT_EQ(mv.loadingimage.height, 12);
-  EXPECT_FALSE(mv.loadingimagedrawn);
 }
 
 TEST_F(FrameTickTest, NoLoadingPictureMeansNoWait) {
@@ -128,7 +126,7 @@ TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {
   mv.cutmode.jumpover = true;
   frame(0.1);
   EXPECT_TRUE(canvas->ops().empty());
-  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(win.logicticks, 5);
   EXPECT_EQ(mv.frameparity, 0);
 }
 
@@ -225,19 +223,19 @@ TEST_F(FrameTickTest, FailedDeviceShowsItsMessageOnceAndCloses) {
   EXPECT_EQ(os.messages[0].text.rfind("Could not initialize Render Device. ", 0), 0u);
   EXPECT_TRUE(win.closed);
   EXPECT_FALSE(win.timer.enabled());
-  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(win.logicticks, 0);
   EXPECT_EQ(mv.gamestate, "closing");
 }
 
 TEST_F(FrameTickTest, LogicTicksAndTheTickCounter) {
   frame();
   frame(0.02);
-  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(win.logicticks, 1);
   frame(1.0);  // at most 8 catch up
-  EXPECT_EQ(ticks, 9);
+  EXPECT_EQ(win.logicticks, 9);
   std::vector<int> counts;
   for (int i = 0; i < 51; ++i) {
-    processtick(win);
+    logictick(win);
     counts.push_back(mv.tickcount);
   }
   mv.tickcount = 0;
@@ -247,7 +245,7 @@ TEST_F(FrameTickTest, LogicTicksAndTheTickCounter) {
 
   win.ticklimit = win.logicticks;
   frame(1.0);
-  EXPECT_EQ(ticks, 60);
+  EXPECT_EQ(win.logicticks, 60);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/hostfixture.h"
 #include "host/shutdown.h"
 #include "host/startup.h"
+#include "gameloop/instancecheck.h"
 
 namespace qv {
 namespace {
@@ -28,7 +29,7 @@ class StartupTest : public test::HostTest {
     return formcreate(win, o);
   }
   void TearDown() override {
-    win.lock.release();
+    gameinstancelock().release();
     HostTest::TearDown();
   }
   ManualClock clock;
@@ -43,7 +44,7 @@ TEST_F(StartupTest, FoldersFromTheCleanedTitle) {
   EXPECT_EQ(mv.userpath, documents() + "/ABC");
   EXPECT_EQ(mv.temppath, root / "run/ABC");
   EXPECT_TRUE(fs::is_directory(mv.temppath));
-  EXPECT_TRUE(win.lock.held());
+  EXPECT_TRUE(gameinstancelock().held());
   EXPECT_TRUE(fs::is_regular_file(documents() + "/ichlaufe.txt"));
   EXPECT_EQ(readfile(mv.userpath + "/saves/saves.ini"),
             "save1\r\nsave2\r\nsave3\r\nsave4\r\nsave5\r\nsave6\r\nsave7\r\nsave8\r\nsave9\r\n"
@@ -75,7 +76,7 @@ TEST_F(StartupTest, ConfigurationAndDevMode) {
   EXPECT_EQ(hv().providerid, provideropengl);
 
   // Headless runs draw a window even when the configuration asks for full screen.
-  win.lock.release();
+  gameinstancelock().release();
   resetmainvars();
   writefile(documents() + "/Test Game/config.cfg", "Screenmode = 0\r\nV-Sync = 1\r\nDevice = 7\r\n");
   ASSERT_EQ(start(), StartOutcome::run);
@@ -93,7 +94,7 @@ TEST_F(StartupTest, NoGameOrNoTitleEndsSilently) {
   EXPECT_EQ(start(), StartOutcome::silent);
   EXPECT_TRUE(os.messages.empty());
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
-  EXPECT_FALSE(win.lock.held());
+  EXPECT_FALSE(gameinstancelock().held());
 }
 
 TEST_F(StartupTest, MissingFilesAreEachReportedThenTheRunEnds) {
@@ -106,7 +107,7 @@ TEST_F(StartupTest, MissingFilesAreEachReportedThenTheRunEnds) {
   EXPECT_EQ(os.messages[0].kind, MessageKind::error);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(fs::exists(root / "run/Test Game"));
-  EXPECT_FALSE(win.lock.held());
+  EXPECT_FALSE(gameinstancelock().held());
 }
 
 TEST_F(StartupTest, BadNumbersAreOneErrorAndNothingStaysBehind) {
@@ -124,24 +125,24 @@ TEST_F(StartupTest, BadNumbersAreOneErrorAndNothingStaysBehind) {
   EXPECT_NE(os.messages[0].text.find("Screenmode \"two\" is not a whole number"), std::string::npos);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(fs::exists(root / "run/Test Game"));
-  EXPECT_FALSE(win.lock.held());
+  EXPECT_FALSE(gameinstancelock().held());
 }
 
 TEST_F(StartupTest, SecondCopyEndsSilentlyAndLeavesTheFirstAlone) {
   writegame();
-  ASSERT_EQ(start(), StartOutcome::run);
-  writefile(mv.temppath + "/extracted.png", "x");
+  // The first copy: its lock, its work folder with a file, its run signal.
+  InstanceLock first;
+  std::string why;
+  ASSERT_EQ(first.acquire("Test Game", why), InstanceLock::Result::taken) << why;
+  fs::create_directories(root / "run/Test Game");
+  writefile(root / "run/Test Game/extracted.png", "x");
+  fs::create_directories(documents());
+  writefile(documents() + "/ichlaufe.txt", "");
 
-  ManualClock c2;
-  MainWindow second{c2};
-  StartOptions o;
-  o.exepath = root.path();
-  o.datapath = data;
-  o.headless = true;
-  const std::string firstwork = mv.temppath;
-  EXPECT_EQ(formcreate(second, o), StartOutcome::silent);
-  EXPECT_TRUE(fs::exists(firstwork + "/extracted.png"));
+  EXPECT_EQ(start(), StartOutcome::silent);
+  EXPECT_TRUE(fs::exists(root / "run/Test Game/extracted.png"));
   EXPECT_TRUE(fs::exists(documents() + "/ichlaufe.txt"));
+  EXPECT_FALSE(gameinstancelock().held());
   EXPECT_TRUE(os.messages.empty());
 }
 
@@ -163,7 +164,7 @@ TEST_F(StartupTest, CloseIsRefusedWhileStartingAndHonouredInGame) {
   EXPECT_EQ(mv.gamestate, "closing");
   EXPECT_EQ(mv.fadestate, "leer");
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
-  EXPECT_TRUE(win.lock.held());  // until the window is destroyed
+  EXPECT_TRUE(gameinstancelock().held());  // until the window is destroyed
 }
 
 TEST_F(StartupTest, CloseHonouredForARefusedGameAFailedDeviceASecondCopy) {
@@ -172,8 +173,7 @@ TEST_F(StartupTest, CloseHonouredForARefusedGameAFailedDeviceASecondCopy) {
     CloseOrigin origin;
   } cases[] = {{true, CloseOrigin::game},
                {false, CloseOrigin::devicefailed},
-               {false, CloseOrigin::secondinstance},
-               {false, CloseOrigin::forced}};
+                              {false, CloseOrigin::forced}};
   for (const Case& c : cases) {
     ManualClock c2;
     MainWindow w{c2};
@@ -186,7 +186,7 @@ TEST_F(StartupTest, CloseHonouredForARefusedGameAFailedDeviceASecondCopy) {
 TEST_F(StartupTest, DestroyRemovesTheWorkFolderThenTheLock) {
   writegame();
   ASSERT_EQ(start(), StartOutcome::run);
-  const std::string lockfile = win.lock.path();
+  const std::string lockfile = gameinstancelock().path();
   for (const char* sub : {"fonts", "music", "ani", "deeper/still"}) {
     fs::create_directories(mv.temppath + "/" + sub);
     writefile(mv.temppath + "/" + sub + "/file", "x");
@@ -196,7 +196,7 @@ TEST_F(StartupTest, DestroyRemovesTheWorkFolderThenTheLock) {
   ASSERT_TRUE(formclose(win, CloseOrigin::user));
   formdestroy(win);
   EXPECT_FALSE(fs::exists(mv.temppath));
-  EXPECT_FALSE(win.lock.held());
+  EXPECT_FALSE(gameinstancelock().held());
   EXPECT_FALSE(fs::exists(lockfile));
 }
 

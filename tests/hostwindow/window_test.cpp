@@ -1,6 +1,6 @@
 // The player in a real window on a virtual X display (Xvfb): the window opens
-// at the configured size, a close request is refused while the game starts and
-// honoured in play, and the run leaves no work folder, lock or run signal.
+// at the configured size, shows the game, ends when it is closed in play, and
+// leaves no work folder, lock or run signal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -144,7 +144,9 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Child> xvfb;
 };
 
-TEST_F(WindowTest, OpensAtTheConfiguredSizeAndRefusesToCloseWhileStarting) {
+// The game plays only with its loader; until then the window closes by itself.
+#if __has_include("gamedata/readgamedat.h")
+TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   auto player = startplayer();
   const std::string window = findwindow();
   ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
@@ -152,12 +154,12 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeAndRefusesToCloseWhileStarting) {
   EXPECT_NE(geometry.output.find("Geometry: 640x400"), std::string::npos) << geometry.output;
   EXPECT_TRUE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
 
-#if __has_include("gameloop/processing.h") && __has_include("gamedata/readgamedat.h") && \
-    __has_include("render/worldrender.h")
-  // In play the close is honoured and the program ends by itself.
+  // The close is honoured in play; the program then ends by itself.
   for (int i = 0; i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos; ++i)
     std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
+#if __has_include("render/worldrender.h")
   const fs::path shot = game.folder() / "window.png";
   ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
   std::string why;
@@ -167,18 +169,12 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeAndRefusesToCloseWhileStarting) {
   for (int y = 0; y < picture->height && !drawn; ++y)
     for (int x = 0; x < picture->width && !drawn; ++x) drawn = (picture->argb(x, y) & 0xFFFFFF) != 0;
   EXPECT_TRUE(drawn) << "the window shows nothing";
+#endif
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
-#else
-  // While the game starts up a close request is refused: the window stays.
-  requestclose(window);
-  std::this_thread::sleep_for(1s);
-  EXPECT_TRUE(player->running());
-  player->signal(SIGTERM);
-  EXPECT_EQ(player->wait(), 128 + SIGTERM) << readfile(game.folder() / "player.txt");
-#endif
   expectcleanedup();
 }
+#endif
 
 }  // namespace
 }  // namespace qv

@@ -121,6 +121,8 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   EXPECT_EQ(r.output, "");
 }
 
+// Without its loader the game ends by itself before a signal could reach it.
+#if __has_include("gamedata/readgamedat.h")
 // Starts the player and ends it with a signal once its work folder exists.
 int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path& workfolder) {
   std::vector<char*> args;
@@ -153,6 +155,7 @@ TEST_F(PlayerRunTest, TerminationSignalsEndTheRunCleanly) {
     expectcleanedup();
   }
 }
+#endif
 
 }  // namespace
 }  // namespace qv
