@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "gamedata/initialstate.h"
 #include "gamedata/memberreader.h"
@@ -221,11 +224,18 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldSave) {
     std::ifstream in(root / "user" / "saves" / "save.005", std::ios::binary);
     old.assign(std::istreambuf_iterator<char>(in), {});
   }
-  fs::permissions(root / "user" / "saves", fs::perms::owner_read | fs::perms::owner_exec);
+  // The write fails half-way: the file size limit stops it (root ignores
+  // read-only folders, so permissions cannot make it fail).
   play();
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
   bool ok = savegame(5);
-  fs::permissions(root / "user" / "saves", fs::perms::owner_all);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(ok);
   EXPECT_NE(messages.back().find("Game not saved to slot 5"), std::string::npos);
   std::ifstream in(root / "user" / "saves" / "save.005", std::ios::binary);
