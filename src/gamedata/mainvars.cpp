@@ -10,8 +10,6 @@ MainVars::MainVars() {
   // Initial values that are not a plain zero for a whole array.
   for (auto& t : textmode.rows)
     for (auto& level : t) level.fill(-1);
-  shapetargets.fill(-1);
-  shapetargets2.fill(-1);
 }
 
 namespace {

@@ -97,8 +97,6 @@ struct MainVars {
   int ghosttarget = -1;  // 5, not paired
   int worktarget = -1;   // 8: four pairs
   int masktarget = -1;
-  Arr<int, 1, 3> shapetargets;   // -1 until made
-  Arr<int, 1, 3> shapetargets2;  // -1 until made
   int fxshapeslot = 1;
   int fxshapestyle = 0;
   int systemfontindex = -1;

@@ -16,6 +16,7 @@
 #include "platform/imagelist.h"
 #include "platform/os.h"
 #include "platform/systeminfo.h"
+#include "render/drawdevice.h"
 #include "render/systemfont.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,7 @@ bool deviceconnect(MainWindow& win) {
     return false;
   }
   win.device = DeviceState::ready;
+  setdrawcanvas(win.canvas.get());
   return true;
 }
 
@@ -121,8 +123,9 @@ bool createresources(MainWindow& win) {
 }
 
 void createrendertargets(Canvas& canvas) {
-  mv.shapetargets.fill(-1);
-  mv.shapetargets2.fill(-1);
+  DrawDevice& shapes = drawdevice();
+  shapes.shapetargets.fill(-1);
+  shapes.shapetargets2.fill(-1);
   const int s = scenetargetside(mv.screenwidth, mv.screenheight);
   mv.targetsize = s;
   mv.scenetarget = canvas.addtargets(2, s);
@@ -137,12 +140,14 @@ void createrendertargets(Canvas& canvas) {
   mv.worktarget = canvas.addtargets(8, s);
   mv.fadetarget = canvas.addtargets(1, s);
   mv.masktarget = canvas.addtargets(2, s);
-  for (int k = 1; k <= 3; ++k) mv.shapetargets[k] = canvas.addtargets(2, s);
-  for (int k = 1; k <= 3; ++k) mv.shapetargets2[k] = canvas.addtargets(2, s);
+  for (int k = 1; k <= 3; ++k) shapes.shapetargets[k] = canvas.addtargets(2, s);
+  for (int k = 1; k <= 3; ++k) shapes.shapetargets2[k] = canvas.addtargets(2, s);
 }
 
 void devicedestroy(MainWindow& win) {
   win.timer.setenabled(false);
+  setdrawcanvas(nullptr);
+  drawdevice() = DrawDevice{};
   win.canvas.reset();
   systemfont().unload();
   imagelist().clear();

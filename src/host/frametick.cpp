@@ -2,13 +2,13 @@
 #include "host/frametick.h"
 
 #include "gamedata/mainvars.h"
-#include "gameloop/framestate.h"
 #include "gameloop/processing.h"
 #include "host/compose.h"
 #include "host/device.h"
 #include "host/framepasses.h"
 #include "host/hostvars.h"
 #include "host/shutdown.h"
+#include "render/drawdevice.h"
 #include "host/terminationsignals.h"
 
 namespace qv {
@@ -39,7 +39,8 @@ void fxshapepasses(Canvas& canvas, int p2) {
     for (int k = 1; k <= 3; ++k) {
       const Rfxshape& shape = room.fxshape[k];
       if (!shape.active || shape.style != style) continue;
-      const int target = (style == 0 ? mv.shapetargets[k] : mv.shapetargets2[k]) + p2;
+      const DrawDevice& d = drawdevice();
+      const int target = (style == 0 ? d.shapetargets[k] : d.shapetargets2[k]) + p2;
       mv.fxshapeslot = k;
       renderto(canvas, style == 0 ? f.shapecharrender0 : f.shapecharrender1, target, true);
       mv.fxshapestyle = style;
@@ -101,13 +102,7 @@ void drawpasses(MainWindow& win) {
   fxshapepasses(canvas, p2);
   // A sliding room view draws over what the target held.
   const bool sliding = mv.slideoffset.x != 0 || mv.slideoffset.y != 0;
-  if (framepasses().scenepass) {
-    renderto(canvas, framepasses().scenepass, mv.scenetarget + p2, !sliding);
-  } else {
-    // Without the world pass the frame still moves the start-up states on.
-    canvas.begintarget(mv.scenetarget + p2, 0, !sliding);
-    framestatestep();
-  }
+  renderto(canvas, framepasses().scenepass, mv.scenetarget + p2, !sliding);
   effectpasses(canvas, p2);
   captureghost(canvas);
   renderto(canvas, framepasses().overlaypass, mv.overlaytarget + p2, true);

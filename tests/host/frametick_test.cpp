@@ -9,6 +9,7 @@
 #include "host/hostfixture.h"
 #include "platform/imagelist.h"
 #include "platform/recordingcanvas.h"
+#include "render/drawdevice.h"
 
 namespace qv {
 namespace {
@@ -68,8 +69,8 @@ TEST_F(FrameTickTest, FirstFrameMakesTheDeviceAndItsTargets) {
   EXPECT_EQ(canvas->targetside(mv.noisetarget + 7), 512);
   EXPECT_EQ(canvas->targetside(mv.halftarget), 512);
   EXPECT_EQ(canvas->targetside(mv.eighthtarget + 1), 128);
-  EXPECT_EQ(canvas->targetside(mv.shapetargets2[3] + 1), 1024);
-  EXPECT_EQ(mv.shapetargets2[3] + 2, canvas->targetcount());
+  EXPECT_EQ(canvas->targetside(drawdevice().shapetargets2[3] + 1), 1024);
+  EXPECT_EQ(drawdevice().shapetargets2[3] + 2, canvas->targetcount());
   EXPECT_EQ(imagelist().item(mv.holeimage.id)->name, "sys_hole");
   EXPECT_EQ(mv.holeimage.width, 4);
 }
@@ -203,12 +204,12 @@ TEST_F(FrameTickTest, FxShapePassesStyleZeroThenOne) {
   frame();
   EXPECT_EQ(log, (std::vector<std::string>{"char0/2", "mask0", "char1/1", "mask1"}));
   const auto ops = canvas->ops(CanvasOp::begintarget);
-  EXPECT_EQ(ops[0].target, mv.shapetargets[2]);
+  EXPECT_EQ(ops[0].target, drawdevice().shapetargets[2]);
   EXPECT_EQ(ops[1].target, mv.masktarget);
   EXPECT_EQ(ops[1].background, 0xFFFFFFFFu);
-  EXPECT_EQ(ops[2].target, mv.shapetargets[2]);
+  EXPECT_EQ(ops[2].target, drawdevice().shapetargets[2]);
   EXPECT_FALSE(ops[2].flag);
-  EXPECT_EQ(ops[3].target, mv.shapetargets2[1]);
+  EXPECT_EQ(ops[3].target, drawdevice().shapetargets2[1]);
 
   mv.fxshapesenabled = false;
   log.clear();
