@@ -1,0 +1,208 @@
+// Code-page tables built from glibc's iconv converters, one byte at a time, so
+// that only what a code page defines is ever mapped (no best fit).
+#include "gamedata/codepage.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace qv {
+
+namespace {
+
+constexpr int knownnumbers[] = {874, 932, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+constexpr std::size_t knowncount = std::size(knownnumbers);
+
+std::size_t knownindex(int number) {
+  auto it = std::find(std::begin(knownnumbers), std::end(knownnumbers), number);
+  return static_cast<std::size_t>(it - std::begin(knownnumbers));
+}
+
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error("the C library has no converter from " + from + " to " + to);
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // The whole input converted, or false when the converter refuses any of it.
+  // The converters of 1255 and 1258 hold a letter back until they know no
+  // combining mark follows, so the state is flushed at the end.
+  bool convert(std::string_view in, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char buffer[64];
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcleft = in.size();
+    char* dst = buffer;
+    std::size_t dstleft = sizeof buffer;
+    if (iconv(cd_, &src, &srcleft, &dst, &dstleft) == static_cast<std::size_t>(-1) || srcleft)
+      return false;
+    if (iconv(cd_, nullptr, nullptr, &dst, &dstleft) == static_cast<std::size_t>(-1)) return false;
+    out.assign(buffer, static_cast<std::size_t>(dst - buffer));
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string iconvname(int number) { return "CP" + std::to_string(number); }
+
+char32_t fromutf32le(std::string_view s) {
+  char32_t c = 0;
+  for (int i = 3; i >= 0; --i)
+    c = c << 8 | static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
+  return c;
+}
+
+std::string toutf32le(char32_t c) {
+  std::string s(4, '\0');
+  for (std::size_t i = 0; i < 4; ++i) s[i] = static_cast<char>(c >> (8 * i) & 0xFF);
+  return s;
+}
+
+// The next character of UTF-8 text from position i, which it moves past; nochar
+// (one byte consumed) for a malformed, overlong or surrogate sequence.
+char32_t nextutf8(std::string_view s, std::size_t& i) {
+  unsigned char b = static_cast<unsigned char>(s[i++]);
+  if (b < 0x80) return b;
+  int more = b >= 0xC2 && b <= 0xDF   ? 1
+             : b >= 0xE0 && b <= 0xEF ? 2
+             : b >= 0xF0 && b <= 0xF4 ? 3
+                                      : -1;
+  if (more < 0 || i + static_cast<std::size_t>(more) > s.size()) return nochar;
+  char32_t c = b & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    unsigned char t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((t & 0xC0) != 0x80) return nochar;
+    c = c << 6 | (t & 0x3F);
+  }
+  static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return nochar;
+  i += static_cast<std::size_t>(more);
+  return c;
+}
+
+std::atomic<int> currentcodepage{defaultcodepage};
+
+}  // namespace
+
+bool knowncodepage(int number) { return knownindex(number) < knowncount; }
+
+CodePage::CodePage(int number) : number_(number) {
+  if (!knowncodepage(number))
+    throw std::invalid_argument("code page " + std::to_string(number) + " is not known");
+  Converter conv("UTF-32LE", iconvname(number));
+  std::string out;
+  for (int b = 0; b < 256; ++b) {
+    chars_[static_cast<std::size_t>(b)] = nochar;
+    // 932 is a double-byte code page; its lead bytes are no characters.
+    if (number == 932 && b >= 0x80 && (b < 0xA1 || b > 0xDF)) continue;
+    char byte = static_cast<char>(b);
+    if (conv.convert(std::string_view(&byte, 1), out) && out.size() == 4)
+      chars_[static_cast<std::size_t>(b)] = fromutf32le(out);
+  }
+  for (int b = 0; b < 256; ++b)
+    if (chars_[static_cast<std::size_t>(b)] != nochar)
+      sorted_[static_cast<std::size_t>(defined_++)] = {chars_[static_cast<std::size_t>(b)],
+                                                        static_cast<unsigned char>(b)};
+  // Stable, so the lowest byte wins should two bytes share a character.
+  std::stable_sort(sorted_.begin(), sorted_.begin() + defined_,
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+int CodePage::tobyte(char32_t c) const {
+  auto end = sorted_.begin() + defined_;
+  auto it = std::lower_bound(sorted_.begin(), end, c,
+                             [](const auto& entry, char32_t v) { return entry.first < v; });
+  return it != end && it->first == c ? it->second : -1;
+}
+
+const CodePage& codepage(int number) {
+  static std::once_flag built[knowncount];
+  static std::unique_ptr<CodePage> pages[knowncount];
+  std::size_t k = knownindex(number);
+  if (k >= knowncount)
+    throw std::invalid_argument("code page " + std::to_string(number) + " is not known");
+  std::call_once(built[k], [&] { pages[k] = std::make_unique<CodePage>(number); });
+  return *pages[k];
+}
+
+int gamecodepage() { return currentcodepage.load(std::memory_order_relaxed); }
+
+bool setgamecodepage(int number) {
+  if (!knowncodepage(number)) return false;
+  currentcodepage.store(number, std::memory_order_relaxed);
+  return true;
+}
+
+void appendutf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string toutf8(std::string_view text, int number) {
+  const CodePage& cp = codepage(number);
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char b : text) {
+    char32_t c = cp.tochar(b);
+    appendutf8(out, c == nochar ? char32_t{0xFFFD} : c);
+  }
+  return out;
+}
+
+std::string toutf8(std::string_view text) { return toutf8(text, gamecodepage()); }
+
+std::string fromutf8(std::string_view utf8, int number, std::string_view missing) {
+  const CodePage& cp = codepage(number);
+  const bool combining = number == 1255 || number == 1258;
+  std::unique_ptr<Converter> decomposer;
+  std::string out, bytes;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = nextutf8(utf8, i);
+    int b = c == nochar ? -1 : cp.tobyte(c);
+    if (b >= 0) {
+      out += static_cast<char>(b);
+      continue;
+    }
+    if (c != nochar && combining) {
+      if (!decomposer) decomposer = std::make_unique<Converter>(iconvname(number), "UTF-32LE");
+      if (decomposer->convert(toutf32le(c), bytes) && !bytes.empty() &&
+          std::all_of(bytes.begin(), bytes.end(), [&](char x) {
+            return cp.tochar(static_cast<unsigned char>(x)) != nochar;
+          })) {
+        out += bytes;
+        continue;
+      }
+    }
+    out += missing;
+  }
+  return out;
+}
+
+std::string fromutf8(std::string_view utf8) { return fromutf8(utf8, gamecodepage()); }
+
+}  // namespace qv

@@ -1,0 +1,121 @@
+// Text in the bitmap fonts of the game and in the system font.
+#include "render/fonttext.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "gamedata/clock.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/numbers.h"
+#include "gamedata/quads.h"
+#include "render/glyphmap.h"
+#include "render/systemfont.h"
+
+namespace qv {
+
+namespace {
+
+int clamptoint(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+int fontnumber(int font) { return font >= 1 && font <= systemfontnumber ? font : 1; }
+
+int textwidth(std::string_view text, int font) {
+  font = fontnumber(font);
+  if (font == systemfontnumber) return roundtoint(systemfont().textwidth(text));
+  const Rfont& f = mv.gamefonts[font];
+  const GlyphTable& glyphs = glyphtable(f.charsetname);
+  long long w = 0;
+  for (unsigned char b : text)
+    if (int g = glyphs[b]; g >= 32) w += static_cast<long long>(f.charwidths[g]) + f.spacing;
+  return clamptoint(w);
+}
+
+int patheight(int font) {
+  font = fontnumber(font);
+  return font == systemfontnumber ? systemfont().cellheight() : mv.gamefonts[font].patheight;
+}
+
+void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, double x, double y,
+              int alpha, int align) {
+  font = fontnumber(font);
+  const std::uint32_t argb =
+      (swaprgb(colour) & 0x00FFFFFFu) | static_cast<std::uint32_t>(alpha & 0xFF) << 24;
+  if (font == systemfontnumber) {
+    systemfont().textout(canvas, text, x, y, 1.0, argb, argb, 1.0);
+    return;
+  }
+  const Rfont& f = mv.gamefonts[font];
+  if (f.patwidth < 1 || f.patheight < 1 || f.rowcount < 1 || f.colcount < 1) return;
+  const int width = textwidth(text, font);
+  if (align == 2) x -= width;
+  else if (align == 1) x -= width / 2;
+  const long long percell = static_cast<long long>(f.rowcount) * f.colcount;
+  const GlyphTable& glyphs = glyphtable(f.charsetname);
+  const Colors4 colors = colors4(argb);
+  for (unsigned char b : text) {
+    const int g = glyphs[b];
+    if (g < 32) continue;
+    const long long cell = g - 32;
+    const long long bitmap = cell / percell + 1;
+    const int drawn = f.charwidths2[g];
+    if (bitmap <= f.bmpcount && bitmap <= decltype(f.images)::hi &&
+        f.images[static_cast<long>(bitmap)] >= 0 && drawn > 0) {
+      const long long onsheet = cell % percell;
+      const double left = static_cast<double>(onsheet % f.rowcount) * f.patwidth + 1;
+      const double top = static_cast<double>(onsheet / f.rowcount) * f.patheight;
+      canvas.useimage(f.images[static_cast<long>(bitmap)],
+                      boundsquad(left, top, drawn, f.patheight));
+      canvas.texmap(boundsquad(x, y, drawn, f.patheight), colors, beNormal);
+    }
+    x += static_cast<double>(f.charwidths[g]) + f.spacing;
+  }
+}
+
+std::vector<std::string> speechlines(std::string_view text, int font, int screenwidth) {
+  const int limit = screenwidth / 3;
+  std::vector<std::string> lines(1);
+  bool full = false;  // the current line has passed the limit at a space
+  for (char c : text) {
+    if (full) {
+      if (lines.size() == maxspeechlines) break;
+      lines.emplace_back();
+      full = false;
+    }
+    lines.back() += c;
+    if (c == ' ' && textwidth(lines.back(), font) > limit) full = true;
+  }
+  return lines;
+}
+
+void drawspeech(Canvas& canvas, std::string_view text, int x, int y, TColor colour, int font,
+                int fade) {
+  font = fontnumber(font);
+  // Positions come from scripts: wide enough that no sum of them overflows.
+  long long px = x, bottom = y;
+  if (mv.effects.flip_on) bottom = mv.screenheight - bottom;
+  if (mv.effects.mirror_on) px = mv.screenwidth - px;
+  const int fading = mv.gamefonts[font].fading;
+  // The fade is taken as its low byte, as the stored alpha always was.
+  const int alpha =
+      fading < 1
+          ? 255
+          : static_cast<int>(static_cast<long long>(roundhalfeven(255.0 / fading * fade)) & 0xFF);
+  const std::vector<std::string> lines = speechlines(text, font, mv.screenwidth);
+  const int j = static_cast<int>(lines.size());
+  const long long lh = roundtoint(patheight(font) * 0.8);
+  if (bottom - j * lh < 0) bottom = j * lh;
+  if (bottom > mv.screenheight) bottom = mv.screenheight;
+  for (int k = 1; k <= j; ++k) {
+    const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+    const int half = textwidth(line, font) / 2;
+    long long cx = px;
+    if (px - half < 0) cx = half;
+    if (cx + half > mv.screenwidth) cx = mv.screenwidth - half;
+    drawtext(canvas, line, colour, font, static_cast<double>(cx - half),
+             static_cast<double>(bottom - lh * (j - k + 1)), alpha, 0);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,123 @@
+// Helpers for tests that need a game's data folder: running the game builder on
+// a fixture source under tests/fixtures/, and running archive tools, without a
+// shell.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace qv::test {
+
+struct ProgramResult {
+  int status = -1;     // exit status, or -1 when it did not exit normally
+  std::string output;  // standard output and standard error together
+};
+
+// Runs argv (argv[0] found on PATH) with standard input closed.
+inline ProgramResult runprogram(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  ProgramResult result;
+  if (rc != 0) {
+    close(fds[0]);
+    result.output = "cannot start " + argv[0];
+    return result;
+  }
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    result.output.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The game builder and the pass-line key beside it in the build folder.
+inline std::string gamebuilderpath() { return TEST_BINARY_DIR "/../gamebuilder"; }
+inline std::string passlinekeypath() { return TEST_BINARY_DIR "/../passline.cfg"; }
+inline std::string fixturepath(const std::string& name) {
+  return TEST_SOURCE_DIR "/fixtures/" + name;
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvgame-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string readfile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writefile(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// The fixture game `name` built into its own scratch folder: data() is the
+// data folder, result() what the builder said.
+class BuiltGame {
+ public:
+  explicit BuiltGame(const std::string& name)
+      : result_(runprogram({gamebuilderpath(), fixturepath(name), (folder_ / "data").string()})) {}
+  bool ok() const { return result_.status == 0; }
+  const ProgramResult& result() const { return result_; }
+  std::filesystem::path data() const { return folder_ / "data"; }
+  const ScratchFolder& folder() const { return folder_; }
+
+ private:
+  ScratchFolder folder_;
+  ProgramResult result_;
+};
+
+}  // namespace qv::test

@@ -1,0 +1,24 @@
+// Media made at build time from one-line recipes, so a source folder can stay
+// free of binary files. A recipe file holds lines "NAME: KIND ARGS | OP ARGS ...":
+//   hall.png: image 320x200 #304050 | rect 0,150 320,200 #806040 | circle 160,60 20 #ffee00
+//   door.wav: tone 440 0.25        (also: silence SECONDS, noise SECONDS)
+//   intro.avi: video 64x48 1.5     (a test picture with a tone)
+// Images are made with ImageMagick's convert, sounds and videos with ffmpeg; the
+// format follows NAME's extension.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Makes every recipe of recipefile in outfolder; returns the paths made.
+// Throws std::runtime_error naming the file and the line.
+std::vector<std::string> makerecipes(const std::string& recipefile, const std::string& outfolder);
+
+// hole.png for the circle transition: a white disc fading to black.
+void makeholeimage(const std::string& file);
+// A plain loading picture of the game's size.
+void makeloadingimage(const std::string& file, int width, int height);
+
+}  // namespace qv
