@@ -56,7 +56,7 @@ void notefunctionstart(int slot) { ++starts[slot]; }
 
 void runfunction(int k, const std::function<bool()>& stop) {
   Rfunction& f = mv.functionslots[k];
-  if (f.scriptpart.empty()) return;
+  if (f.scriptname.empty() || f.scriptpart.empty()) return;
   if (nesting >= maxfunctionnesting) {
     logengine("Function " + f.scriptname + " not run: functions nested more than " +
               inttostr(maxfunctionnesting) + " deep");
