@@ -49,8 +49,8 @@ void setrow(const Command& c, ShortInt flag) {
     logengine("Row not changed: no script named " + scene);
     return;
   }
-  const int level = strtoint(calcexpr(c.field(2)));
-  const int row = strtoint(calcexpr(c.field(3)));
+  const int level = strtoint(evaluatefrom(0, c.field(2)));
+  const int row = strtoint(evaluatefrom(0, c.field(3)));
   if (level < 1 || level > 9 || row < 1 || row > 9) {
     logengine("Row " + inttostr(row) + " of level " + inttostr(level) + " of " + scene +
               " not changed: levels and rows are 1 to 9");
@@ -108,7 +108,7 @@ void cmd_deactivate(const Command& c) { setrow(c, 0); }
 
 void cmd_gotolevel(const Command& c) {
   // The row flags of a scene have nine levels; the row builder reads them.
-  const int level = strtoint(calcexpr(c.arg));
+  const int level = strtoint(evaluatefrom(mv.textmode.currentlevel, c.arg));
   if (level < 1 || level > 9) {
     logengine("Level " + inttostr(level) + " refused: text-scene levels are 1 to 9");
     return;

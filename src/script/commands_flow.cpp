@@ -38,7 +38,9 @@ void rewind(int cursor) {
   mv.cursorcols[cursor] = 1;
 }
 
-int evaluateint(std::string_view text) { return strtoint(calcexpr(text)); }
+// An expression whose leading sign is its own: slots, counts and colour parts
+// are never relative to whatever a command evaluated last.
+int evaluateint(std::string_view text) { return strtoint(evaluatefrom(0, text)); }
 
 // The source a statement of the running context is read from, and its index.
 std::pair<std::string, int> runningsource() {
@@ -106,11 +108,12 @@ std::string coinclick() {
   return "simclick (" + std::as_const(mv.rooms[room].objekt)[n].instance + ")";
 }
 
-// An entertext field: "-1" keeps the current value, empty gives the default.
+// An entertext field: "-1" keeps the current value, empty gives the default,
+// and an expression may change the current value ("+10").
 int entryvalue(const std::string& field, int current, int fallback) {
   if (field.empty()) return fallback;
-  const std::string value = calcexpr(field);
-  return value == "-1" ? current : strtoint(value);
+  if (field == "-1") return current;
+  return strtoint(evaluatefrom(current, field));
 }
 
 }  // namespace

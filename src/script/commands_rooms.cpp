@@ -70,7 +70,9 @@ void queueroomevent(int room, std::string_view event) {
 }
 
 // Milliseconds (field 2) as fade ticks.
-int fadeticks(const Command& c) { return millistoticks(strtoint(lowercase(calcexpr(c.field(2))))); }
+int fadeticks(const Command& c) {
+  return millistoticks(strtoint(lowercase(evaluatefrom(0, c.field(2)))));
+}
 
 void buildfxmask(const Rroom& room) {
   mv.fxbitmap = RBitmap{};

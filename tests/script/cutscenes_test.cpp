@@ -167,8 +167,10 @@ TEST_F(Cutscenes, RowsLevelsStyleAndEnd) {
 
   docommand("gotolevel(3)");
   EXPECT_EQ(mv.textmode.currentlevel, 3);
+  docommand("gotolevel(+2)");
+  EXPECT_EQ(mv.textmode.currentlevel, 5);
   docommand("gotolevel(10)");
-  EXPECT_EQ(mv.textmode.currentlevel, 3);
+  EXPECT_EQ(mv.textmode.currentlevel, 5);
 
   docommand("textscenestyle(UseItem)");
   EXPECT_TRUE(mv.textsceneitems);

@@ -436,12 +436,13 @@ TEST_F(Flow, EnterTextOpensTheEntryOnAVariable) {
   EXPECT_EQ(e.showntext, "Name : Guybrush");
   EXPECT_EQ(e.color, 44u + 2u * 256 + 7u * 65536);
 
-  docommand("entertext(Who: [PlayerName];10;20;2;8)");
+  mv.exprresult = 5;  // left by some earlier expression: "-1" still keeps
+  docommand("entertext(Who: [PlayerName];10;+20;2;8)");
   EXPECT_EQ(e.giveover, 1);
   EXPECT_EQ(e.backup, "Guybrush");
   EXPECT_EQ(mv.gameints[1].text, "");
   EXPECT_EQ(e.showntext, "Who: ");
-  EXPECT_EQ(e.pos, (TPoint{10, 20}));
+  EXPECT_EQ(e.pos, (TPoint{10, 160}));
   EXPECT_EQ(e.maxchar, 8);
 }
 
@@ -466,6 +467,7 @@ TEST_F(Flow, QuitAndTheMenuKey) {
 // ---- Saves and restart -------------------------------------------------------------
 
 TEST_F(Flow, SaveSlotsOutOfRangeAreRefused) {
+  mv.exprresult = 7;  // a slot is never relative to an earlier expression
   for (const char* statement : {"savegame(1000)", "loadgame(-1)", "loadgame([nothing]-5)"}) {
     mv.konsole.liste.clear();
     docommand(statement);
