@@ -71,6 +71,7 @@ struct MainVars {
   std::string gamestate = "prepreloading";
   std::string loadingtext;
   bool loadingimagedrawn = false;
+  int loadingalpha = 0;  // alpha of the loading screen, moved once per drawn frame
   std::string exepath;
   std::string userpath;
   std::string temppath;
@@ -88,6 +89,7 @@ struct MainVars {
   bool smoothscaling = true;
   int tickcount = 0;
   double lasttime = 0;
+  int sameclockticks = 0;  // ticks in a row without the wall clock advancing, 0..3
   double gamespeed = 1.0;
   double degtorad = 0;
   bool developermode = false;
