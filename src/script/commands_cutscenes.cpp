@@ -62,16 +62,10 @@ void setrow(const Command& c, ShortInt flag) {
 }  // namespace
 
 void cmd_stopskip(const Command&) {
-  Rcutmode& cut = mv.cutmode;
-  if (!cut.jumpover) return;
-  cut.jumpover = false;
+  if (!mv.cutmode.jumpover) return;
+  mv.cutmode.jumpover = false;
   if (scripthooks().restoretimerspeed) scripthooks().restoretimerspeed();
-  const std::string music = std::move(cut.lastmusic);
-  const std::string room = std::move(cut.lastroom);
-  cut.lastmusic.clear();
-  cut.lastroom.clear();
-  if (!music.empty()) docommand(music);
-  if (!room.empty()) docommand(room);
+  endskip();
   docommand("wait(0.5)");
 }
 

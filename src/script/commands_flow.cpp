@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gamedata/clock.h"
+#include "gamedata/closerequest.h"
 #include "gamedata/expressions.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -127,13 +128,7 @@ void cmd_moviewait(const Command& c) {
   mv.waitcount = mv.waitmainscript = mv.waitloop1 = mv.waitloop2 = 2;
 }
 
-void cmd_quit(const Command&) {
-  ScriptHooks& hooks = scripthooks();
-  if (hooks.requestclose)
-    hooks.requestclose();
-  else
-    hooks.closerequested = true;
-}
+void cmd_quit(const Command&) { requestclose(CloseKind::normal); }
 
 void cmd_loadgame(const Command& c) {
   int slot = 0;

@@ -15,10 +15,6 @@ struct ScriptHooks {
   // touch, 2 external touch, 3 integrated pen, 4 external pen, 5 multi-input, 6 ready.
   std::function<unsigned()> touchcapabilities;
 
-  // "quit" asks for the main window to close once the tick is over. Without a
-  // handler the request stays in closerequested for the host to take.
-  std::function<void()> requestclose;
-  bool closerequested = false;
   // The key handler for a key press with no shift keys ("popupmenu" presses Esc).
   std::function<void(int virtualkey)> keydown;
   // Sets the logic timer's speed back after a skipped cutscene (the speed rule

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamedata/clock.h"
+#include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "script/functionruns.h"
 #include "script/scripthooks.h"
@@ -447,12 +448,9 @@ TEST_F(Flow, EnterTextOpensTheEntryOnAVariable) {
 }
 
 TEST_F(Flow, QuitAndTheMenuKey) {
+  takecloserequest();
   docommand("quit()");
-  EXPECT_TRUE(scripthooks().closerequested);
-  int closes = 0;
-  scripthooks().requestclose = [&] { ++closes; };
-  docommand("quit()");
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(takecloserequest(), CloseKind::normal);
 
   std::vector<int> keys;
   scripthooks().keydown = [&](int vk) { keys.push_back(vk); };
