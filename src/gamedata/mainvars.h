@@ -171,6 +171,7 @@ struct MainVars {
   bool coinroomopen = false;
   bool coinrightclick = false;
   int coinmenuroom = 0;
+  std::string coinroomname;
   int coinanchorx = 0;
   int coinanchory = 0;
   int coinpopupfade = 0;
@@ -249,6 +250,7 @@ struct MainVars {
   // ---- Script execution ----
   int langnum = 0;
   int mainscript = -1;
+  std::string mainscriptname;
   std::string firstcutscene;
   std::string pendinghandler;
   int currentfunction = 1;
