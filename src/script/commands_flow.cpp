@@ -1,15 +1,18 @@
 // Flow commands: waiting, timers, functions, leaving blocks, ending, loading
 // and saving, verbs, simulated clicks, text entry and the menu.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/expressions.h"
+#include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/savegames.h"
 #include "gamedata/soundextract.h"
 #include "gamedata/textfields.h"
 #include "platform/audio.h"
@@ -18,7 +21,6 @@
 #include "script/commands.h"
 #include "script/eventblocks.h"
 #include "script/functionruns.h"
-#include "script/savegamecalls.h"
 #include "script/scripthooks.h"
 #include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
@@ -132,19 +134,21 @@ void cmd_quit(const Command&) { requestclose(CloseKind::normal); }
 
 void cmd_loadgame(const Command& c) {
   int slot = 0;
-  if (scriptsaveslot(c, "Loading save slot", slot)) loadgameslot(slot);
+  if (scriptsaveslot(c, "Loading save slot", slot)) loadgame(slot);
 }
 
 void cmd_savegame(const Command& c) {
   int slot = 0;
-  if (scriptsaveslot(c, "Saving to save slot", slot)) savegameslot(slot);
+  if (scriptsaveslot(c, "Saving to save slot", slot)) savegame(slot);
 }
 
 void cmd_restart(const Command&) {
   // Without the restart point the game would go on in the first cutscene with
   // its current state, or fade out and never load anything.
-  if (!restartpointexists()) {
-    logengine("Game not restarted: the restart point " + restartpointfile() + " is missing");
+  const std::string restartpoint = joinpath(savefolder(99), savefilename(99));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(restartpoint, ec)) {
+    logengine("Game not restarted: the restart point " + restartpoint + " is missing");
     return;
   }
   docommand("stopmusic()");
@@ -152,7 +156,7 @@ void cmd_restart(const Command&) {
     if (mv.loopstreams[k] != 0) audio::channelstop(mv.loopstreams[k]);
     mv.loopnames[k].clear();
   }
-  loadgameslot(99);
+  loadgame(99);
   Rcutmode& cut = mv.cutmode;
   cut.jumpover = false;
   cut.incutscene = true;

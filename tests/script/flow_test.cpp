@@ -2,6 +2,7 @@
 // the movie wait, quit, the menu key, save slots and restart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "script/functionruns.h"
+#include "script/scriptlookups.h"
 #include "script/scripthooks.h"
 #include "scriptfixture.h"
 #include "../gamedata/tempfolder.h"
@@ -471,6 +473,72 @@ TEST_F(Flow, SaveSlotsOutOfRangeAreRefused) {
     docommand(statement);
     EXPECT_TRUE(logged("refused: save slots are 0 to 999")) << statement;
   }
+}
+
+class Saves : public Flow {
+ protected:
+  void SetUp() override {
+    Flow::SetUp();
+    mv.userpath = folders.path();
+    mv.temppath = folders.file("work");
+    std::filesystem::create_directories(folders.file("saves"));
+    std::filesystem::create_directories(mv.temppath);
+    script(3, "blink", {"wait(1)"});
+  }
+  TempFolder folders;
+};
+
+TEST_F(Saves, SaveThenLoadFromAScriptRoundTrips) {
+  docommand("setnum(score;42)");
+  docommand("setstring(hero;Guy \"the\" Brush)");
+  mv.eventqueue = {"timer(2)hello(1)"};
+  docommand(fetch("obj", 1)[0]);
+  docommand("function(blink;*)");
+  docommand("savegame(1+2)");
+  EXPECT_TRUE(logged("Game saved to slot 3."));
+  EXPECT_TRUE(std::filesystem::exists(folders.file("saves/save.003")));
+
+  docommand("setnum(score;1)");
+  docommand("setstring(hero;nobody)");
+  mv.timerslots[1].clear();
+  docommand("stopfunction(blink)");
+  mv.fadestate = "voll";
+  docommand("loadgame(3)");  // a shown room fades out first
+  EXPECT_EQ(mv.pendingaction, "\"loadgame\"");
+  EXPECT_EQ(mv.pendingloadslot, 3);
+  EXPECT_EQ(number("score"), 1);
+
+  mv.fadestate = "leer";
+  docommand("loadgame(3)");
+  EXPECT_EQ(number("score"), 42);
+  EXPECT_EQ(mv.gameints[gameintslot("hero")].text, "Guy \"the\" Brush");
+  EXPECT_EQ(mv.timerslots[1], "hello(1)");
+  EXPECT_EQ(mv.timercounts[1], 100);
+  EXPECT_EQ(mv.functionslots[1].scriptname, "blink");
+  EXPECT_EQ(mv.functionslots[1].loopcount, -1);
+  EXPECT_EQ(mv.currentroom, 1);
+}
+
+TEST_F(Saves, RestartLoadsTheRestartPointAndRunsTheFirstCutscene) {
+  docommand("savegame(99)");
+  ASSERT_TRUE(std::filesystem::exists(mv.temppath + "/restart.sav"));
+  mv.firstcutscene = "intro";
+  mv.loopnames[1] = "rain";
+  mv.loopnames[10] = "wind";
+  mv.eventqueue = {"a(1)"};
+  mv.cutmode.jumpover = true;
+  mv.fadestate = "voll";
+  docommand("restart()");
+  EXPECT_EQ(mv.loopnames[1], "");
+  EXPECT_EQ(mv.loopnames[10], "");  // every looping channel, not the first five
+  EXPECT_EQ(mv.pendingaction, "\"loadgame\"");
+  EXPECT_EQ(mv.pendingloadslot, 99);
+  const Rcutmode& cut = mv.cutmode;
+  EXPECT_TRUE(cut.incutscene);
+  EXPECT_FALSE(cut.jumpover);
+  EXPECT_EQ(cut.name_of_scene, "intro");
+  EXPECT_TRUE(mv.eventqueue.empty());
+  EXPECT_EQ(mv.waitcount, 3);
 }
 
 TEST_F(Flow, RestartWithoutItsRestartPointChangesNothing) {
