@@ -94,7 +94,8 @@ std::string coinclick() {
   const std::string kind = mv.cointarget.substr(0, 3);
   int n = 0;
   try {
-    n = strtoint(std::string_view(mv.cointarget).substr(std::min<std::size_t>(3, mv.cointarget.size())));
+    n = strtoint(
+        std::string_view(mv.cointarget).substr(std::min<std::size_t>(3, mv.cointarget.size())));
   } catch (const ConvertError&) {
     return {};
   }
@@ -331,8 +332,8 @@ void cmd_entertext(const Command& c) {
 
   // Variables are named in lower case wherever they are set or shown.
   const std::size_t close = text.find(']', open + 1);
-  const std::string name = lowercase(text.substr(
-      open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+  const std::string name = lowercase(
+      text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
   if (name.empty()) {
     logengine("Text entry not opened: " + text + " names no variable");
     return;

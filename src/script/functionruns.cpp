@@ -28,7 +28,9 @@ struct Nest {
 class KeptContext {
  public:
   KeptContext()
-      : statement_(mv.currentstatement), function_(mv.currentfunction), infunction_(mv.infunction) {}
+      : statement_(mv.currentstatement),
+        function_(mv.currentfunction),
+        infunction_(mv.infunction) {}
   ~KeptContext() {
     mv.currentstatement = std::move(statement_);
     mv.currentfunction = function_;

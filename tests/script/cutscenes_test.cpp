@@ -66,7 +66,9 @@ TEST_F(Cutscenes, CutscenesThatDoNotStart) {
   EXPECT_FALSE(mv.cutmode.fakecut);
   EXPECT_TRUE(mv.cuthideui);
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), "\xA6" "Cutscene not started: no script named outro");
+  EXPECT_EQ(messages().back(),
+            "\xA6"
+            "Cutscene not started: no script named outro");
 }
 
 TEST_F(Cutscenes, MinicutTurnsTheQueueIntoACutscene) {
@@ -157,7 +159,8 @@ TEST_F(Cutscenes, RowsLevelsStyleAndEnd) {
   EXPECT_EQ(mv.textmode.rows[4][1][4], 0);
   docommand("activate(intro;9;9)");
   EXPECT_EQ(mv.textmode.rows[3][9][9], 1);
-  for (const char* refused : {"activate(self;1;12)", "activate(self;0;1)", "deactivate(self;10;1)"}) {
+  for (const char* refused :
+       {"activate(self;1;12)", "activate(self;0;1)", "deactivate(self;10;1)"}) {
     mv.konsole.liste.clear();
     docommand(refused);
     ASSERT_EQ(messages().size(), 1u) << refused;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../gamedata/tempfolder.h"
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "script/functionruns.h"
-#include "script/scriptlookups.h"
 #include "script/scripthooks.h"
+#include "script/scriptlookups.h"
 #include "scriptfixture.h"
-#include "../gamedata/tempfolder.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -107,8 +107,11 @@ TEST_F(Flow, TimerTakesItsStatementFromTheRunningSource) {
     const char* deferred;
   };
   const Case cases[] = {
-      {&mv.infunction, "f(1)"},      {&mv.inloop1, "l(1)"},       {&mv.inloop2, "m(1)"},
-      {&mv.inenterexit, "e(1)"},     {&mv.inmainscript, "s(1)"},
+      {&mv.infunction, "f(1)"},
+      {&mv.inloop1, "l(1)"},
+      {&mv.inloop2, "m(1)"},
+      {&mv.inenterexit, "e(1)"},
+      {&mv.inmainscript, "s(1)"},
       {&mv.incutscenescript, "k(1)"},  // the false condition is skipped now
       {nullptr, "q(1)"},
   };
@@ -150,8 +153,9 @@ TEST_F(Flow, FunctionCountsRuns) {
     int runs;       // runs of the whole script in all, ticks included
   };
   const Case cases[] = {
-      {"function(blink;0)", 0, 1},  {"function(blink)", 0, 1},     {"function(blink;1)", 0, 1},
-      {"function(blink;2)", 1, 2},  {"function(blink;3)", 2, 3},   {"function(Blink;*)", -1, 6},
+      {"function(blink;0)", 0, 1},         {"function(blink)", 0, 1},
+      {"function(blink;1)", 0, 1},         {"function(blink;2)", 1, 2},
+      {"function(blink;3)", 2, 3},         {"function(Blink;*)", -1, 6},
       {"function(blink;infinite)", -1, 6}, {"function(blink;loop2)", -1, 6},
   };
   for (const Case& c : cases) {
@@ -242,7 +246,9 @@ TEST_F(Flow, BreakInEachContext) {
   };
   const Case cases[] = {
       {"event queue",
-       [] { mv.eventqueue = {"break()x(1)", "y(2)"}; },
+       [] {
+         mv.eventqueue = {"break()x(1)", "y(2)"};
+       },
        [] {
          EXPECT_TRUE(mv.eventqueue.empty());
          EXPECT_EQ(mv.cursorcols[1], 1);
@@ -396,7 +402,9 @@ TEST_F(Clicks, CommandOnTheCoinInterfaceClicksItsTarget) {
   mv.coinfadein = true;
   const std::pair<const char*, StringList> targets[] = {
       // An object is clicked by its instance name, so in every room that has one.
-      {"ite2", {"keyclick(1)"}}, {"obj3", {"clicked(1)", "yardclick(1)"}}, {"chr9", {}},
+      {"ite2", {"keyclick(1)"}},
+      {"obj3", {"clicked(1)", "yardclick(1)"}},
+      {"chr9", {}},
       {"itex", {}}};
   for (const auto& [target, queued] : targets) {
     mv.eventqueue.clear();

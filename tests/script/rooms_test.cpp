@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../gamedata/tempfolder.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
 #include "platform/imagelist.h"
@@ -14,7 +15,6 @@
 #include "script/roomfxmask.h"
 #include "script/scripthooks.h"
 #include "scriptfixture.h"
-#include "../gamedata/tempfolder.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -290,7 +290,8 @@ class RoomImages : public Rooms {
     std::filesystem::create_directories(program.file("data"));
     std::filesystem::create_directories(program.file("in"));
     std::filesystem::create_directories(mv.temppath);
-    for (const char* f : {"yardbg.png", "door.png", "ghost.png"}) program.write(std::string("in/") + f, pnm(2, 2));
+    for (const char* f : {"yardbg.png", "door.png", "ghost.png"})
+      program.write(std::string("in/") + f, pnm(2, 2));
     const std::string command = "cd '" + program.file("in") + "' && zip -q '" +
                                 program.file("data/gfx.dat") + "' * >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -327,7 +328,8 @@ class RoomImages : public Rooms {
 TEST_F(RoomImages, LoadRoomExtractsAndRegistersTheRoomsImages) {
   mv.fadestate = "leer";
   docommand("loadroom(yard)");
-  for (const char* name : {"yardbg", "clouds", "door"}) EXPECT_TRUE(registered("roo", name)) << name;
+  for (const char* name : {"yardbg", "clouds", "door"})
+    EXPECT_TRUE(registered("roo", name)) << name;
   EXPECT_FALSE(registered("roo", "ghost"));
   EXPECT_FALSE(registered("roo", "lost"));
   EXPECT_FALSE(std::filesystem::exists(mv.temppath + "/ghost.png"));
