@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "gamedata/clock.h"
+#include "gamedata/closerequest.h"
+#include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/readgamedat.h"
 #include "gamedata/wholefile.h"
 #include "gameloop/loophooks.h"
 #include "host/audiohost.h"
-#include "gamedata/codepage.h"
 #include "host/eventsfile.h"
 #include "host/frametick.h"
 #include "host/hostvars.h"
@@ -24,6 +26,7 @@
 #include "host/terminationsignals.h"
 #include "media/audiorate.h"
 #include "platform/imagefile.h"
+#include "platform/os.h"
 #include "platform/wavfile.h"
 #include "platform/windowevents.h"
 #include "script/scripthooks.h"
@@ -175,6 +178,18 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
   }
 }
 
+// The game loader runs inside a logic tick; each of its stages draws a frame.
+void connectloader(MainWindow& win) {
+  loophooks().readgamedat = [] { readgamedat(); };
+  LoaderHooks& h = loaderhooks();
+  h.progress = [&win](int) { TimerEvent(win); };
+  h.errordialog = [&win](const std::string& text) {
+    showmessage(MessageKind::error, "Error", toutf8(text));
+    win.exitcode = 1;
+  };
+  h.closewindow = [] { requestclose(CloseKind::normal); };
+}
+
 // A library that ends the process with exit() (the X server gone) still leaves
 // nothing behind.
 void cleanupatexit() {
@@ -247,6 +262,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       connecttimer(win);
       settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
       loophooks().settimerspeed = [&win](double speed) { win.timer.setspeed(static_cast<float>(speed)); };
+      connectloader(win);
       win.timer.reset();
       script.aftertick(0);
       if (o.headless)
@@ -265,6 +281,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   stopsignalwatcher();
   win.finishoutput();
   loophooks() = LoopHooks{};
+  loaderhooks() = LoaderHooks{};
   settimerspeedsource(nullptr);
   setgameclock(nullptr);
   setmainwin(nullptr);

@@ -144,8 +144,6 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Child> xvfb;
 };
 
-// The game plays only with its loader; until then the window closes by itself.
-#if __has_include("gamedata/readgamedat.h")
 TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   auto player = startplayer();
   const std::string window = findwindow();
@@ -159,7 +157,6 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
     std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
-#if __has_include("render/worldrender.h")
   const fs::path shot = game.folder() / "window.png";
   ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
   std::string why;
@@ -169,12 +166,10 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   for (int y = 0; y < picture->height && !drawn; ++y)
     for (int x = 0; x < picture->width && !drawn; ++x) drawn = (picture->argb(x, y) & 0xFFFFFF) != 0;
   EXPECT_TRUE(drawn) << "the window shows nothing";
-#endif
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
 }
-#endif
 
 }  // namespace
 }  // namespace qv

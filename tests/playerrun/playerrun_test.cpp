@@ -78,8 +78,6 @@ TEST_F(PlayerRunTest, HeadlessShotsSoundAndLog) {
   expectcleanedup();
 }
 
-#if __has_include("gameloop/processing.h") && __has_include("gamedata/readgamedat.h") && \
-    __has_include("render/worldrender.h")
 TEST_F(PlayerRunTest, HeadlessRunReachesPlayAndEndsAsTheWindowWould) {
   const auto r = player({"--headless", "--ticks", "300", "--shot",
                          "2:" + (out / "loading.png").string(), "--shot",
@@ -95,7 +93,6 @@ TEST_F(PlayerRunTest, HeadlessRunReachesPlayAndEndsAsTheWindowWould) {
   EXPECT_NE(loading->pixels, play->pixels);
   expectcleanedup();
 }
-#endif
 
 TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   auto r = player({"--frames", "3"});
@@ -121,8 +118,6 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   EXPECT_EQ(r.output, "");
 }
 
-// Without its loader the game ends by itself before a signal could reach it.
-#if __has_include("gamedata/readgamedat.h")
 // Starts the player and ends it with a signal once its work folder exists.
 int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path& workfolder) {
   std::vector<char*> args;
@@ -155,7 +150,6 @@ TEST_F(PlayerRunTest, TerminationSignalsEndTheRunCleanly) {
     expectcleanedup();
   }
 }
-#endif
 
 }  // namespace
 }  // namespace qv
