@@ -20,9 +20,9 @@ bool isseparator(char c) { return c == '/' || c == '\\'; }
 char lowerascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameignoringcase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return lowerascii(x) == lowerascii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerascii(x) == lowerascii(y);
+         });
 }
 
 std::string normalfolder(const fs::path& p) {
@@ -96,6 +96,8 @@ std::string safepath(std::string_view folder, std::string_view name) {
   return best.empty() ? exact : joinpath(folder, best);
 }
 
-std::string datafolder() { return mv.datapath.empty() ? joinpath(mv.exepath, "data") : mv.datapath; }
+std::string datafolder() {
+  return mv.datapath.empty() ? joinpath(mv.exepath, "data") : mv.datapath;
+}
 
 }  // namespace qv

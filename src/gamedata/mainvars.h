@@ -81,7 +81,8 @@ struct MainVars {
   int screenheight = 0;
   bool widescreen = false;
   TRect viewport;
-  std::string datapath;  // the game's data folder: exepath + "/data" unless the command line names another
+  // The game's data folder: exepath + "/data" unless the command line names another.
+  std::string datapath;
   int noisetarget = -1;
   int colornoisetarget = -1;
   int scanlinetarget = -1;

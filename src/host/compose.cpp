@@ -19,15 +19,14 @@ constexpr std::uint32_t black = 0xFF000000u;
 
 using Corners = std::array<TPoint, 4>;  // top-left, top-right, bottom-right, bottom-left
 
-Quad viewportquad(const TRect& v) {
-  return rectquad(v.left, v.top, v.right, v.bottom);
-}
+Quad viewportquad(const TRect& v) { return rectquad(v.left, v.top, v.right, v.bottom); }
 
 // The main quad of the picture: the viewport with every corner pushed outward
 // by its offset, shifted by the zoom.
 Quad mainquad(const TRect& v, const Corners& c, int sx, int sy) {
   auto p = [](int x, int y) { return PointF{static_cast<float>(x), static_cast<float>(y)}; };
-  return {p(v.left - c[0].x - sx, v.top - c[0].y - sy), p(v.right + c[1].x - sx, v.top - c[1].y - sy),
+  return {p(v.left - c[0].x - sx, v.top - c[0].y - sy),
+          p(v.right + c[1].x - sx, v.top - c[1].y - sy),
           p(v.right + c[2].x - sx, v.bottom + c[2].y - sy),
           p(v.left - c[3].x - sx, v.bottom + c[3].y - sy)};
 }

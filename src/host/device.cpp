@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
-#include "gamedata/codepage.h"
 #include "host/hostvars.h"
 #include "host/shutdown.h"
 #include "platform/glcanvas.h"
@@ -77,7 +77,8 @@ bool deviceconnect(MainWindow& win) {
   if (win.makecanvas) {
     win.canvas = win.makecanvas(why);
   } else if (win.form) {
-    win.canvas = GlCanvas::create(imagelist(), win.form->drawablewidth(), win.form->drawableheight(), why);
+    win.canvas =
+        GlCanvas::create(imagelist(), win.form->drawablewidth(), win.form->drawableheight(), why);
   } else {
     why = "there is no window";
   }

@@ -13,7 +13,7 @@ namespace qv {
 struct FramePasses {
   using Pass = std::function<void(Canvas&)>;
   Pass scenepass = renderscene;  // the world, which also moves the start-up states on
-  Pass overlaypass;  // the interface (renderoverlay)
+  Pass overlaypass;              // the interface (renderoverlay)
   // The screen-effect passes.
   Pass copyrender, copyrender2, pixelaterender;
   Pass warpspeedrender;

@@ -8,8 +8,8 @@
 #include "host/framepasses.h"
 #include "host/hostvars.h"
 #include "host/shutdown.h"
-#include "render/drawdevice.h"
 #include "host/terminationsignals.h"
+#include "render/drawdevice.h"
 
 namespace qv {
 
@@ -31,7 +31,8 @@ bool heaton() { return mv.effects.heat_on || mv.effects.heat_fadecount > 0; }
 int& ghostslot() { return mv.effects.motionblur_count1; }
 
 void fxshapepasses(Canvas& canvas, int p2) {
-  if (!mv.fxshapesenabled || mv.currentroom <= 0 || !Table<Rroom, 1, maxrooms>::valid(mv.currentroom))
+  if (!mv.fxshapesenabled || mv.currentroom <= 0 ||
+      !Table<Rroom, 1, maxrooms>::valid(mv.currentroom))
     return;
   const Rroom& room = mv.rooms[mv.currentroom];
   const FramePasses& f = framepasses();

@@ -35,7 +35,6 @@ struct HostVars {
   int monitorheight = 0;
   WindowGeometry geometry;
   bool devicefailshown = false;
-  bool headless = false;
 };
 
 HostVars& hv();

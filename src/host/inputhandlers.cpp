@@ -1,10 +1,10 @@
 // Input handlers.
 #include "host/inputhandlers.h"
 
+#include "gamedata/codepage.h"
 #include "gameloop/keyboard.h"
 #include "gameloop/mousebuttons.h"
 #include "gameloop/pointer.h"
-#include "gamedata/codepage.h"
 #include "host/shutdown.h"
 
 namespace qv {
@@ -36,37 +36,22 @@ std::string buttonname(MouseButton button) {
 
 void handlewindowevent(MainWindow& win, const WindowEvent& e) {
   switch (e.kind) {
-    case WindowEvent::close:
-      formclose(win, CloseOrigin::user);
-      break;
+    case WindowEvent::close: formclose(win, CloseOrigin::user); break;
     case WindowEvent::keydown:
       keydown(static_cast<std::uint16_t>(e.key), e.shift);
       if (const int c = typedcontrol(e.key)) keypress(static_cast<std::uint16_t>(c));
       break;
-    case WindowEvent::keyup:
-      keyup(static_cast<std::uint16_t>(e.key));
-      break;
+    case WindowEvent::keyup: keyup(static_cast<std::uint16_t>(e.key)); break;
     case WindowEvent::typed:
       for (char c : fromutf8(e.text, gamecodepage(), "")) keypress(static_cast<unsigned char>(c));
       break;
-    case WindowEvent::mousedown:
-      mousedown(buttonname(e.button), e.shift, e.x, e.y);
-      break;
-    case WindowEvent::mouseup:
-      mouserelease(buttonname(e.button), e.shift, e.x, e.y);
-      break;
-    case WindowEvent::mousemove:
-      mousemove(e.shift, e.x, e.y);
-      break;
-    case WindowEvent::wheelup:
-      wheelup();
-      break;
-    case WindowEvent::wheeldown:
-      wheeldown();
-      break;
+    case WindowEvent::mousedown: mousedown(buttonname(e.button), e.shift, e.x, e.y); break;
+    case WindowEvent::mouseup: mouserelease(buttonname(e.button), e.shift, e.x, e.y); break;
+    case WindowEvent::mousemove: mousemove(e.shift, e.x, e.y); break;
+    case WindowEvent::wheelup: wheelup(); break;
+    case WindowEvent::wheeldown: wheeldown(); break;
     case WindowEvent::none:
-    case WindowEvent::wake:
-      break;
+    case WindowEvent::wake: break;
   }
   honourcloserequest(win);
 }

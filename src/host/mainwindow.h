@@ -16,10 +16,10 @@ namespace qv {
 
 // Who asks the window to close; the close handler decides by it.
 enum class CloseOrigin {
-  user,            // the close button, the system's close key, --ticks
-  game,            // the menu's and the scripts' quit, the editor link, the loader
+  user,  // the close button, the system's close key, --ticks
+  game,  // the menu's and the scripts' quit, the editor link, the loader
   devicefailed,
-  forced,          // a second copy, SIGINT, SIGTERM: always honoured
+  forced,  // a second copy, SIGINT, SIGTERM: always honoured
 };
 
 enum class DeviceState { none, connecting, ready, fault };
@@ -36,11 +36,11 @@ struct MainWindow {
   std::unique_ptr<GlWindow> form;  // none in tests that draw offscreen only
   std::unique_ptr<Canvas> canvas;  // the device's canvas, made on the first frame
   DeviceState device = DeviceState::none;
-  bool connected = false;  // the first frame has made the device objects
+  bool connected = false;   // the first frame has made the device objects
   std::string devicefault;  // why the device failed, for the log
 
   std::string runsignal;  // the editor's run signal this run made ("ichlaufe.txt")
-  bool closed = false;  // a close was honoured: no more frames, the loop ends
+  bool closed = false;    // a close was honoured: no more frames, the loop ends
   int exitcode = 0;
   long long logicticks = 0;  // logic ticks run since start
   long long ticklimit = -1;  // no logic tick runs after this one (-1: no limit)

@@ -56,7 +56,8 @@ struct Script {
   bool failed = false;
 
   void aftertick(long long tick) {
-    while (nextevent < events.size() && events[nextevent].tick <= tick) deliver(events[nextevent++]);
+    while (nextevent < events.size() && events[nextevent].tick <= tick)
+      deliver(events[nextevent++]);
     for (const ShotRequest& s : shots)
       if (s.tick == tick) pending.push_back(s.file);
     if (endtick && tick >= *endtick) endreached = true;
@@ -128,7 +129,9 @@ bool openwindow(MainWindow& win, const PlayerOptions& o) {
   if (!o.headless) showsystemcursor(false);
   starttextinput();
   SDL_Window* sdl = win.form->sdlwindow();
-  scripthooks().movepointer = [sdl](bool horizontal, int pos) { movepointer(sdl, horizontal, pos); };
+  scripthooks().movepointer = [sdl](bool horizontal, int pos) {
+    movepointer(sdl, horizontal, pos);
+  };
   return true;
 }
 
@@ -261,7 +264,9 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
       connecttimer(win);
       settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
-      loophooks().settimerspeed = [&win](double speed) { win.timer.setspeed(static_cast<float>(speed)); };
+      loophooks().settimerspeed = [&win](double speed) {
+        win.timer.setspeed(static_cast<float>(speed));
+      };
       connectloader(win);
       win.timer.reset();
       script.aftertick(0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
@@ -12,7 +13,6 @@
 #include "gamedata/wholefile.h"
 #include "gameloop/instancecheck.h"
 #include "host/audiohost.h"
-#include "gamedata/codepage.h"
 #include "host/configfile.h"
 #include "host/gameinfofile.h"
 #include "host/hostvars.h"
@@ -143,7 +143,6 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   if (o.headless && mv.windowmode == 0) mv.windowmode = 1;
   h.providerid = config.providerid;
   if (o.devmode) mv.developermode = true;
-  h.headless = o.headless;
 
   MonitorSize m = o.headless ? MonitorSize{} : firstmonitorsize();
   if (m.width <= 0 || m.height <= 0) m = {mv.screenwidth, mv.screenheight};
@@ -164,7 +163,9 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
 
 }  // namespace
 
-std::string runsignalpath() { return joinpath(joinpath(documentsfolder(), gamesfolder), runsignal); }
+std::string runsignalpath() {
+  return joinpath(joinpath(documentsfolder(), gamesfolder), runsignal);
+}
 
 StartOutcome formcreate(MainWindow& win, const StartOptions& options) {
   bool signalmade = false;

@@ -14,8 +14,8 @@ bool saveimagepng(const Image& image, const std::string& path, std::string& erro
     return false;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+      const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 32,
+      image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = path + ": " + SDL_GetError();
     return false;

@@ -104,7 +104,8 @@ int scancodekey(int sc) {
 
 int virtualkeycode(int sdlkeycode, int sdlscancode) {
   // Keys on the number pad and the other keys without a character are physical.
-  const bool keypad = sdlscancode >= SDL_SCANCODE_KP_DIVIDE && sdlscancode <= SDL_SCANCODE_KP_PERIOD;
+  const bool keypad =
+      sdlscancode >= SDL_SCANCODE_KP_DIVIDE && sdlscancode <= SDL_SCANCODE_KP_PERIOD;
   if (!keypad && !(sdlkeycode & SDLK_SCANCODE_MASK)) {
     const int c = sdlkeycode;
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';

@@ -46,9 +46,7 @@ MouseButton button(Uint8 b) {
 bool translate(const SDL_Event& e, WindowEvent& out) {
   out = WindowEvent{};
   switch (e.type) {
-    case SDL_QUIT:
-      out.kind = WindowEvent::close;
-      return true;
+    case SDL_QUIT: out.kind = WindowEvent::close; return true;
     case SDL_WINDOWEVENT:
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       out.kind = WindowEvent::close;

@@ -21,14 +21,26 @@ enum ShiftFlag : unsigned {
 enum class MouseButton { other, left, right, middle };
 
 struct WindowEvent {
-  enum Kind { none, close, keydown, keyup, typed, mousedown, mouseup, mousemove, wheelup, wheeldown, wake };
+  enum Kind {
+    none,
+    close,
+    keydown,
+    keyup,
+    typed,
+    mousedown,
+    mouseup,
+    mousemove,
+    wheelup,
+    wheeldown,
+    wake
+  };
   Kind kind = none;
-  int key = 0;         // keydown, keyup: the virtual-key code
+  int key = 0;          // keydown, keyup: the virtual-key code
   bool repeat = false;  // keydown: sent again while the key is held
   unsigned shift = 0;   // ShiftFlag bits
   MouseButton button = MouseButton::other;
-  int x = 0, y = 0;     // mouse events: window client pixels
-  std::string text;     // typed: what was typed, UTF-8
+  int x = 0, y = 0;  // mouse events: window client pixels
+  std::string text;  // typed: what was typed, UTF-8
 };
 
 // Waits at most timeout seconds (0: not at all) for the next event of the

@@ -1,10 +1,11 @@
 // The command line of scripted runs and the events file: what each form means
 // and the error for each that is wrong.
+#include "host/commandline.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "host/commandline.h"
 #include "host/eventsfile.h"
 
 namespace qv {
@@ -13,10 +14,9 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLine, Options) {
-  const PlayerOptions o = parsecommandline({"-devmode", "--data", "games/x", "--headless", "--ticks",
-                                            "300", "--events", "in.txt", "--shot", "10:a.png",
-                                            "--shot", "250:dir/b:c.png", "--log", "-", "--audio",
-                                            "out.wav"});
+  const PlayerOptions o = parsecommandline(
+      {"-devmode", "--data", "games/x", "--headless", "--ticks", "300", "--events", "in.txt",
+       "--shot", "10:a.png", "--shot", "250:dir/b:c.png", "--log", "-", "--audio", "out.wav"});
   EXPECT_TRUE(o.devmode);
   EXPECT_EQ(o.datapath, "games/x");
   EXPECT_TRUE(o.headless);

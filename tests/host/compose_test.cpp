@@ -1,9 +1,10 @@
 // The frame composition as drawing operations: which targets, onto which
 // quads, in which blends, for the whole-picture effects and the bars.
+#include "host/compose.h"
+
 #include <gtest/gtest.h>
 
 #include "gamedata/mainvars.h"
-#include "host/compose.h"
 #include "host/device.h"
 #include "host/hostvars.h"
 #include "platform/recordingcanvas.h"
@@ -161,7 +162,10 @@ TEST_F(ComposeTest, PixelateDrawsTheReducedTarget) {
 TEST_F(ComposeTest, BloomFamilyLayers) {
   struct Case {
     int kind, layers, blend;
-  } cases[] = {{1, 6, beAdd}, {2, 3, beInvMultiply}, {3, 6, beNormal}, {4, 2, beMultiply},
+  } cases[] = {{1, 6, beAdd},
+               {2, 3, beInvMultiply},
+               {3, 6, beNormal},
+               {4, 2, beMultiply},
                {5, 2, beSrcColorAdd}};
   mv.effects.bloom_alpha = 20u << 24;
   mv.effects.bloom_intensity = 0.5;

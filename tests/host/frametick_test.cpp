@@ -1,11 +1,12 @@
 // The frame tick on a recording canvas: the device and its resources on the
 // first frame, the passes into the members the next frame shows, the effect
 // and ghost passes, skipping, the device's failure, and the logic ticks.
+#include "host/frametick.h"
+
 #include <gtest/gtest.h>
 
 #include "host/device.h"
 #include "host/framepasses.h"
-#include "host/frametick.h"
 #include "host/hostfixture.h"
 #include "platform/imagelist.h"
 #include "platform/recordingcanvas.h"
@@ -49,7 +50,8 @@ class FrameTickTest : public test::HostTest {
   // The targets begun, with their clear flags, in order.
   std::vector<std::pair<int, bool>> begun() const {
     std::vector<std::pair<int, bool>> r;
-    for (const CanvasOp& op : canvas->ops(CanvasOp::begintarget)) r.emplace_back(op.target, op.flag);
+    for (const CanvasOp& op : canvas->ops(CanvasOp::begintarget))
+      r.emplace_back(op.target, op.flag);
     return r;
   }
 
@@ -109,8 +111,8 @@ TEST_F(FrameTickTest, PassesDrawTheMembersTheNextFrameShows) {
   EXPECT_EQ(mv.frameparity, 1);
   // Frame 1 drew members 1 and showed members 0; frame 2 the other way round.
   frame();
-  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{mv.scenetarget, true},
-                                                         {mv.overlaytarget, true}}));
+  EXPECT_EQ(begun(),
+            (std::vector<std::pair<int, bool>>{{mv.scenetarget, true}, {mv.overlaytarget, true}}));
   const auto window = canvas->ops(CanvasOp::beginwindow);
   ASSERT_EQ(window.size(), 1u);
   EXPECT_TRUE(window[0].flag);
@@ -139,9 +141,13 @@ TEST_F(FrameTickTest, EffectPassesInOrder) {
   f.copyrender2 = [&](Canvas&) { log.push_back("copy2"); };
   f.pixelaterender = [&](Canvas&) { log.push_back("pixelate"); };
   f.warpspeedrender = [&](Canvas&) { log.push_back("warp"); };
-  f.heatmask = [&](Canvas&) { log.push_back("heatmask" + std::to_string(mv.effects.heat_maskrow)); };
+  f.heatmask = [&](Canvas&) {
+    log.push_back("heatmask" + std::to_string(mv.effects.heat_maskrow));
+  };
   f.heatrender = [&](Canvas&) { log.push_back("heat"); };
-  f.underwatermask = [&](Canvas&) { log.push_back("band" + std::to_string(mv.effects.underwater_band)); };
+  f.underwatermask = [&](Canvas&) {
+    log.push_back("band" + std::to_string(mv.effects.underwater_band));
+  };
   f.underwaterrender = [&](Canvas&) { log.push_back("underwater"); };
   Reffects& e = mv.effects;
   e.pixelate_on = true;
@@ -150,18 +156,21 @@ TEST_F(FrameTickTest, EffectPassesInOrder) {
   e.heat_on = true;
   e.underwater_on = true;
   frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"pixelate", "copy", "copy", "warp", "copy2", "copy2",
-                                           "heatmask1", "heatmask2", "heat", "copy2", "copy2",
-                                           "copy2", "copy2", "band1", "band2", "band3", "band4",
-                                           "underwater"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"pixelate", "copy", "copy", "warp", "copy2", "copy2",
+                                      "heatmask1", "heatmask2", "heat", "copy2", "copy2", "copy2",
+                                      "copy2", "band1", "band2", "band3", "band4", "underwater"}));
   const int s = mv.scenetarget, w = mv.worktarget;
-  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{
-                         {s, true}, {mv.eighthtarget, true},
-                         {w, true}, {w + 2, true}, {s, false},
-                         {w, true}, {w + 2, true}, {w, false}, {w + 2, false}, {s, false},
-                         {w, true}, {w + 2, true}, {w + 4, true}, {w + 6, true},
-                         {w, false}, {w + 2, false}, {w + 4, false}, {w + 6, false}, {s, false},
-                         {mv.overlaytarget, true}}));
+  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{s, true},      {mv.eighthtarget, true},
+                                                        {w, true},      {w + 2, true},
+                                                        {s, false},     {w, true},
+                                                        {w + 2, true},  {w, false},
+                                                        {w + 2, false}, {s, false},
+                                                        {w, true},      {w + 2, true},
+                                                        {w + 4, true},  {w + 6, true},
+                                                        {w, false},     {w + 2, false},
+                                                        {w + 4, false}, {w + 6, false},
+                                                        {s, false},     {mv.overlaytarget, true}}));
 }
 
 TEST_F(FrameTickTest, GhostCaptureAdvancesTheSlot) {
@@ -198,9 +207,15 @@ TEST_F(FrameTickTest, FxShapePassesStyleZeroThenOne) {
   room.fxshape[3].active = true;
   room.fxshape[3].style = 2;  // a particle mask has no pass
   std::vector<std::string> log;
-  framepasses().shapecharrender0 = [&](Canvas&) { log.push_back("char0/" + std::to_string(mv.fxshapeslot)); };
-  framepasses().shapecharrender1 = [&](Canvas&) { log.push_back("char1/" + std::to_string(mv.fxshapeslot)); };
-  framepasses().shapemaskrender = [&](Canvas&) { log.push_back("mask" + std::to_string(mv.fxshapestyle)); };
+  framepasses().shapecharrender0 = [&](Canvas&) {
+    log.push_back("char0/" + std::to_string(mv.fxshapeslot));
+  };
+  framepasses().shapecharrender1 = [&](Canvas&) {
+    log.push_back("char1/" + std::to_string(mv.fxshapeslot));
+  };
+  framepasses().shapemaskrender = [&](Canvas&) {
+    log.push_back("mask" + std::to_string(mv.fxshapestyle));
+  };
   frame();
   EXPECT_EQ(log, (std::vector<std::string>{"char0/2", "mask0", "char1/1", "mask1"}));
   const auto ops = canvas->ops(CanvasOp::begintarget);

@@ -118,11 +118,21 @@ TEST(WindowGeometry, ViewportTable) {
       // Aspects that round alike count as equal (178 and 178).
       {1920, 1080, 1366, 768, 0, true, 1920, 1080, 0, 0, {0, 0, 1920, 1080}},
       // A multiple beyond the largest picture is cut.
-      {1920, 1080, 640, 400, 1000, false, 16000, 10000, 960 - 8000, 540 - 5000, {0, 0, 16000, 10000}},
+      {1920,
+       1080,
+       640,
+       400,
+       1000,
+       false,
+       16000,
+       10000,
+       960 - 8000,
+       540 - 5000,
+       {0, 0, 16000, 10000}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.mw << "x" << c.mh << " game " << c.gw << "x" << c.gh
-                                      << " mode " << c.mode);
+    SCOPED_TRACE(::testing::Message()
+                 << c.mw << "x" << c.mh << " game " << c.gw << "x" << c.gh << " mode " << c.mode);
     const WindowGeometry g = windowgeometry(c.mw, c.mh, c.gw, c.gh, c.mode);
     EXPECT_EQ(g.fullscreen, c.fullscreen);
     EXPECT_EQ(g.clientwidth, c.cw);

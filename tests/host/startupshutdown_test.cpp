@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "gamedata/folders.h"
+#include "gameloop/instancecheck.h"
 #include "host/hostfixture.h"
 #include "host/shutdown.h"
 #include "host/startup.h"
-#include "gameloop/instancecheck.h"
 
 namespace qv {
 namespace {
@@ -78,7 +78,8 @@ TEST_F(StartupTest, ConfigurationAndDevMode) {
   // Headless runs draw a window even when the configuration asks for full screen.
   gameinstancelock().release();
   resetmainvars();
-  writefile(documents() + "/Test Game/config.cfg", "Screenmode = 0\r\nV-Sync = 1\r\nDevice = 7\r\n");
+  writefile(documents() + "/Test Game/config.cfg",
+            "Screenmode = 0\r\nV-Sync = 1\r\nDevice = 7\r\n");
   ASSERT_EQ(start(), StartOutcome::run);
   EXPECT_EQ(mv.windowmode, 1);
   EXPECT_TRUE(hv().vsync);
@@ -103,7 +104,7 @@ TEST_F(StartupTest, MissingFilesAreEachReportedThenTheRunEnds) {
   fs::remove(data + "/hole.png");
   EXPECT_EQ(start(), StartOutcome::failed);
   EXPECT_EQ(os.texts(), (std::vector<std::string>{"data\\game.dat could not be found!",
-                                                   "data\\hole.png could not be found!"}));
+                                                  "data\\hole.png could not be found!"}));
   EXPECT_EQ(os.messages[0].kind, MessageKind::error);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(fs::exists(root / "run/Test Game"));
@@ -122,7 +123,8 @@ TEST_F(StartupTest, BadNumbersAreOneErrorAndNothingStaysBehind) {
   writefile(documents() + "/Test Game/config.cfg", "Screenmode = two\r\n");
   EXPECT_EQ(start(), StartOutcome::failed);
   ASSERT_EQ(os.messages.size(), 1u);
-  EXPECT_NE(os.messages[0].text.find("Screenmode \"two\" is not a whole number"), std::string::npos);
+  EXPECT_NE(os.messages[0].text.find("Screenmode \"two\" is not a whole number"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(fs::exists(root / "run/Test Game"));
   EXPECT_FALSE(gameinstancelock().held());
@@ -171,9 +173,8 @@ TEST_F(StartupTest, CloseHonouredForARefusedGameAFailedDeviceASecondCopy) {
   struct Case {
     bool refused;
     CloseOrigin origin;
-  } cases[] = {{true, CloseOrigin::game},
-               {false, CloseOrigin::devicefailed},
-                              {false, CloseOrigin::forced}};
+  } cases[] = {
+      {true, CloseOrigin::game}, {false, CloseOrigin::devicefailed}, {false, CloseOrigin::forced}};
   for (const Case& c : cases) {
     ManualClock c2;
     MainWindow w{c2};

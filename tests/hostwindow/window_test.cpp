@@ -40,7 +40,8 @@ class Child {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (fdout >= 0) posix_spawn_file_actions_adddup2(&actions, fdout, 3);
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
@@ -87,9 +88,10 @@ class WindowTest : public ::testing::Test {
     // Xvfb picks a free display and tells its number on descriptor 3.
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    xvfb = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-        game.folder() / "xvfb.txt", fds[1]);
+    xvfb =
+        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                         "1280x1024x24", "-nolisten", "tcp"},
+                                game.folder() / "xvfb.txt", fds[1]);
     close(fds[1]);
     ASSERT_TRUE(xvfb->started());
     std::string number;
@@ -110,15 +112,16 @@ class WindowTest : public ::testing::Test {
 
   std::unique_ptr<Child> startplayer() {
     return std::make_unique<Child>(
-        std::vector<std::string>{TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--log",
-                                 log.string()},
+        std::vector<std::string>{TEST_BINARY_DIR "/../player", "--data", game.data().string(),
+                                 "--log", log.string()},
         game.folder() / "player.txt");
   }
 
   // The player's window, once it is mapped.
   std::string findwindow() {
     for (int i = 0; i < 500; ++i) {
-      const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "Minimal Fixture"});
+      const auto r =
+          runprogram({"xdotool", "search", "--onlyvisible", "--name", "Minimal Fixture"});
       if (r.status == 0 && !r.output.empty()) return r.output.substr(0, r.output.find('\n'));
       std::this_thread::sleep_for(20ms);
     }
@@ -153,7 +156,8 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   EXPECT_TRUE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
 
   // The close is honoured in play; the program then ends by itself.
-  for (int i = 0; i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos; ++i)
+  for (int i = 0; i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos;
+       ++i)
     std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
@@ -164,7 +168,8 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   ASSERT_TRUE(picture) << why;
   bool drawn = false;
   for (int y = 0; y < picture->height && !drawn; ++y)
-    for (int x = 0; x < picture->width && !drawn; ++x) drawn = (picture->argb(x, y) & 0xFFFFFF) != 0;
+    for (int x = 0; x < picture->width && !drawn; ++x)
+      drawn = (picture->argb(x, y) & 0xFFFFFF) != 0;
   EXPECT_TRUE(drawn) << "the window shows nothing";
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");

@@ -45,12 +45,15 @@ class PlayerRunTest : public ::testing::Test {
 
   // Nothing of a finished run is left: the work folder, the lock, the run signal.
   void expectcleanedup() {
-    EXPECT_TRUE(fs::is_empty(run)) << "left in the runtime folder: "
-                                   << (fs::is_empty(run) ? "" : fs::directory_iterator(run)->path().string());
+    EXPECT_TRUE(fs::is_empty(run))
+        << "left in the runtime folder: "
+        << (fs::is_empty(run) ? "" : fs::directory_iterator(run)->path().string());
     EXPECT_FALSE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
   }
 
-  std::string config() const { return (home / "Documents/Quovex Games/Minimal Fixture/config.cfg").string(); }
+  std::string config() const {
+    return (home / "Documents/Quovex Games/Minimal Fixture/config.cfg").string();
+  }
 
   BuiltGame game{"minimal"};
   fs::path home = game.folder() / "home";
@@ -59,9 +62,10 @@ class PlayerRunTest : public ::testing::Test {
 };
 
 TEST_F(PlayerRunTest, HeadlessShotsSoundAndLog) {
-  const auto r = player({"--headless", "--ticks", "3", "--shot", "0:" + (out / "first.png").string(),
-                         "--shot", "3:" + (out / "last.png").string(), "--audio", (out / "run.wav").string(), "--log",
-                         (out / "log.txt").string()});
+  const auto r =
+      player({"--headless", "--ticks", "3", "--shot", "0:" + (out / "first.png").string(), "--shot",
+              "3:" + (out / "last.png").string(), "--audio", (out / "run.wav").string(), "--log",
+              (out / "log.txt").string()});
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* name : {"first.png", "last.png"}) {
     std::string why;
@@ -79,9 +83,9 @@ TEST_F(PlayerRunTest, HeadlessShotsSoundAndLog) {
 }
 
 TEST_F(PlayerRunTest, HeadlessRunReachesPlayAndEndsAsTheWindowWould) {
-  const auto r = player({"--headless", "--ticks", "300", "--shot",
-                         "2:" + (out / "loading.png").string(), "--shot",
-                         "300:" + (out / "game.png").string(), "--log", "-"});
+  const auto r =
+      player({"--headless", "--ticks", "300", "--shot", "2:" + (out / "loading.png").string(),
+              "--shot", "300:" + (out / "game.png").string(), "--log", "-"});
   ASSERT_EQ(r.status, 0) << r.output;
   // The close after the last tick was honoured, which it is only in play.
   EXPECT_EQ(r.output.find("the close was forced"), std::string::npos) << r.output;
