@@ -20,9 +20,9 @@ bool isseparator(char c) { return c == '/' || c == '\\'; }
 char lowerascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameignoringcase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lowerascii(x) == lowerascii(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return lowerascii(x) == lowerascii(y); });
 }
 
 std::string normalfolder(const fs::path& p) {
