@@ -71,6 +71,7 @@ struct MainVars {
   std::string gamestate = "prepreloading";
   std::string loadingtext;
   bool loadingimagedrawn = false;
+  int loadingalpha = 0;  // alpha of the loading screen, moved once per drawn frame
   std::string exepath;
   std::string userpath;
   std::string temppath;
@@ -88,6 +89,7 @@ struct MainVars {
   bool smoothscaling = true;
   int tickcount = 0;
   double lasttime = 0;
+  int sameclockticks = 0;  // ticks in a row without the wall clock advancing, 0..3
   double gamespeed = 1.0;
   double degtorad = 0;
   bool developermode = false;
@@ -169,6 +171,7 @@ struct MainVars {
   bool coinroomopen = false;
   bool coinrightclick = false;
   int coinmenuroom = 0;
+  std::string coinroomname;
   int coinanchorx = 0;
   int coinanchory = 0;
   int coinpopupfade = 0;
@@ -247,6 +250,7 @@ struct MainVars {
   // ---- Script execution ----
   int langnum = 0;
   int mainscript = -1;
+  std::string mainscriptname;
   std::string firstcutscene;
   std::string pendinghandler;
   int currentfunction = 1;

@@ -1,0 +1,247 @@
+// The game-data loader's stages: extraction of game.dat, the member readers,
+// the summary, the initial state, the restart point, music and fonts; the
+// media stages are in loadingmedia.cpp.
+#include "gamedata/readgamedat.h"
+
+#include <filesystem>
+
+#include "gamedata/errors.h"
+#include "gamedata/folders.h"
+#include "gamedata/imageregistry.h"
+#include "gamedata/initialstate.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/memberreader.h"
+#include "gamedata/memberreaders.h"
+#include "gamedata/messagelist.h"
+#include "gamedata/numbers.h"
+#include "gamedata/passline.h"
+#include "gamedata/savegames.h"
+#include "gamedata/soundextract.h"
+#include "gamedata/wholefile.h"
+#include "platform/imagelist.h"
+#include "platform/zip.h"
+
+namespace qv {
+
+LoaderHooks& loaderhooks() {
+  static LoaderHooks h;
+  return h;
+}
+
+const std::string& stagemessage(int stage) {
+  static const std::string messages[18] = {"",
+                                           "Initializing engine...",
+                                           "Opening game.dat...",
+                                           "Reading game elements...",
+                                           "Reading scripts...",
+                                           "Reading languages...",
+                                           "Setting default values...",
+                                           "Creating Restartpoint...",
+                                           "Extracting Musicfiles...",
+                                           "Loading Fonts...",
+                                           "Loading mouseicons...",
+                                           "Loading menu images...",
+                                           "Loading menu images......",
+                                           "Loading menu images.........",
+                                           "Loading item images...",
+                                           "Creating specialeffect textures...",
+                                           "Loading Walksounds...",
+                                           "Done!"};
+  return messages[stage >= 1 && stage <= 17 ? stage : 0];
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void stage(int n) {
+  mv.loadingtext = stagemessage(n);
+  if (loaderhooks().progress) loaderhooks().progress(n);
+}
+
+std::string datafile(const char* name) { return joinpath(joinpath(mv.exepath, "data"), name); }
+
+// Lists the archive and extracts every member into folder; a failure names
+// the archive.
+void extractall(const std::string& archive, const std::string& folder) {
+  ZipComponent& zip = zipmaster();
+  if (!zip.list(archive)) throw InOutError(zip.error());
+  zip.extrbasedir = folder;
+  zip.fspecargs = {"*.*"};
+  ZipReport report = zip.extract();
+  if (!report.ok()) throw InOutError(report.errors.front());
+}
+
+bool memberexists(const char* name) { return fs::is_regular_file(joinpath(mv.temppath, name)); }
+
+StringList readmember(const char* name) {
+  return splitlines(readwholefile(joinpath(mv.temppath, name)));
+}
+
+void deletemember(const char* name) {
+  std::error_code ec;
+  fs::remove(joinpath(mv.temppath, name), ec);
+}
+
+void resetconsoleandlanguages() {
+  mv.konsole.active = false;
+  mv.konsole.zeile.clear();
+  mv.konsole.pos = 0;
+  mv.konsole.scrollpos = 0;
+  mv.konsole.liste.clear();
+  for (RItem& it : mv.gameitems) it.name.clear();
+  mv.originlang = RLang{};
+  for (RLang& l : mv.langs) l = RLang{};
+}
+
+// The pass-line key lives in a settings file beside the program (the game
+// builder reads the same one); the source tree's copy serves runs in place.
+std::string passlinekeypath() {
+  std::error_code ec;
+  std::string program = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
+  for (const std::string& folder : {program, mv.exepath, joinpath(PLAYER_SOURCE_DIR, "settings")}) {
+    if (folder.empty()) continue;
+    std::string p = joinpath(folder, passlinekeyfile);
+    if (fs::is_regular_file(p)) return p;
+  }
+  throw InOutError(std::string("the pass-line key file ") + passlinekeyfile + " is missing");
+}
+
+void readpassline() {
+  StringList lines = readmember("game.005");
+  deletemember("game.005");
+  try {
+    std::string line = lines.empty() ? std::string() : lines[0];
+    zipmaster().setpassword(decodepassline(line, readpasslinekey(passlinekeypath())));
+  } catch (const ConvertError& e) {
+    throw LoadError("game.005", 1, e.what());
+  }
+}
+
+void loadfonts() {
+  std::string fonts = joinpath(mv.temppath, "fonts");
+  fs::create_directories(fonts);
+  extractall(datafile("fonts.dat"), fonts);
+  setcurrentfolder(fonts);
+  for (int n = 1; n <= mv.fontcount; ++n) {
+    std::string num = std::to_string(n);
+    extractall(joinpath(fonts, "font.00" + num), fonts);
+    std::string metrics = "fontdata.00" + num;
+    readfontmetrics(n, splitlines(readwholefile(joinpath(fonts, metrics))));
+    Rfont& f = mv.gamefonts[n];
+    for (int j = 1; j <= f.bmpcount; ++j) {
+      // Our decoder tells PNG by content, so the bitmap needs no ".png" name.
+      std::string error;
+      f.images[j] = imagelist().addfromfile(joinpath(fonts, "font" + num + ".pn" + std::to_string(j)),
+                                            "fon_" + std::to_string(j), true, error);
+      if (f.images[j] < 0) logengine(error);
+    }
+  }
+  logengine("Gamefonts loaded (" + inttostr(mv.fontcount) + ").");
+}
+
+void fail(const std::string& message) {
+  logengine(message);
+  if (loaderhooks().errordialog) loaderhooks().errordialog(message);
+  mv.gamerefused = true;
+  if (loaderhooks().closewindow) loaderhooks().closewindow();
+}
+
+}  // namespace
+
+bool readgamedat() {
+  try {
+    stage(1);
+    zipmaster().extroverwrite = true;
+    extractall(datafile("game.dat"), mv.temppath);
+    setcurrentfolder(mv.temppath);
+
+    stage(2);
+    StringList settings = readmember("game.001");
+    std::string version = settings.empty() ? std::string() : settings[0].substr(0, 3);
+    if (versionnumber(version) < runnableversion) {
+      if (loaderhooks().errordialog)
+        loaderhooks().errordialog(
+            "This game was created with an older version of Quovex and cannot be run with this version of "
+            "the engine. Please re-create the game with the latest version of Quovex.");
+      mv.gamerefused = true;
+      if (loaderhooks().closewindow) loaderhooks().closewindow();
+      return false;
+    }
+    resetconsoleandlanguages();
+    logengine("Game.dat opened.. Fileversion : " + version + ".");
+    readsettings(settings);
+    deletemember("game.001");
+
+    stage(3);
+    mv.roomcharcount = mv.itemcount = mv.roomcount = 0;
+    int objecttypes = readelements(readmember("game.002"));
+    deletemember("game.002");
+
+    stage(4);
+    int cutscenes = readscripts(readmember("game.003"));
+    deletemember("game.003");
+
+    stage(5);
+    if (memberexists("game.004")) {
+      readlanguages(readmember("game.004"));
+      deletemember("game.004");
+    }
+    removenewmarks();
+    if (memberexists("game.005")) readpassline();
+    readsoundlists(readmember("game.006"));
+    deletemember("game.006");
+    logengine("All Game Data read :");
+    logengine("   " + inttostr(mv.roomcount) + " Rooms.");
+    logengine("   " + inttostr(mv.roomcharcount) + " Characters.");
+    logengine("   " + inttostr(mv.itemcount) + " Items.");
+    logengine("   " + inttostr(objecttypes) + " Objects.");
+    logengine("   " + inttostr(cutscenes) + " Scripts.");
+
+    stage(6);
+    int first = setdefaultvalues();
+    if (first > 0) extractsounds("cut", first, 0);
+
+    stage(7);
+    if (!savegame(99)) throw InOutError("the restart point could not be written");
+    for (long i = 1; i <= 15100; ++i) mv.imagetable[i].id = -1;
+
+    stage(8);
+    std::string music = joinpath(mv.temppath, "music");
+    setcurrentfolder(mv.temppath);
+    fs::create_directories(music);
+    // A game may come without music; everything else here is required.
+    if (fs::is_regular_file(datafile("music.dat")))
+      extractall(datafile("music.dat"), music);
+    else
+      logengine("There is no music.dat: the game plays without music.");
+
+    stage(9);
+    loadfonts();
+    stage(10);
+    loadcursorimages();
+    stage(11);
+    loadtaskbarimages();
+    stage(12);
+    loadcoinimages();
+    stage(13);
+    loadtextsceneandanyroomimages();
+    stage(14);
+    loaditemimages();
+    stage(15);
+    drawnoisetextures();
+    stage(16);
+    loadwalksounds();
+
+    stage(17);
+    logengine("Starting first cutscene...");
+    logengine("....................................");
+    mv.gamestate = "loadingdone";
+    return true;
+  } catch (const std::exception& e) {
+    fail(std::string("The game could not be loaded: ") + e.what());
+    return false;
+  }
+}
+
+}  // namespace qv

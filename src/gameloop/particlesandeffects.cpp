@@ -1,0 +1,18 @@
+// Per-tick particles, screen effects and lightning bolts.
+#include "gameloop/particlesandeffects.h"
+
+namespace qv {
+
+void particlesstep() {
+  // not built yet
+}
+
+void screeneffectsstep() {
+  // not built yet
+}
+
+void lightningstep() {
+  // not built yet
+}
+
+}  // namespace qv

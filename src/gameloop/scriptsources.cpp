@@ -1,0 +1,301 @@
+// The schedule of the script sources. Every fetch clears statementfetched and
+// records the statement in currentstatement; every statement runs with its
+// source's context flag set, so that a waiting command finds its counter.
+#include "gameloop/scriptsources.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
+#include "gamedata/numbers.h"
+#include "gameloop/hoverrefresh.h"
+#include "gameloop/textscenerows.h"
+#include "gameloop/timerspeed.h"
+#include "script/commandexecutor.h"
+#include "script/scriptlookups.h"
+#include "script/statementfetcher.h"
+
+namespace qv {
+
+namespace {
+
+// Cursor slots of the fetcher.
+constexpr int loop1cursor = 2;
+constexpr int loop2cursor = 3;
+int functioncursor(int slot) { return 5 + slot; }
+
+void rewind(int cursor) {
+  mv.cursorlines[cursor] = 0;
+  mv.cursorcols[cursor] = 1;
+}
+
+std::string fetch(std::string_view source, int index = 4999) {
+  mv.statementfetched = false;
+  std::string statement = nextcommand(source, index);
+  mv.currentstatement = statement;
+  return statement;
+}
+
+bool isend(const std::string& statement) { return statement == endstatement; }
+
+// Runs a statement in its source's context; false when it ended the source's
+// run ("break" leaves currentstatement at the end mark).
+bool runin(bool& context, const std::string& statement) {
+  context = true;
+  docommand(statement);
+  context = false;
+  return !isend(mv.currentstatement);
+}
+
+// Statements one source may still run in this tick.
+class Budget {
+ public:
+  explicit Budget(std::string source) : source_(std::move(source)) {}
+  bool spend() {
+    if (left_ > 0) {
+      --left_;
+      return true;
+    }
+    logengine("Script source " + source_ + " ran " + inttostr(maxstatementspertick) +
+              " statements in one tick without waiting; it goes on in the next tick.");
+    return false;
+  }
+
+ private:
+  std::string source_;
+  int left_ = maxstatementspertick;
+};
+
+bool anyonetalks() {
+  for (int i = 1; i <= 127; ++i)
+    if (mv.roomchars[i].speaktime > 0) return true;
+  return mv.offspeechtime > 0;
+}
+
+bool minicutrunning() { return mv.cutmode.incutscene && mv.cutmode.fakecut; }
+
+// What keeps loop2 and the loop2-style functions from running; a text entry
+// holds them too, but does not send them back to their start.
+bool loop2heldback() {
+  return mv.cutmode.incutscene || mv.textmode.intextscene || mv.pendingforchar || mv.menuroomopen;
+}
+bool loop2held() { return loop2heldback() || mv.textentry.active; }
+
+void textscenespeechcheck() {
+  Rtextmode& tm = mv.textmode;
+  if (!tm.intextscene || tm.notalk) return;
+  tm.notalk = !anyonetalks();
+}
+
+void runtimers() {
+  if (mv.textmode.intextscene || mv.cutmode.incutscene || mv.fadestate != "voll" || mv.menuroomopen)
+    return;
+  for (int k = 1; k <= maxtimers; ++k) {
+    if (mv.timerslots[k].empty() || mv.timercounts[k] <= 0) continue;
+    if (--mv.timercounts[k] > 0) continue;
+    docommand(mv.timerslots[k]);
+    mv.timerslots[k].clear();
+  }
+}
+
+void videoend() {
+  if (mv.videoticks > 0 && --mv.videoticks == 1) docommand("stopavi()");
+}
+
+bool mainscriptmayrun() {
+  return mv.mainscript != -1 && mv.fadestate != "leer" && mv.waitmainscript == 0 &&
+         !mv.cutmode.incutscene && !mv.textmode.intextscene && !mv.menuroomopen &&
+         !mv.textentry.active;
+}
+
+// From the top once per tick, until it waits.
+void runmainscript() {
+  Budget budget("mai");
+  while (mainscriptmayrun() && budget.spend()) {
+    const std::string statement = fetch("mai");
+    if (isend(statement)) {
+      mv.maincursor = {0, 1};
+      return;
+    }
+    if (!runin(mv.inmainscript, statement)) {
+      mv.maincursor = {0, 1};
+      return;
+    }
+  }
+}
+
+void cutscenespeechcheck() {
+  Rcutmode& cm = mv.cutmode;
+  if (!cm.incutscene || cm.fakecut || mv.textentry.active || cm.notalk) return;
+  cm.notalk = !anyonetalks();
+}
+
+bool cutscenemayrun() { return mv.cutmode.incutscene && mv.waitcount == 0 && !mv.textentry.active; }
+
+// The music and room statements a skipped cutscene held back, now that the
+// skip is over.
+void rundeferred() {
+  Rcutmode& cm = mv.cutmode;
+  const std::string music = std::exchange(cm.lastmusic, {});
+  const std::string room = std::exchange(cm.lastroom, {});
+  cm.jumpover = false;
+  if (!music.empty()) docommand(music);
+  if (!room.empty()) docommand(room);
+}
+
+void cutsceneended() {
+  Rcutmode& cm = mv.cutmode;
+  if (cm.jumpover) {
+    applyspeedrule();
+    rundeferred();
+  }
+  // A value no hover target has, so the thing under the pointer gets its
+  // "mouse" event again.
+  mv.lastmousetarget = "aaaaaaaaaaaaaaaaaaaaaa";
+  hoverrefresh();
+}
+
+void runcutscene() {
+  Rcutmode& cm = mv.cutmode;
+  if (!cm.incutscene || mv.waitcount != 0 || !cm.notalk || cm.fakecut || mv.textentry.active)
+    return;
+  const int scene = cutsceneslot(cm.name_of_scene);
+  if (scene == -1) {
+    // Running nothing for ever would leave the player locked out.
+    logengine("Cutscene " + cm.name_of_scene + " not found; it ends.");
+    cm.incutscene = false;
+    cutsceneended();
+    return;
+  }
+  // The next statement is fetched only when it can run, so none is lost.
+  Budget budget("cut");
+  budget.spend();
+  std::string statement = fetch("cut", scene);
+  while (cutscenemayrun() && !isend(statement)) {
+    runin(mv.incutscenescript, statement);
+    if (!cutscenemayrun() || !budget.spend()) break;
+    statement = fetch("cut", scene);
+  }
+  if (!cm.incutscene) cutsceneended();
+}
+
+// The whole queue in one tick, waits or not.
+void runenterexitqueue() {
+  Budget budget("obo");
+  while (!mv.enterexitqueue.empty() && budget.spend()) {
+    const std::string statement = fetch("obo");
+    if (isend(statement)) return;
+    runin(mv.inenterexit, statement);
+  }
+}
+
+void runfunction(int k) {
+  Rfunction& f = mv.functionslots[k];
+  if (f.scriptname.empty() || f.scriptpart.empty() || f.warten != 0) return;
+  // A held loop2-style function is not fetched from, or its statement would be lost.
+  auto held = [&f] { return f.loop2style && loop2held(); };
+  if (held()) return;
+  const std::string source = "obf" + inttostr(k);
+  Budget budget(source);
+  budget.spend();
+  std::string statement = fetch(source);
+  while (!isend(statement)) {
+    f.switch_ = true;
+    mv.currentfunction = k;
+    if (!runin(mv.infunction, statement)) break;
+    if (f.warten != 0 || held() || !budget.spend()) return;
+    statement = fetch(source);
+  }
+  if (f.loopcount > 0) --f.loopcount;
+  if (f.loopcount == 0) f.scriptname.clear();
+}
+
+void runfunctions() {
+  for (int k = 1; k <= maxfunctions; ++k) runfunction(k);
+  const bool heldback = loop2heldback();
+  for (int k = 1; k <= maxfunctions; ++k) {
+    Rfunction& f = mv.functionslots[k];
+    if (f.warten > 0) --f.warten;
+    if (f.loop2style && f.switch_ && heldback) rewind(functioncursor(k));
+  }
+}
+
+bool eventqueuemayrun() {
+  return !mv.eventqueue.empty() && !mv.textentry.active &&
+         (mv.waitcount == 0 || !(mv.textmode.intextscene || minicutrunning()));
+}
+
+void endminicut() {
+  Rcutmode& cm = mv.cutmode;
+  const bool skipped = cm.jumpover;
+  cm.fakecut = false;
+  cm.incutscene = false;
+  if (!skipped) return;
+  setslowmotionspeed();
+  rundeferred();
+}
+
+void runeventqueue() {
+  Budget budget("obj");
+  bool ended = false;
+  while (eventqueuemayrun() && budget.spend()) {
+    const std::string statement = fetch("obj");
+    if (isend(statement)) {
+      ended = true;
+      break;
+    }
+    docommand(statement);
+  }
+  if (minicutrunning() && (ended || mv.eventqueue.empty())) endminicut();
+}
+
+// A loop block runs whole once per tick, from its start, until it waits.
+void runloop(std::string_view source, bool& context, const int& wait, int cursor, bool (*held)()) {
+  Budget budget(std::string{source});
+  while (mv.fadestate != "leer" && wait == 0 && !held() && budget.spend()) {
+    const std::string statement = fetch(source);
+    if (isend(statement)) {
+      rewind(cursor);
+      return;
+    }
+    if (!runin(context, statement)) return;
+  }
+}
+
+bool neverheld() { return false; }
+
+void runloop1() { runloop("ob2", mv.inloop1, mv.waitloop1, loop1cursor, neverheld); }
+
+void runloop2() {
+  if (!loop2held() && mv.fadestate != "leer" && mv.waitloop2 == 0) mv.loop2started = true;
+  runloop("ob3", mv.inloop2, mv.waitloop2, loop2cursor, loop2held);
+  if (loop2heldback() && mv.loop2started) rewind(loop2cursor);
+}
+
+}  // namespace
+
+void runscriptsources() {
+  textscenespeechcheck();
+  textscenechoices();
+  runtimers();
+  videoend();
+  runmainscript();
+  if (mv.waitmainscript > 0) --mv.waitmainscript;
+  cutscenespeechcheck();
+  runcutscene();
+  runenterexitqueue();
+  runfunctions();
+  runeventqueue();
+  if (mv.waitcount > 0) --mv.waitcount;
+  runloop1();
+  runloop2();
+}
+
+void lowerloopwaits() {
+  if (mv.waitloop1 > 0) --mv.waitloop1;
+  if (mv.waitloop2 > 0) --mv.waitloop2;
+}
+
+}  // namespace qv

@@ -1,0 +1,21 @@
+// The script sources of one logic tick, in their fixed order: text-scene rows,
+// timers, video end, main script, cutscene, enter/exit queue, functions 1..100,
+// event queue, loop1, loop2. Each source runs until it ends, waits or is held
+// back, and the wait counters count down between the sources.
+#pragma once
+
+namespace qv {
+
+// A source that runs this many statements in one tick without ending or
+// waiting (a loop that never waits, a block that queues itself again) stops
+// for this tick with a message and goes on in the next.
+inline constexpr int maxstatementspertick = 10000;
+
+// Step group 16 of processgame.
+void runscriptsources();
+
+// The loop wait counters count down; processgame runs this between the verb
+// slot reset and the rest of the verb bookkeeping.
+void lowerloopwaits();
+
+}  // namespace qv

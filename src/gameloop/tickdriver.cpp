@@ -1,0 +1,66 @@
+// The headless frame loop, in the order of the window's frame tick: the frame's
+// state step where the world would be drawn, then the due logic ticks, then the
+// flip of the render-target pairs.
+#include "gameloop/tickdriver.h"
+
+#include "gamedata/closerequest.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/random.h"
+#include "gameloop/framestate.h"
+#include "gameloop/processing.h"
+#include "media/audiorate.h"
+
+namespace qv {
+
+TickDriver::TickDriver(unsigned seed, double startday)
+    : startday_(startday), wall_(startday), timer_(clock_), savedhooks_(loophooks()) {
+  seedrandom(seed);
+  setgameclock(&wall_);
+  settimerspeedsource([this] { return static_cast<double>(timer_.speed()); });
+  loophooks().settimerspeed = [this](double s) { timer_.setspeed(static_cast<float>(s)); };
+  timer_.onprocess = [this] { tick(); };
+}
+
+TickDriver::~TickDriver() {
+  setgameclock(nullptr);
+  settimerspeedsource({});
+  loophooks().settimerspeed = savedhooks_.settimerspeed;
+}
+
+void TickDriver::tick() {
+  if (closed_) return;
+  ++ticks_;
+  if (beforetick) beforetick(ticks_);
+  processtick();
+  if (const auto kind = takecloserequest(); kind && closehonoured(*kind)) {
+    mv.gamestate = "closing";
+    mv.fadestate = "leer";
+    closed_ = true;
+  }
+}
+
+void TickDriver::frame() {
+  ++frames_;
+  clock_.set(static_cast<double>(frames_) * frameseconds);
+  wall_.set(startday_ + clock_.seconds() / 86400.0);
+  framestatestep();
+  timer_.process();
+  mv.frameparity ^= 1;
+}
+
+int TickDriver::runticks(int n) {
+  const int start = ticks_;
+  while (!closed_ && ticks_ - start < n) frame();
+  return ticks_ - start;
+}
+
+bool TickDriver::rununtil(const std::function<bool()>& done, int maxticks) {
+  const int start = ticks_;
+  while (!done()) {
+    if (closed_ || ticks_ - start >= maxticks) return false;
+    frame();
+  }
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+// Runs the game without a window, for tests and headless runs: drawn frames at
+// 100 a second and logic ticks at the timer's speed on a virtual clock, the
+// wall clock of the limiter, the movie wait and the date variables counted from
+// a fixed start, and one seeded random generator. Two runs with the same seed
+// and the same input end in the same state.
+#pragma once
+
+#include <functional>
+
+#include "gamedata/clock.h"
+#include "gameloop/loophooks.h"
+#include "platform/monotonicclock.h"
+#include "platform/timer.h"
+
+namespace qv {
+
+class TickDriver {
+ public:
+  static constexpr double frameseconds = 0.01;
+
+  // Seeds the game's random generator and puts the driver's clocks and timer in
+  // place of the system's until it is destroyed.
+  explicit TickDriver(unsigned seed, double startday = encodedatetime(2001, 1, 1, 12));
+  ~TickDriver();
+  TickDriver(const TickDriver&) = delete;
+  TickDriver& operator=(const TickDriver&) = delete;
+
+  // Called before each logic tick with its number (1 for the first), where
+  // recorded input goes in.
+  std::function<void(int tick)> beforetick;
+
+  // One drawn frame: the per-frame state step, then the logic ticks due, each
+  // followed by the close it asked for, if the close handler honours it.
+  void frame();
+  // Frames until n more logic ticks ran or the game closed; the ticks run.
+  int runticks(int n);
+  // Frames until done() holds after a frame, the game closed or maxticks more
+  // ticks ran; whether done() held.
+  bool rununtil(const std::function<bool()>& done, int maxticks);
+
+  int ticks() const { return ticks_; }
+  bool closed() const { return closed_; }
+  FrameTimer& timer() { return timer_; }
+  // The wall clock's day number now.
+  double wallclock() const { return wall_.now(); }
+
+ private:
+  void tick();
+
+  double startday_;
+  long long frames_ = 0;
+  ManualClock clock_;
+  FixedClock wall_;
+  FrameTimer timer_;
+  LoopHooks savedhooks_;
+  int ticks_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "gamedata/initialstate.h"
+#include "gamedata/memberreader.h"
+#include "gamedata/memberreaders.h"
+#include "gamedata/savegames.h"
+#include "loadertest.h"
+#include "memberfixtures.h"
+
+namespace qv {
+namespace {
+
+namespace fx = fixtures;
+namespace fs = std::filesystem;
+
+// A small game as the loader leaves it, then moved on as play would.
+void makegame() {
+  mv.cellsize = 20;
+  readelements(fx::elements(fx::join({fx::itemblock("key"), fx::objectblock("door"), fx::characterblock("hero"),
+                                      fx::roomcharblock("bob", "hero", "hall", 100, 200, 2), fx::roomblock("hall"),
+                                      fx::roomobjblock("door1", "door", 5, 6), fx::roomblock("cellar")})));
+  readscripts({"x", "x", "//Cutscene intro", "say(a)", "//Cutscene talk", "row 1"});
+  mv.gamebools[1].name = "lamp";
+  mv.firstcutscene = "intro";
+  setdefaultvalues();
+}
+
+void play() {
+  mv.currentroom = 1;
+  mv.focuschar = "bob";
+  mv.timerslots[4] = "setobj (door1 ; 2)";
+  mv.timercounts[4] = 30;
+  mv.timerslots[9] = "say(\"hi; there\")";
+  mv.timercounts[9] = 5;
+  mv.gamebools[1].checked = true;
+  mv.gameints[1] = {"plain", false, "", 42, 2.5};
+  mv.gameints[2] = {"s", true, "a;b \"quoted\"", 0, 0};
+  mv.gameints[3] = {"edge", true, " \"both ends\" ", 0, 0};
+  mv.textlines[7].realtext = "Hello; \"you\"";
+  mv.textlines[7].showntext = "Hello";
+  mv.textlines[7].name = "greet";
+  mv.textlines[7].pos = {10.0f, 20.0f};
+  mv.textlines[7].sollpos = {10, 20};
+  mv.inventories[2] = {"key"};
+  mv.inventorycounts[2].Add(3);
+  Rroomchar& bob = mv.roomchars[1];
+  bob.inventory[1] = {"key", "coin"};
+  bob.inventorycount[1].Add(1);
+  bob.inventorycount[1].Add(7);
+  bob.zustandspeicher[3] = 9;
+  mv.rooms[1].objekt.edit()[1].zustand = 2;
+  mv.rooms[1].objekt.edit()[1].zustand_speicher[2] = 5;
+  Rwalkmap& map = mv.rooms[2].walkmap.edit();
+  for (int x = 1; x <= walkmapwidth; ++x)
+    for (int y = 1; y <= walkmapheight; ++y) map[x][y].blocked = (y != 40 && y != 41) || x == 3;
+  mv.objgroups[4].name = "doors";
+  mv.objgroups[4].objs[1] = "door1";
+  mv.effects.fog_on = true;
+  mv.effects.fog_alphaist = mv.effects.fog_alphasoll = 0xFF000000u;
+  mv.lightnings[2].color = 0xFF00FF00u;
+  mv.lightnings[2].active = true;
+  mv.textmode.rows[2][1][4] = 0;
+  mv.functionslots[1].scriptname = "talk";
+  mv.functionslots[1].loopcount = -1;
+  mv.particlesetup.amount = 40;
+  mv.runfactor = 1.5;
+}
+
+class SaveTest : public LoaderTest {
+ protected:
+  void SetUp() override {
+    LoaderTest::SetUp();
+    root = fs::path(TEST_BINARY_DIR) / "savetest";
+    fs::remove_all(root);
+    fs::create_directories(root / "user" / "saves");
+    fs::create_directories(root / "work");
+    fresh();
+    commands.clear();
+    savehooks().docommand = [this](const std::string& s) { commands.push_back(s); };
+  }
+  void TearDown() override {
+    savehooks() = SaveHooks{};
+    LoaderTest::TearDown();
+  }
+  void fresh() {
+    resetmainvars();
+    mv.screenwidth = 640;
+    mv.screenheight = 480;
+    mv.userpath = (root / "user").string();
+    mv.temppath = (root / "work").string();
+    makegame();
+  }
+  fs::path root;
+  StringList commands;
+};
+
+TEST_F(SaveTest, RoundTripGivesTheSameFile) {
+  play();
+  std::string first = savefiletext();
+  fresh();
+  applysavefile(first, "save.001");
+  EXPECT_EQ(savefiletext(), first);
+  EXPECT_EQ(mv.timerslots[1], "setobj (door1 ; 2)");
+  EXPECT_EQ(mv.timerslots[2], "say(\"hi; there\")");
+  EXPECT_EQ(mv.timerslots[3], "");
+  EXPECT_EQ(mv.gameints[2].text, "a;b \"quoted\"");
+  EXPECT_EQ(mv.gameints[3].text, " \"both ends\" ");
+  EXPECT_EQ(mv.textlines[7].realtext, "Hello; \"you\"");
+  EXPECT_EQ(mv.textlines[7].name, "greet");
+  EXPECT_EQ(mv.effects.fog_alphaist, 0xFF000000u);
+  EXPECT_EQ(mv.lightnings[2].color, 0xFF00FF00u);
+  EXPECT_EQ(mv.roomchars[1].inventorycount[1].Get(1), 7);
+  EXPECT_EQ(mv.roomchars[1].lastwalkto, (TPoint{99, 99}));
+  EXPECT_EQ(mv.rooms[2].walkmap.get()[3][40].blocked, 1);
+  EXPECT_EQ(mv.rooms[2].walkmap.get()[4][41].blocked, 0);
+  EXPECT_EQ(mv.functionslots[1].scriptpart, StringList{"row 1"});
+  EXPECT_EQ(commands, (StringList{"setwalksound (bob ; Step)", "setparticles (nix;40;151;0;0;0)"}));
+}
+
+TEST_F(SaveTest, ATextLineWithoutTextComesBackFree) {
+  mv.textlines[8].name = "ghost";
+  mv.textlines[9].realtext = "x";
+  std::string text = savefiletext();
+  fresh();
+  applysavefile(text, "save.001");
+  EXPECT_EQ(mv.textlines[8].name, "");
+  EXPECT_EQ(mv.textlines[9].name, "9");
+}
+
+TEST_F(SaveTest, TheFormatsFieldReaderStillGetsUsableValues) {
+  play();
+  std::string text = savefiletext();
+  // The record line of the variable keeps its six fields; ";" travels as the macron.
+  EXPECT_NE(text.find("\r\ni;s;0;yes;\"a\xAF" "b \"quoted\"\";0\r\nix;"), std::string::npos);
+  // Drop this player's extension lines: what remains is read as the format gives it.
+  StringList lines = splitlines(text);
+  std::string plain;
+  for (const auto& l : lines)
+    if (!startswith(l, "ix;") && !startswith(l, "zx;") && !startswith(l, "e;")) plain += l + "\n";
+  fresh();
+  applysavefile(plain, "save.002");
+  EXPECT_EQ(mv.gameints[2].text, "a\xAF" "b \"quoted\"");
+  EXPECT_EQ(mv.gameints[3].text, " \"both ends\" ");
+  EXPECT_EQ(mv.gameints[1].wert, 42);
+}
+
+TEST_F(SaveTest, TruncatedOrDamagedSavesChangeNothing) {
+  play();
+  std::string good = savefiletext();
+  StringList lines = splitlines(good);
+  fresh();
+  std::string before = savefiletext();
+  Watchdog dog(120);
+  // A cut right after the inventories reads as a file without tagged records,
+  // which the format allows.
+  std::size_t plain = static_cast<std::size_t>(std::find(lines.begin(), lines.end(), "t;intro") - lines.begin());
+  for (std::size_t n = 0; n + 1 < lines.size(); n += (n < 60 ? 1 : 37)) {
+    if (n == plain) continue;
+    std::string cut;
+    for (std::size_t k = 0; k < n; ++k) cut += lines[k] + "\r\n";
+    EXPECT_THROW(applysavefile(cut, "save.003"), LoadError) << n;
+  }
+  // Cut inside the last lines: the trailer, and the record the format ends with.
+  for (std::size_t back : {3u, 11u, 15u}) EXPECT_THROW(applysavefile(good.substr(0, good.size() - back), "s"), LoadError);
+  std::string injected = good;
+  injected.replace(injected.find(";Step\r\n"), 7, ";a) ; quit(\r\n");
+  EXPECT_THROW(applysavefile(injected, "save.003"), LoadError);
+  std::string damaged = good;
+  damaged.replace(damaged.find("i;plain;42"), 10, "i;plain;4x");
+  EXPECT_THROW(applysavefile(damaged, "save.003"), LoadError);
+  std::string badindex = good;
+  badindex.replace(badindex.find("\r\nz;7;"), 6, "\r\nz;1001;");
+  EXPECT_THROW(applysavefile(badindex, "save.003"), LoadError);
+  EXPECT_EQ(savefiletext(), before);
+}
+
+TEST_F(SaveTest, AFileEndingAfterTheInventoriesLoadsTheHeader) {
+  applysavefile("bob\nbob\n1;500;2\n1\n0\n-1\n3\n0\n0\n0\nsay(x)\n7\nend\n0\n0\n\nnext\nnext\nnext\nnext\nnext\nend\n",
+                "save.004");
+  EXPECT_EQ(mv.focuschar, "bob");
+  EXPECT_EQ(mv.musiclevel, 500);
+  EXPECT_EQ(mv.inventorynum, 2);
+  EXPECT_EQ(mv.timerslots[1], "say(x)");
+}
+
+TEST_F(SaveTest, SlotsFilesAndMessages) {
+  play();
+  EXPECT_EQ(savefilename(3), "save.003");
+  EXPECT_EQ(savefilename(10), "save.010");
+  EXPECT_EQ(savefilename(99), "restart.sav");
+  ASSERT_TRUE(savegame(3));
+  EXPECT_TRUE(fs::exists(root / "user" / "saves" / "save.003"));
+  ASSERT_TRUE(savegame(99));
+  EXPECT_TRUE(fs::exists(root / "work" / "restart.sav"));
+  EXPECT_EQ(messages.back(), "\xA6" "Game saved to slot 99.");
+
+  std::string saved = savefiletext();
+  fresh();
+  mv.fadestate = "voll";
+  loadgame(4);  // no such file: nothing happens
+  EXPECT_EQ(mv.fadestate, "voll");
+  loadgame(3);  // a room is shown: only the fade-out starts
+  EXPECT_EQ(mv.fadestate, "fadeout");
+  EXPECT_EQ(mv.pendingloadslot, 3);
+  EXPECT_EQ(mv.pendingaction, "\"loadgame\"");
+  EXPECT_EQ(mv.focuschar, "\"none\"");
+  mv.fadestate = "leer";
+  loadgame(-1);
+  EXPECT_EQ(messages.back(), "\xA6" "Saveslot 3 loaded.");
+  EXPECT_EQ(savefiletext(), saved);
+  EXPECT_EQ(commands.back(), "loadroom (hall)");
+}
+
+TEST_F(SaveTest, AFailedWriteKeepsTheOldSave) {
+  ASSERT_TRUE(savegame(5));
+  std::string old;
+  {
+    std::ifstream in(root / "user" / "saves" / "save.005", std::ios::binary);
+    old.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The write fails half-way: the file size limit stops it (root ignores
+  // read-only folders, so permissions cannot make it fail).
+  play();
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool ok = savegame(5);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(messages.back().find("Game not saved to slot 5"), std::string::npos);
+  std::ifstream in(root / "user" / "saves" / "save.005", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+}
+
+TEST_F(SaveTest, AMissingFolderIsReportedNotSaved) {
+  mv.userpath = (root / "nouser").string();
+  EXPECT_FALSE(savegame(2));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("Game not saved to slot 2"), std::string::npos);
+}
+
+TEST_F(SaveTest, ABrokenSaveIsReportedAndChangesNothing) {
+  std::ofstream(root / "user" / "saves" / "save.006") << "bob\nbob\nnonsense\n";
+  mv.fadestate = "leer";
+  std::string before = savefiletext();
+  loadgame(6);
+  EXPECT_NE(messages.back().find("Saveslot 6 not loaded: save.006"), std::string::npos) << messages.back();
+  EXPECT_EQ(savefiletext(), before);
+}
+
+}  // namespace
+}  // namespace qv
