@@ -108,7 +108,8 @@ std::string point(const std::pair<int, int>& p) {
 }
 
 // One drawing step of an image recipe, appended to convert's arguments.
-void imagestep(const Recipe& r, const std::vector<std::string>& op, std::vector<std::string>& argv) {
+void imagestep(const Recipe& r, const std::vector<std::string>& op,
+               std::vector<std::string>& argv) {
   auto xy = [&](const std::string& text) { return pair(r, text, ',', 8192); };
   auto draw = [&](const std::string& fill, const std::string& primitive) {
     argv.insert(argv.end(), {"-fill", fill, "-draw", primitive});
@@ -128,9 +129,9 @@ void imagestep(const Recipe& r, const std::vector<std::string>& op, std::vector<
     draw(colour(r, op.back()), primitive);
   } else if (kind == "line" && op.size() == 5) {
     int width = integer(r, op[3], 1, 64);
-    argv.insert(argv.end(), {"-stroke", colour(r, op[4]), "-strokewidth", std::to_string(width),
-                             "-draw", "line " + point(xy(op[1])) + " " + point(xy(op[2])),
-                             "-stroke", "none"});
+    argv.insert(argv.end(),
+                {"-stroke", colour(r, op[4]), "-strokewidth", std::to_string(width), "-draw",
+                 "line " + point(xy(op[1])) + " " + point(xy(op[2])), "-stroke", "none"});
   } else if (kind == "gradient" && op.size() == 5) {
     auto [x1, y1] = xy(op[1]);
     auto [x2, y2] = xy(op[2]);
@@ -232,13 +233,15 @@ void makemelody(const Recipe& r, const std::string& out, const std::vector<std::
   std::from_chars(beattext.data(), beattext.data() + beattext.size(), beat);
   auto argv = ffmpegstart();
   std::string graph, joined;
+  double total = 0;
   const std::size_t notes = w.size() - 2;
   for (std::size_t i = 0; i < notes; ++i) {
     auto [hz, beats] = note(r, w[i + 2]);
     double length = beat * beats;
-    std::string source = hz > 0 ? "sine=frequency=" + decimal(hz) + ":sample_rate=22050:duration=" +
-                                      decimal(length)
-                                : "anullsrc=r=22050:cl=mono:d=" + decimal(length);
+    total += length;
+    std::string source =
+        hz > 0 ? "sine=frequency=" + decimal(hz) + ":sample_rate=22050:duration=" + decimal(length)
+               : "anullsrc=r=22050:cl=mono:d=" + decimal(length);
     argv.insert(argv.end(), {"-f", "lavfi", "-i", source});
     std::string label = "[n" + std::to_string(i) + "]";
     graph += "[" + std::to_string(i) + ":a]aformat=sample_fmts=fltp:channel_layouts=mono," +
@@ -246,7 +249,9 @@ void makemelody(const Recipe& r, const std::string& out, const std::vector<std::
              ":d=" + decimal(length * 0.7) + ":curve=exp,volume=3" + label + ";";
     joined += label;
   }
-  graph += joined + "concat=n=" + std::to_string(notes) + ":v=0:a=1,aecho=0.8:0.6:180:0.3[out]";
+  // The echo's tail is cut, so a melody lasts its beats exactly and loops in time.
+  graph += joined + "concat=n=" + std::to_string(notes) + ":v=0:a=1,aecho=0.8:0.6:180:0.3," +
+           "atrim=end=" + decimal(total) + "[out]";
   argv.insert(argv.end(), {"-filter_complex", graph, "-map", "[out]", "-ac", "1"});
   ffmpegfinish(argv, out, false);
   runtool(argv);
