@@ -82,7 +82,7 @@ class Child {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"Xvfb", "xdotool", "python3"})
+    for (const char* p : {"Xvfb", "xdotool", "python3", "import"})
       if (!onpath(p)) GTEST_SKIP() << p << " is not installed (scripts/setup installs it)";
     ASSERT_TRUE(game.ok()) << game.result().output;
     // Xvfb picks a free display and tells its number on descriptor 3.
