@@ -14,7 +14,7 @@ namespace qv {
 void extractmembers(std::string_view archive, std::vector<std::string> members) {
   if (members.empty()) return;
   ZipComponent& zip = zipmaster();
-  if (!zip.list(joinpath(joinpath(mv.exepath, "data"), archive))) {
+  if (!zip.list(joinpath(datafolder(), archive))) {
     logengine(zip.error());
     return;
   }

@@ -8,7 +8,7 @@
 
 namespace qv {
 
-// Extracts the members from exepath/data/archive into temppath through the
+// Extracts the members from the data folder's archive into temppath through the
 // program's zip component (whose password the loader set); nothing happens for
 // an empty list. A missing archive or a failed member is logged.
 void extractmembers(std::string_view archive, std::vector<std::string> members);

@@ -176,7 +176,8 @@ void cmd_unlinkchar(const Command& c) {
   const double cs = charcellsize(rc);
   if (cs <= 0) return;
   // Its present cell, so that it does not walk back to where the link began.
-  rc.walkto = {roundtoint((cs / 2 + rc.position.x) / cs), roundtoint((cs / 2 + rc.position.y) / cs)};
+  rc.walkto = {roundtoint((cs / 2 + rc.position.x) / cs),
+               roundtoint((cs / 2 + rc.position.y) / cs)};
   rc.walkrest = {};
 }
 

@@ -230,7 +230,8 @@ TEST_F(CharState, StopzoomingStopsForAnythingButFalse) {
 
 TEST_F(CharState, RunspeedIsAFactorFromHalfToThree) {
   const std::pair<const char*, double> cases[] = {
-      {"runspeed(20)", 0.5}, {"runspeed(150)", 1.5}, {"runspeed(1000)", 3.0}, {"runspeed([r])", 2.0}};
+      {"runspeed(20)", 0.5}, {"runspeed(150)", 1.5}, {"runspeed(1000)", 3.0},
+      {"runspeed([r])", 2.0}};
   docommand("setnum(r;200)");
   for (const auto& [statement, factor] : cases) {
     docommand(statement);
