@@ -57,7 +57,7 @@ bool inworkfolder(const std::string& file) {
 void extractmembers(std::vector<std::string> members) {
   if (members.empty()) return;
   ZipComponent& zip = zipmaster();
-  if (!zip.list(joinpath(joinpath(mv.exepath, "data"), "gfx.dat"))) {
+  if (!zip.list(joinpath(datafolder(), "gfx.dat"))) {
     logengine(zip.error());
     return;
   }
