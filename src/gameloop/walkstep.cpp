@@ -113,6 +113,9 @@ void walkstep(int c, int cx, int cy, TPoint& step, TPoint target) {
   TPoint t{sign(w.x - nx), sign(w.y - ny)};
   if (!stepper.slide(nx, ny, t)) t = {0, 0};
   step = {combined(s.x, t.x, s.y, t.y), combined(s.y, t.y, s.x, t.x)};
+  // A straight first step doubled where the second one turns lands on a cell
+  // neither step tested; into a wall or another character it stays single.
+  if (!stepper.free(cx + step.x, cy + step.y)) step = s;
 }
 
 }  // namespace qv
