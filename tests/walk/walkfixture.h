@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "gamedata/mainvars.h"
+
+namespace qv {
+
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
+}  // namespace qv
 
 namespace qv::testing {
 
