@@ -333,11 +333,11 @@ class Planner {
     }
   }
 
+  // The last point of the path that the trace reaches.
   static std::optional<TPoint> farthestreached(TPoint start, const std::vector<TPoint>& path) {
-    std::optional<TPoint> w;
-    for (const TPoint& p : path)
-      if (reaches(start, p)) w = p;
-    return w;
+    for (auto p = path.rbegin(); p != path.rend(); ++p)
+      if (reaches(start, *p)) return *p;
+    return std::nullopt;
   }
 
   bool seenbefore(TPoint w) const {
