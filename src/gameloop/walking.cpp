@@ -48,7 +48,7 @@ bool standing(int anim) {
 // instead of standing still.
 double runfactor() { return mv.runfactor > 0 ? mv.runfactor : 1.0; }
 
-int roundedpixel(double v) {
+int roundclamped(double v) {
   if (std::isnan(v)) return 0;
   return static_cast<int>(roundhalfeven(std::clamp(v, -1.0e9, 1.0e9)));
 }
@@ -72,7 +72,7 @@ void ridealong(Rroomchar& rc) {
     for (int k = 1; k <= 100; ++k) {
       const Rroomobj& o = objects[k];
       if (o.instance.empty() || o.instance != rc.linkedto) continue;
-      const int ox = roundedpixel(o.position.x), oy = roundedpixel(o.position.y);
+      const int ox = roundclamped(o.position.x), oy = roundclamped(o.position.y);
       if (ox != rc.linkx) {
         rc.position.x += static_cast<float>(ox - rc.linkx);
         rc.linkx = ox;
@@ -202,7 +202,7 @@ void walksoundstep(Rroomchar& rc, bool moving) {
 }
 
 void talk(Rroomchar& rc, const Rcharacter* type) {
-  if (rc.speaktime <= 0 || !type) return;
+  if (rc.speaktime <= 0 || !type || rc.aktion < 0 || rc.aktion > 36) return;
   int t = rc.aktion + 6;
   if (type->useleft && rc.startdirection == faceleft) t = rc.aktion == 33 ? 35 : 36;
   if (hasfirstimage(*type, t)) rc.aktion = t;
@@ -338,7 +338,7 @@ void animatecharacter(int i) {
   const int a = rc.aktion;
   if (!type || !rc.anistep.valid(a)) return;
   int sp = type->animspeed[a];
-  if (rc.isrunning) sp = roundedpixel(sp / runfactor());
+  if (rc.isrunning) sp = roundclamped(sp / runfactor());
   switch (advance(rc.anistep[a], rc.anipos[a], sp, type->ani_count[a])) {
     case Advance::waiting: break;
     case Advance::nextframe: rc.doscriptline = true; break;
