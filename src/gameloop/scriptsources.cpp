@@ -13,7 +13,9 @@
 #include "gameloop/hoverrefresh.h"
 #include "gameloop/textscenerows.h"
 #include "gameloop/timerspeed.h"
+#include "script/commandcontext.h"
 #include "script/commandexecutor.h"
+#include "script/functionruns.h"
 #include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
 
@@ -134,22 +136,11 @@ void cutscenespeechcheck() {
 
 bool cutscenemayrun() { return mv.cutmode.incutscene && mv.waitcount == 0 && !mv.textentry.active; }
 
-// The music and room statements a skipped cutscene held back, now that the
-// skip is over.
-void rundeferred() {
-  Rcutmode& cm = mv.cutmode;
-  const std::string music = std::exchange(cm.lastmusic, {});
-  const std::string room = std::exchange(cm.lastroom, {});
-  cm.jumpover = false;
-  if (!music.empty()) docommand(music);
-  if (!room.empty()) docommand(room);
-}
-
 void cutsceneended() {
   Rcutmode& cm = mv.cutmode;
   if (cm.jumpover) {
     applyspeedrule();
-    rundeferred();
+    endskip();
   }
   // A value no hover target has, so the thing under the pointer gets its
   // "mouse" event again.
@@ -191,29 +182,19 @@ void runenterexitqueue() {
   }
 }
 
-void runfunction(int k) {
+void runfunctionslot(int k) {
   Rfunction& f = mv.functionslots[k];
   if (f.scriptname.empty() || f.scriptpart.empty() || f.warten != 0) return;
   // A held loop2-style function is not fetched from, or its statement would be lost.
   auto held = [&f] { return f.loop2style && loop2held(); };
   if (held()) return;
-  const std::string source = "obf" + inttostr(k);
-  Budget budget(source);
+  Budget budget("obf" + inttostr(k));
   budget.spend();
-  std::string statement = fetch(source);
-  while (!isend(statement)) {
-    f.switch_ = true;
-    mv.currentfunction = k;
-    if (!runin(mv.infunction, statement)) break;
-    if (f.warten != 0 || held() || !budget.spend()) return;
-    statement = fetch(source);
-  }
-  if (f.loopcount > 0) --f.loopcount;
-  if (f.loopcount == 0) f.scriptname.clear();
+  runfunction(k, [&] { return held() || !budget.spend(); });
 }
 
 void runfunctions() {
-  for (int k = 1; k <= maxfunctions; ++k) runfunction(k);
+  for (int k = 1; k <= maxfunctions; ++k) runfunctionslot(k);
   const bool heldback = loop2heldback();
   for (int k = 1; k <= maxfunctions; ++k) {
     Rfunction& f = mv.functionslots[k];
@@ -234,7 +215,7 @@ void endminicut() {
   cm.incutscene = false;
   if (!skipped) return;
   setslowmotionspeed();
-  rundeferred();
+  endskip();
 }
 
 void runeventqueue() {

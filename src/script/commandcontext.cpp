@@ -2,12 +2,14 @@
 #include "script/commandcontext.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "gamedata/errors.h"
 #include "gamedata/expressions.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
+#include "script/commandexecutor.h"
 
 namespace qv {
 
@@ -97,6 +99,15 @@ std::string evaluatefrom(double start, std::string_view expr) {
 }
 
 bool skippingcutscene() { return mv.cutmode.incutscene && mv.cutmode.jumpover; }
+
+void endskip() {
+  Rcutmode& cut = mv.cutmode;
+  cut.jumpover = false;
+  const std::string music = std::exchange(cut.lastmusic, {});
+  const std::string room = std::exchange(cut.lastroom, {});
+  if (!music.empty()) docommand(music);
+  if (!room.empty()) docommand(room);
+}
 
 std::string selfname(std::string_view name) {
   if (name != "self") return std::string(name);

@@ -44,6 +44,9 @@ std::string evaluatefrom(double start, std::string_view expr);
 
 // The player is skipping the running cutscene.
 bool skippingcutscene();
+// Ends the skipping: jumpover cleared, then the music and room statements that
+// waited in cutmode run, music first, and are emptied.
+void endskip();
 
 // "self" names the character whose cell script runs (contextchar), else the
 // controlled character; any other name is returned as it is.

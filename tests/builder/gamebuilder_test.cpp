@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "gamedata/passline.h"
+#include "platform/image.h"
 #include "platform/zip.h"
 #include "render/systemfont.h"
 #include "support/builtgame.h"
@@ -289,6 +290,15 @@ TEST(GameBuilder, BadSourcesAreRefusedWithAMessageAndNoGame) {
       {"recipe with a filter in a number",
        {{"sounds/recipes.txt", "a.wav: tone 440 0.1:volume=9\n"}},
        "not a time"},
+      {"polygon of two corners",
+       {{"images/recipes.txt", "a.png: image 8x8 none | polygon 0,0 7,7 #ffffff\n"}},
+       "images/recipes.txt, line 1: an image step is one of"},
+      {"continued recipe at the end of the file",
+       {{"images/recipes.txt", "# art\na.png: image 8x8 none \\\n"}},
+       "images/recipes.txt, line 2: the recipe ends with"},
+      {"note that is none",
+       {{"music/recipes.txt", "a.ogg: melody 0.2 C4 H4\n"}},
+       "\"H4\" is not a note"},
   };
   for (const Case& c : cases) {
     SmallSource src;
@@ -343,4 +353,47 @@ TEST(GameBuilder, LinksInTheSourceAreRefused) {
   ProgramResult r = src.build();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("is a link"), std::string::npos) << r.output;
+}
+
+TEST(GameBuilder, RecipesDrawShapesAndGradientsAndPlayMelodies) {
+  SmallSource src;
+  writefile(src.source / "images" / "recipes.txt",
+            "# A step a line.\n"
+            "shapes.png: image 40x20 #000000 #0000ff \\\n"
+            " | rect 0,0 3,3 #ff0000 | circle 10,10 3 #00ff00 | ellipse 20,10 4,2 #ffffff \\\n"
+            " | polygon 30,0 39,0 39,9 #ffff00 | line 0,16 20,16 3 #ff00ff \\\n"
+            " | gradient 30,10 39,19 #ffffff #000000\n");
+  writefile(src.source / "sounds" / "recipes.txt", "tune.wav: melody 0.1 A4 - C#5*2\n");
+  ProgramResult r = src.build();
+  ASSERT_EQ(r.status, 0) << r.output;
+  ScratchFolder out;
+  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "gfx.dat").string(), "-d", out.path().string()})
+                .status,
+            0);
+  std::string error;
+  auto image = qv::loadimage((out / "shapes.png").string(), error);
+  ASSERT_TRUE(image) << error;
+  ASSERT_EQ(image->width, 40);
+  ASSERT_EQ(image->height, 20);
+  EXPECT_EQ(image->argb(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(image->argb(10, 10), 0xFF00FF00u);
+  EXPECT_EQ(image->argb(20, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(image->argb(37, 2), 0xFFFFFF00u);
+  EXPECT_EQ(image->argb(8, 16), 0xFFFF00FFu);
+  EXPECT_LT(image->argb(25, 1) & 0xFF, image->argb(25, 18) & 0xFF);  // blue towards the bottom
+  EXPECT_GT(image->argb(35, 11) & 0xFF0000, image->argb(35, 18) & 0xFF0000);  // white to black
+
+  // Four beats of 0.1 s (a note, a rest, a note held twice) at 22050 Hz, 16 bits.
+  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "sfx.dat").string(), "-d", out.path().string()})
+                .status,
+            0);
+  std::string wav = readfile(out / "tune.wav");
+  auto data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  auto le = [&](std::size_t at) {
+    return static_cast<unsigned char>(wav[at]) | static_cast<unsigned char>(wav[at + 1]) << 8 |
+           static_cast<unsigned char>(wav[at + 2]) << 16 |
+           static_cast<unsigned>(static_cast<unsigned char>(wav[at + 3])) << 24;
+  };
+  EXPECT_EQ(le(data + 4), 4u * 2205u * 2u);
 }

@@ -1,5 +1,5 @@
-// The fixture game and the demo built by the game builder, loaded through
-// their real password-protected archives.
+// The fixture game built by the game builder, loaded through its real
+// password-protected archives (the demo has its own tests in tests/demo).
 #include <filesystem>
 
 #include "gamedata/readgamedat.h"
@@ -62,21 +62,6 @@ TEST_F(GamesLoadTest, FixtureGame) {
   EXPECT_TRUE(zipmaster().haspassword());
   EXPECT_GT(mv.gamefonts[1].bmpcount, 0);
   EXPECT_TRUE(mv.roomchars[1].walksound_on);
-}
-
-TEST_F(GamesLoadTest, DemoLoadsWithoutAWarning) {
-  ASSERT_TRUE(load(PLAYER_SOURCE_DIR "/games/demo", 640, 480)) << (errors.empty() ? "" : errors[0]);
-  const std::string b = "\xA6";
-  EXPECT_EQ(messages, (StringList{b + "Game.dat opened.. Fileversion : 3.4.", b + "All Game Data read :",
-                                  b + "   2 Rooms.", b + "   1 Characters.", b + "   2 Items.",
-                                  b + "   4 Objects.", b + "   2 Scripts.", b + "Game saved to slot 99.",
-                                  b + "Gamefonts loaded (1).", b + "Starting first cutscene...",
-                                  b + "...................................."}));
-  EXPECT_EQ(mv.rooms[1].paraimage, "sky");
-  EXPECT_EQ(mv.rooms[1].maxobj, 3);
-  EXPECT_EQ(mv.mainscript, 2);
-  EXPECT_EQ(mv.firstcutscene, "intro");
-  EXPECT_NE(mv.roomchars[1].walksound, 0u);
 }
 
 }  // namespace

@@ -71,7 +71,10 @@ TEST_F(Executor, EveryKeywordRunsItsOwnBlockOnce) {
     for (std::string_view w : {k.word, k.alias}) {
       if (w.empty()) continue;
       EXPECT_TRUE(words.insert(w).second) << w;
-      EXPECT_EQ(blocks(std::string(w) + "()"), Blocks{std::string(k.word)}) << w;
+      // "cutscene" first runs the statement stopskip() as a nested one.
+      Blocks expected{std::string(k.word)};
+      if (w == "cutscene") expected.emplace_back("stopskip");
+      EXPECT_EQ(blocks(std::string(w) + "()"), expected) << w;
     }
     aliases += k.alias.empty() ? 0 : 1;
   }

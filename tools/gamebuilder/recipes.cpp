@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -102,31 +103,63 @@ std::string imagecoder(const Recipe& r, const std::string& ext) {
   r.fail("no image format for \"." + ext + "\"");
 }
 
+std::string point(const std::pair<int, int>& p) {
+  return std::to_string(p.first) + "," + std::to_string(p.second);
+}
+
+// One drawing step of an image recipe, appended to convert's arguments.
+void imagestep(const Recipe& r, const std::vector<std::string>& op,
+               std::vector<std::string>& argv) {
+  auto xy = [&](const std::string& text) { return pair(r, text, ',', 8192); };
+  auto draw = [&](const std::string& fill, const std::string& primitive) {
+    argv.insert(argv.end(), {"-fill", fill, "-draw", primitive});
+  };
+  const std::string kind = op.empty() ? "" : op[0];
+  if (kind == "rect" && op.size() == 4) {
+    draw(colour(r, op[3]), "rectangle " + point(xy(op[1])) + " " + point(xy(op[2])));
+  } else if (kind == "circle" && op.size() == 4) {
+    auto [cx, cy] = xy(op[1]);
+    int radius = integer(r, op[2], 1, 8192);
+    draw(colour(r, op[3]), "circle " + point({cx, cy}) + " " + point({cx + radius, cy}));
+  } else if (kind == "ellipse" && op.size() == 4) {
+    draw(colour(r, op[3]), "ellipse " + point(xy(op[1])) + " " + point(xy(op[2])) + " 0,360");
+  } else if (kind == "polygon" && op.size() >= 5 && op.size() <= 34) {
+    std::string primitive = "polygon";
+    for (std::size_t i = 1; i + 1 < op.size(); ++i) primitive += " " + point(xy(op[i]));
+    draw(colour(r, op.back()), primitive);
+  } else if (kind == "line" && op.size() == 5) {
+    int width = integer(r, op[3], 1, 64);
+    argv.insert(argv.end(),
+                {"-stroke", colour(r, op[4]), "-strokewidth", std::to_string(width), "-draw",
+                 "line " + point(xy(op[1])) + " " + point(xy(op[2])), "-stroke", "none"});
+  } else if (kind == "gradient" && op.size() == 5) {
+    auto [x1, y1] = xy(op[1]);
+    auto [x2, y2] = xy(op[2]);
+    if (x2 < x1 || y2 < y1) r.fail("a gradient runs from its top-left to its bottom-right corner");
+    argv.insert(argv.end(),
+                {"(", "-size", std::to_string(x2 - x1 + 1) + "x" + std::to_string(y2 - y1 + 1),
+                 "gradient:" + colour(r, op[3]) + "-" + colour(r, op[4]), ")", "-geometry",
+                 "+" + std::to_string(x1) + "+" + std::to_string(y1), "-composite"});
+  } else {
+    r.fail(
+        "an image step is one of \"rect X1,Y1 X2,Y2 COLOUR\", \"circle X,Y RADIUS COLOUR\", "
+        "\"ellipse X,Y RX,RY COLOUR\", \"polygon X,Y X,Y X,Y ... COLOUR\", "
+        "\"line X1,Y1 X2,Y2 WIDTH COLOUR\", \"gradient X1,Y1 X2,Y2 TOP BOTTOM\"");
+  }
+}
+
 void makeimage(const Recipe& r, const std::string& out, const std::vector<std::string>& steps) {
   auto first = words(steps[0]);
-  if (first.size() != 3) r.fail("write: image WIDTHxHEIGHT COLOUR");
+  if (first.size() != 3 && first.size() != 4)
+    r.fail("write: image WIDTHxHEIGHT COLOUR, or image WIDTHxHEIGHT TOP BOTTOM for a gradient");
   auto [w, h] = pair(r, first[1], 'x', 8192);
   if (w < 1 || h < 1) r.fail("an image needs a size of at least 1x1");
-  std::vector<std::string> argv = {"convert", "-size", std::to_string(w) + "x" + std::to_string(h),
-                                   "xc:" + colour(r, first[2])};
-  for (std::size_t i = 1; i < steps.size(); ++i) {
-    auto op = words(steps[i]);
-    if (op.size() == 4 && op[0] == "rect") {
-      auto [x1, y1] = pair(r, op[1], ',', 8192);
-      auto [x2, y2] = pair(r, op[2], ',', 8192);
-      argv.insert(argv.end(), {"-fill", colour(r, op[3]), "-draw",
-                               "rectangle " + std::to_string(x1) + "," + std::to_string(y1) + " " +
-                                   std::to_string(x2) + "," + std::to_string(y2)});
-    } else if (op.size() == 4 && op[0] == "circle") {
-      auto [cx, cy] = pair(r, op[1], ',', 8192);
-      int radius = integer(r, op[2], 1, 8192);
-      argv.insert(argv.end(), {"-fill", colour(r, op[3]), "-draw",
-                               "circle " + std::to_string(cx) + "," + std::to_string(cy) + " " +
-                                   std::to_string(cx + radius) + "," + std::to_string(cy)});
-    } else {
-      r.fail("an image step is \"rect X1,Y1 X2,Y2 COLOUR\" or \"circle X,Y RADIUS COLOUR\"");
-    }
-  }
+  std::vector<std::string> argv = {"convert", "-size", std::to_string(w) + "x" + std::to_string(h)};
+  if (first.size() == 3)
+    argv.push_back("xc:" + colour(r, first[2]));
+  else
+    argv.push_back("gradient:" + colour(r, first[2]) + "-" + colour(r, first[3]));
+  for (std::size_t i = 1; i < steps.size(); ++i) imagestep(r, words(steps[i]), argv);
   argv.push_back(imagecoder(r, extension(out)) + ":" + out);
   runtool(argv);
 }
@@ -162,6 +195,68 @@ void makesound(const Recipe& r, const std::string& out, const std::vector<std::s
   runtool(argv);
 }
 
+// Decimal text of a non-negative number with three decimals, without the locale.
+std::string decimal(double value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+  return ec == std::errc{} ? std::string(buf, end) : "0";
+}
+
+// A note "A4", "C#5", "Bb3" (optionally "*N" for N beats) or a rest "-": its
+// frequency in Hz (0 for a rest) and its beats.
+std::pair<double, int> note(const Recipe& r, const std::string& text) {
+  std::string name = text;
+  int beats = 1;
+  if (auto star = text.find('*'); star != std::string::npos) {
+    name = text.substr(0, star);
+    beats = integer(r, text.substr(star + 1), 1, 16);
+  }
+  if (name == "-") return {0.0, beats};
+  static const int semitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  bool ok = name.size() >= 2 && name.size() <= 3 && name[0] >= 'A' && name[0] <= 'G' &&
+            name.back() >= '0' && name.back() <= '8' &&
+            (name.size() == 2 || name[1] == '#' || name[1] == 'b');
+  if (!ok) r.fail("\"" + text + "\" is not a note like A4, C#5 or Bb3 (or - for a rest)");
+  int semitone = semitones[name[0] - 'A'];
+  if (name.size() == 3) semitone += name[1] == '#' ? 1 : -1;
+  int midi = 12 * (name.back() - '0' + 1) + semitone;
+  return {440.0 * std::pow(2.0, (midi - 69) / 12.0), beats};
+}
+
+// "melody BEAT NOTE NOTE ...": plucked sine notes of BEAT seconds each, joined
+// and given a little echo, for music that is more than one tone.
+void makemelody(const Recipe& r, const std::string& out, const std::vector<std::string>& w) {
+  if (w.size() < 3 || w.size() > 130)
+    r.fail("write: melody BEAT-SECONDS NOTE NOTE ... (1 to 128 notes)");
+  const std::string beattext = seconds(r, w[1]);
+  double beat = 0;
+  std::from_chars(beattext.data(), beattext.data() + beattext.size(), beat);
+  auto argv = ffmpegstart();
+  std::string graph, joined;
+  double total = 0;
+  const std::size_t notes = w.size() - 2;
+  for (std::size_t i = 0; i < notes; ++i) {
+    auto [hz, beats] = note(r, w[i + 2]);
+    double length = beat * beats;
+    total += length;
+    std::string source =
+        hz > 0 ? "sine=frequency=" + decimal(hz) + ":sample_rate=22050:duration=" + decimal(length)
+               : "anullsrc=r=22050:cl=mono:d=" + decimal(length);
+    argv.insert(argv.end(), {"-f", "lavfi", "-i", source});
+    std::string label = "[n" + std::to_string(i) + "]";
+    graph += "[" + std::to_string(i) + ":a]aformat=sample_fmts=fltp:channel_layouts=mono," +
+             "afade=t=in:d=0.01,afade=t=out:st=" + decimal(length * 0.3) +
+             ":d=" + decimal(length * 0.7) + ":curve=exp,volume=3" + label + ";";
+    joined += label;
+  }
+  // The echo's tail is cut, so a melody lasts its beats exactly and loops in time.
+  graph += joined + "concat=n=" + std::to_string(notes) + ":v=0:a=1,aecho=0.8:0.6:180:0.3," +
+           "atrim=end=" + decimal(total) + "[out]";
+  argv.insert(argv.end(), {"-filter_complex", graph, "-map", "[out]", "-ac", "1"});
+  ffmpegfinish(argv, out, false);
+  runtool(argv);
+}
+
 void makevideo(const Recipe& r, const std::string& out, const std::vector<std::string>& steps) {
   auto w = words(steps[0]);
   if (steps.size() != 1 || w.size() != 3) r.fail("write: video WIDTHxHEIGHT SECONDS");
@@ -187,11 +282,22 @@ std::vector<std::string> makerecipes(const std::string& recipefile, const std::s
   if (!in) throw std::runtime_error(recipefile + ": cannot be read");
   std::vector<std::string> made;
   Recipe r{recipefile, 0};
+  int next = 0;
   for (std::string line; std::getline(in, line);) {
-    ++r.line;
+    r.line = ++next;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
+    // A line ending in "\" goes on in the next one, so long drawings can be
+    // written a step a line; messages name the recipe's first line.
+    while (!line.empty() && line.back() == '\\') {
+      line.pop_back();
+      std::string more;
+      if (!std::getline(in, more)) r.fail("the recipe ends with \"\\\" but no line follows");
+      ++next;
+      if (!more.empty() && more.back() == '\r') more.pop_back();
+      line += " " + more;
+    }
     auto colon = line.find(':');
     if (colon == std::string::npos) r.fail("write: NAME: KIND ARGS");
     std::string name = line.substr(start, colon - start);
@@ -216,10 +322,12 @@ std::vector<std::string> makerecipes(const std::string& recipefile, const std::s
         makeimage(r, out, steps);
       else if (kind[0] == "tone" || kind[0] == "silence" || kind[0] == "noise")
         makesound(r, out, steps);
+      else if (kind[0] == "melody" && steps.size() == 1)
+        makemelody(r, out, kind);
       else if (kind[0] == "video")
         makevideo(r, out, steps);
       else
-        r.fail("unknown kind \"" + kind[0] + "\" (image, tone, silence, noise, video)");
+        r.fail("unknown kind \"" + kind[0] + "\" (image, tone, silence, noise, melody, video)");
     } catch (const std::runtime_error& e) {
       if (std::string(e.what()).starts_with(recipefile)) throw;
       r.fail(e.what());

@@ -1,8 +1,14 @@
 // Media made at build time from one-line recipes, so a source folder can stay
 // free of binary files. A recipe file holds lines "NAME: KIND ARGS | OP ARGS ...":
 //   hall.png: image 320x200 #304050 | rect 0,150 320,200 #806040 | circle 160,60 20 #ffee00
+//   sky.png: image 320x200 #102040 #405080    (two colours: a gradient from top to bottom)
+//   Image steps: rect X1,Y1 X2,Y2 C; circle X,Y R C; ellipse X,Y RX,RY C;
+//   polygon X,Y X,Y X,Y ... C; line X1,Y1 X2,Y2 WIDTH C; gradient X1,Y1 X2,Y2 TOP BOTTOM.
+//   Colours are #rrggbb, #rrggbbaa or none.
 //   door.wav: tone 440 0.25        (also: silence SECONDS, noise SECONDS)
+//   theme.ogg: melody 0.3 A3 C4 E4*2 - G4   (notes of 0.3 s; *N holds N beats, - rests)
 //   intro.avi: video 64x48 1.5     (a test picture with a tone)
+// A line ending in "\" goes on in the next one.
 // Images are made with ImageMagick's convert, sounds and videos with ffmpeg; the
 // format follows NAME's extension.
 #pragma once

@@ -1,0 +1,88 @@
+// Function runs: statements of "obf" + slot with infunction set, until the
+// script ends, waits, or is ended or replaced by one of its statements.
+#include "script/functionruns.h"
+
+#include <string>
+
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
+#include "gamedata/numbers.h"
+#include "script/commandexecutor.h"
+#include "script/statementfetcher.h"
+
+namespace qv {
+
+namespace {
+
+Arr<unsigned, 1, maxfunctions> starts;
+int nesting = 0;
+
+struct Nest {
+  Nest() { ++nesting; }
+  ~Nest() { --nesting; }
+  Nest(const Nest&) = delete;
+  Nest& operator=(const Nest&) = delete;
+};
+
+// Keeps the caller's statement and context across a run.
+class KeptContext {
+ public:
+  KeptContext()
+      : statement_(mv.currentstatement),
+        function_(mv.currentfunction),
+        infunction_(mv.infunction) {}
+  ~KeptContext() {
+    mv.currentstatement = std::move(statement_);
+    mv.currentfunction = function_;
+    mv.infunction = infunction_;
+  }
+  KeptContext(const KeptContext&) = delete;
+  KeptContext& operator=(const KeptContext&) = delete;
+
+ private:
+  std::string statement_;
+  int function_;
+  bool infunction_;
+};
+
+std::string fetch(const std::string& source) {
+  mv.statementfetched = false;
+  return nextcommand(source);
+}
+
+}  // namespace
+
+unsigned functionstarts(int slot) { return starts[slot]; }
+
+void notefunctionstart(int slot) { ++starts[slot]; }
+
+void runfunction(int k, const std::function<bool()>& stop) {
+  Rfunction& f = mv.functionslots[k];
+  if (f.scriptname.empty() || f.scriptpart.empty()) return;
+  if (nesting >= maxfunctionnesting) {
+    logengine("Function " + f.scriptname + " not run: functions nested more than " +
+              inttostr(maxfunctionnesting) + " deep");
+    return;
+  }
+  Nest nest;
+  KeptContext kept;
+  const unsigned instance = starts[k];
+  const std::string source = "obf" + inttostr(k);
+
+  mv.currentstatement = fetch(source);
+  while (mv.currentstatement != endstatement && f.warten == 0) {
+    f.switch_ = true;
+    mv.infunction = true;
+    mv.currentfunction = k;
+    docommand(mv.currentstatement);
+    mv.infunction = false;
+    if (starts[k] != instance) return;
+    if (mv.currentstatement == endstatement || f.warten != 0 || (stop && stop())) break;
+    mv.currentstatement = fetch(source);
+  }
+  if (mv.currentstatement != endstatement) return;
+  if (f.loopcount > 0) --f.loopcount;
+  if (f.loopcount == 0) f.scriptname.clear();
+}
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+// Running the script of a function slot: the immediate run of "function" and
+// the per-tick run share it, so that both end a run alike.
+#pragma once
+
+#include <functional>
+
+namespace qv {
+
+// Counts the starts and stops of each function slot. A run compares it after
+// every statement: a statement that restarted or stopped its own slot has
+// replaced the instance the run belonged to, and the run leaves it.
+unsigned functionstarts(int slot);
+void notefunctionstart(int slot);
+
+// Runs function slot k from its cursor while its script gives statements, it
+// does not wait, no statement ended the run (break sets currentstatement to
+// "\"end\"") and `stop`, when given, stays false after a statement. A run that
+// ends at the script's end or by break uses up one run of the slot: a loopcount
+// above 0 falls by 1 and at 0 the slot is freed. Runs nest at most
+// maxfunctionnesting deep; a deeper one is refused with a message.
+// currentstatement, currentfunction and infunction are kept for the caller.
+void runfunction(int k, const std::function<bool()>& stop = {});
+
+inline constexpr int maxfunctionnesting = 16;
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+// The images a shown room needs: extracted from the graphics archive into the
+// work folder when missing there, then registered in the image table.
+#pragma once
+
+#include <string_view>
+
+namespace qv {
+
+// The room's main image (and its parallax image when asked for) and the frame
+// images of the object type of every placed object, under the category ("roo"
+// for the current room, "sub" for a sub room).
+void registerroomimages(int room, std::string_view category, bool parallax);
+
+}  // namespace qv

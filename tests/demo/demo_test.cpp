@@ -1,0 +1,279 @@
+// The bundled demo game: it builds without a warning, its archives hold every
+// medium its catalogues name, it loads without a warning, and every picture,
+// sound, element and text its elements and scripts name is there. The player
+// skips what it cannot find without a word, so a slip in the demo's source
+// would otherwise show only as something missing on the screen.
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
+#include "gamedata/readgamedat.h"
+#include "gamedata/textfields.h"
+#include "gameloop/instancecheck.h"
+#include "gameloop/tickdriver.h"
+#include "loader/loadertest.h"
+#include "platform/audio.h"
+#include "platform/zip.h"
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoTest : public LoaderTest {
+ protected:
+  static void SetUpTestSuite() {
+    game = new test::ScratchFolder;
+    built = test::runprogram({test::gamebuilderpath(), "--key", test::passlinekeypath(),
+                              PLAYER_SOURCE_DIR "/games/demo", (*game / "data").string()});
+  }
+  static void TearDownTestSuite() {
+    delete game;
+    game = nullptr;
+  }
+
+  void SetUp() override {
+    LoaderTest::SetUp();
+    ASSERT_EQ(built.status, 0) << built.output;
+    loaderhooks() = LoaderHooks{};
+    loaderhooks().errordialog = [this](const std::string& s) { errors.push_back(s); };
+    zipmaster().reset();
+    audio::init(audio::Output::buffer);
+  }
+  void TearDown() override {
+    audio::shutdown();
+    loaderhooks() = LoaderHooks{};
+    zipmaster().reset();
+    LoaderTest::TearDown();
+  }
+
+  // Loads the built demo at its own size, with a work and a user folder of the test's own.
+  void load() {
+    fs::create_directories(work / "work");
+    fs::create_directories(work / "user/saves");
+    mv.exepath = game->path().string();
+    mv.temppath = (work / "work").string();
+    mv.userpath = (work / "user").string();
+    mv.screenwidth = 640;
+    mv.screenheight = 400;
+    ASSERT_TRUE(readgamedat()) << (errors.empty() ? "" : errors[0]);
+  }
+
+  static inline test::ScratchFolder* game = nullptr;
+  static inline test::ProgramResult built;
+  test::ScratchFolder work;
+  StringList errors;
+};
+
+std::vector<std::string> catalogue(const Rmediaspeicher& pool) {
+  std::vector<std::string> names;
+  for (int i = 0; i <= 14999 && !pool.name[i].empty(); ++i)
+    names.push_back(pool.name[i] + "." + pool.endung[i]);
+  return names;
+}
+
+bool incatalogue(const Rmediaspeicher& pool, const std::string& name) {
+  for (int i = 0; i <= 14999 && !pool.name[i].empty(); ++i)
+    if (pool.name[i] == name) return true;
+  return false;
+}
+
+struct Statement {
+  std::string keyword;  // lower-cased
+  std::string args;     // the text between the brackets
+};
+
+// The statements "keyword(args)" of a script's text, also those after a
+// condition or inside a block; header words ("on", "row") count as keywords.
+std::vector<Statement> statements(const std::string& text) {
+  std::vector<Statement> out;
+  for (std::size_t open = text.find('('); open != std::string::npos;
+       open = text.find('(', open + 1)) {
+    std::size_t close = text.find(')', open);
+    if (close == std::string::npos) break;
+    std::size_t end = open;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    std::size_t begin = end;
+    while (begin > 0 &&
+           (std::isalpha(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '_'))
+      --begin;
+    out.push_back(
+        {lowercase(text.substr(begin, end - begin)), text.substr(open + 1, close - open - 1)});
+  }
+  return out;
+}
+
+TEST_F(DemoTest, BuildsWithoutAWarning) {
+  EXPECT_EQ(built.output.find("warning"), std::string::npos) << built.output;
+  EXPECT_EQ(test::readfile(*game / "data/game.nfo"), "Moonlit Garden\r\n400\r\n640\r\n");
+}
+
+TEST_F(DemoTest, LoadsWithoutAWarning) {
+  load();
+  const std::string b = "\xA6";
+  EXPECT_EQ(messages, (StringList{b + "Game.dat opened.. Fileversion : 3.4.",
+                                  b + "All Game Data read :", b + "   3 Rooms.",
+                                  b + "   2 Characters.", b + "   3 Items.", b + "   12 Objects.",
+                                  b + "   5 Scripts.", b + "Game saved to slot 99.",
+                                  b + "Gamefonts loaded (2).", b + "Starting first cutscene...",
+                                  b + "...................................."}));
+  EXPECT_EQ(mv.firstcutscene, "intro");
+  ASSERT_GT(mv.mainscript, 0);
+  EXPECT_EQ(mv.cutscenes[mv.mainscript].name, "main");
+  EXPECT_TRUE(mv.taskbarshown);
+  EXPECT_EQ(mv.rooms[mv.taskbarroom].name, "taskbar");
+  EXPECT_TRUE(mv.rooms[mv.taskbarroom].has_itemmap);
+  EXPECT_EQ(mv.mousestate.rightclick, 1);  // the right button steps through the verbs
+  for (int n = 1; n <= 2; ++n) EXPECT_GT(mv.gamefonts[n].bmpcount, 0) << "font " << n;
+  EXPECT_TRUE(mv.roomchars[1].walksound_on);
+  EXPECT_NE(mv.roomchars[1].walksound, 0u);
+}
+
+TEST_F(DemoTest, EveryCatalogueEntryIsInItsArchive) {
+  load();
+  const std::pair<const char*, const Rmediaspeicher*> archives[] = {
+      {"gfx.dat", &mv.imagepool}, {"sfx.dat", &mv.soundpool}, {"music.dat", &mv.musicpool}};
+  for (const auto& [archive, pool] : archives) {
+    ZipComponent zip;
+    ASSERT_TRUE(zip.list((*game / "data" / archive).string())) << zip.error();
+    std::set<std::string> members;
+    for (const auto& m : zip.members()) members.insert(m.name);
+    std::vector<std::string> names = catalogue(*pool);
+    EXPECT_FALSE(names.empty()) << archive;
+    for (const auto& name : names) EXPECT_TRUE(members.count(name)) << archive << ": " << name;
+  }
+}
+
+TEST_F(DemoTest, EveryNameItsElementsAndScriptsUseIsThere) {
+  load();
+  const auto& g = std::as_const(mv);  // reading, so that no empty table is filled
+  auto picture = [](const std::string& name, const std::string& where) {
+    if (!name.empty()) {
+      EXPECT_NE(mediafile(name), "-1") << where << ": " << name;
+    }
+  };
+  for (int c = 1; c <= 10; ++c)
+    for (int f = 1; f <= 25; ++f) picture(g.mousestate.frame[c][f], "cursor");
+  for (int i = 1; i <= g.itemcount; ++i)
+    for (int s = 1; s <= 10; ++s)
+      for (int f = 1; f <= 25; ++f) picture(g.gameitems[i].frame[s][f][1], g.gameitems[i].name);
+  for (int t = 1; t <= 2000 && !g.gameobjs[t].name.empty(); ++t)
+    for (int s = 1; s <= 10; ++s)
+      for (int f = 1; f <= 30; ++f) {
+        picture(g.gameobjs[t].frame[s][f].image1, g.gameobjs[t].name);
+        picture(g.gameobjs[t].frame[s][f].image2, g.gameobjs[t].name);
+      }
+  for (int t = 1; t <= 300 && !g.characters[t].name.empty(); ++t)
+    for (int a = 1; a <= 36; ++a)
+      for (int f = 1; f <= 30; ++f) {
+        picture(g.characters[t].frame[a][f].image1, g.characters[t].name);
+        picture(g.characters[t].frame[a][f].image2, g.characters[t].name);
+      }
+
+  // Scripts of every kind, each with the sound list the loader unpacks for it.
+  std::vector<std::pair<std::string, const StringList*>> scripts;
+  auto sounds = [&](const StringList& exlist, const std::string& where) {
+    for (const auto& s : exlist) EXPECT_TRUE(incatalogue(g.soundpool, s)) << where << ": " << s;
+  };
+  for (int r = 1; r <= g.roomcount; ++r) {
+    const Rroom& room = g.rooms[r];
+    picture(room.mainimage, room.name);
+    picture(room.paraimage, room.name);
+    scripts.emplace_back(room.name, &room.skript);
+    sounds(room.exlist, room.name);
+    for (int o = 1; o <= room.maxobj; ++o) {
+      const Rroomobj& obj = room.objekt[o];
+      EXPECT_GT(obj.sourcenum, 0) << room.name << ": " << obj.instance << " has no type";
+      scripts.emplace_back(room.name + "/" + obj.instance, &obj.skript);
+      sounds(obj.exlist, obj.instance);
+    }
+    for (int x = 1; x <= walkmapwidth; ++x)
+      for (int y = 1; y <= walkmapheight; ++y) {
+        const Rwalkcell& cell = room.walkmap.get()[x][y];
+        if (!cell.script.allocated() || cell.script.get().empty()) continue;
+        EXPECT_EQ(cell.scriptflag, 1)
+            << room.name << " cell " << x << "," << y << " has a script the walk map does not mark";
+        scripts.emplace_back(room.name + " cell", &cell.script.get());
+      }
+  }
+  for (int c = 1; c <= g.roomcharcount; ++c) {
+    const Rroomchar& rc = g.roomchars[c];
+    EXPECT_GT(rc.sourcenum, 0) << rc.instance;
+    EXPECT_GT(roomindex(rc.iswhere), 0) << rc.instance;
+    if (!rc.walksound_name.empty()) sounds({rc.walksound_name}, rc.instance);
+    scripts.emplace_back(rc.instance, &rc.charskript);
+    sounds(rc.exlist, rc.instance);
+  }
+  for (int i = 1; i <= g.itemcount; ++i) {
+    scripts.emplace_back(g.gameitems[i].name, &g.gameitems[i].skript);
+    sounds(g.gameitems[i].exlist, g.gameitems[i].name);
+  }
+  for (int k = 1; k <= 5000 && !g.cutscenes[k].name.empty(); ++k) {
+    scripts.emplace_back(g.cutscenes[k].name, &g.cutscenes[k].skript);
+    sounds(g.cutscenes[k].exlist, g.cutscenes[k].name);
+  }
+  ASSERT_GT(scripts.size(), 20u);
+
+  // Statements that name texts, sounds and music.
+  const std::map<std::string, std::string> textkinds = {
+      {"speech", "speech"},     {"offspeech", "offspeech"},
+      {"showinfo", "showinfo"}, {"textout", "textout"},
+      {"row", "row"},           {"setstring", "setstring"}};
+  for (const auto& [where, script] : scripts) {
+    std::string text;
+    for (const auto& line : *script) text += line;
+    for (const Statement& st : statements(text)) {
+      std::string first = getfield(st.args, 1);
+      if (st.keyword == "playsound" || st.keyword == "loopsound") {
+        EXPECT_TRUE(incatalogue(g.soundpool, first)) << where << ": " << st.args;
+      }
+      if (st.keyword == "playmusic") {
+        EXPECT_TRUE(incatalogue(g.musicpool, first)) << where << ": " << st.args;
+      }
+      for (int f = 1; f <= 8; ++f) {
+        std::string field = getfield(st.args, f);
+        if (!field.starts_with("|#")) continue;
+        auto kind = textkinds.find(st.keyword);
+        ASSERT_NE(kind, textkinds.end()) << where << ": a text in " << st.keyword;
+        EXPECT_NO_THROW(langtext(field, kind->second)) << where << ": " << st.args;
+      }
+    }
+  }
+}
+
+// The game run headless from its start: the loader, the first cutscene with its
+// title card, narrator and speech, and the hand-over to the player. Disabled
+// until the room, wait, speech, text-line and focus commands are built: they
+// are still empty, so the intro runs through in one tick and loads no room.
+TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
+  mv.gametitle = "qvtest-demo-" + std::to_string(::getpid());
+  mv.gamestate = "prepreloading";
+  loophooks().readgamedat = [this] { load(); };
+  {
+    TickDriver run(1);
+    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 500)) << mv.gamestate;
+    ASSERT_TRUE(mv.cutmode.incutscene);
+    EXPECT_TRUE(run.rununtil([] { return !mv.cutmode.incutscene; }, 50 * 60))
+        << "the intro is still running";
+    run.runticks(20);
+    EXPECT_FALSE(run.closed());
+  }
+  gameinstancelock().release();
+  EXPECT_EQ(mv.focuschar, "hero");
+  ASSERT_GT(mv.currentroom, 0);
+  EXPECT_EQ(mv.rooms[mv.currentroom].name, "garden");
+  EXPECT_EQ(mv.fadestate, "voll");
+  EXPECT_EQ(mv.currentmusic, "nightwalk");
+  for (const std::string& line : messages)
+    EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace qv
