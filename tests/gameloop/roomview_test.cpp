@@ -98,7 +98,8 @@ TEST_F(RoomView, TheSlideRunsOutAndGivesTheOffset) {
   mv.slide = {240, -240};
   viewslide();
   EXPECT_EQ(mv.slide, (TPoint{228, -228}));
-  EXPECT_EQ(mv.slideoffset, (TPoint{roundtoint(640 / 250.0 * 228), roundtoint(480 / 250.0 * -228)}));
+  EXPECT_EQ(mv.slideoffset,
+            (TPoint{roundtoint(640 / 250.0 * 228), roundtoint(480 / 250.0 * -228)}));
   for (int t = 2; t <= 20; ++t) viewslide();
   EXPECT_EQ(mv.slide, (TPoint{0, 0}));
   EXPECT_EQ(mv.slideoffset, (TPoint{0, 0}));
