@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "gamedata/characterimages.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
@@ -254,26 +255,6 @@ const Rcharacter* chartype(const Rroomchar& rc) {
   return mv.characters.valid(rc.sourcenum) ? &mv.characters[rc.sourcenum] : nullptr;
 }
 
-std::vector<std::string> frameimages(const Rcharacter& type) {
-  std::vector<std::string> names;
-  if (!type.frame.allocated()) return names;
-  std::unordered_set<std::string> seen;
-  for (const auto& animation : type.frame.get())
-    for (const Rframe& f : animation)
-      for (const std::string* name : {&f.image1, &f.image2})
-        if (!name->empty() && seen.insert(*name).second) names.push_back(*name);
-  return names;
-}
-
-void loadcharacter(int slot, const Rroomchar& rc) {
-  const Rcharacter* type = chartype(rc);
-  if (type) registerimages(frameimages(*type), charcategory(slot));
-  extractsounds("cha", slot, 0);
-  mv.loadedchars.push_back(rc.instance);
-  mv.loadedcharstates.push_back("0");
-  mv.loadedcharsources.push_back(type ? type->name : rc.source);
-}
-
 bool typeloadedelsewhere(const std::string& type) {
   return std::find(mv.loadedcharsources.begin(), mv.loadedcharsources.end(), type) !=
          mv.loadedcharsources.end();
@@ -299,7 +280,7 @@ void characterimagesof(int slot) {
   const int index = loadedindex(rc.instance);
   if (inshownroom(rc)) {
     if (index == -1)
-      loadcharacter(slot, rc);
+      loadcharimages(slot);
     else
       loadedstate(index) = "0";
     return;
