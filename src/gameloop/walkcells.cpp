@@ -15,25 +15,10 @@ constexpr double farcell = 1.0e6;
 
 }  // namespace
 
-double roomcellsize(int room) {
-  const MainVars& c = mv;
-  if (c.rooms.valid(room) && c.rooms[room].doppelwalkmap) return c.halfcellsize;
-  return c.cellsize;
-}
-
 int pixelcell(double p, double cs) {
   double q = cs > 0 ? p / cs : -farcell;
   if (std::isnan(q)) q = -farcell;
   return static_cast<int>(std::trunc(std::clamp(q, -farcell, farcell))) + 1;
-}
-
-int roomnamed(std::string_view name) {
-  const MainVars& c = mv;
-  if (name.empty()) return -1;
-  const int last = std::clamp(c.roomcount, 0, maxrooms);
-  for (int r = 1; r <= last; ++r)
-    if (c.rooms[r].name == name) return r;
-  return -1;
 }
 
 bool walkmapblocked(int room, int x, int y) {

@@ -19,19 +19,6 @@ int commandchar(const Command& c, int n, int last) {
   return roomcharslot(name, last);
 }
 
-int roomnamed(std::string_view name) {
-  if (name.empty()) return -1;
-  const int last = std::min(mv.roomcount, maxrooms);
-  for (int i = 1; i <= last; ++i)
-    if (mv.rooms[i].name == name) return i;
-  return -1;
-}
-
-double roomcellsize(int room) {
-  if (mv.rooms.valid(room) && mv.rooms[room].doppelwalkmap) return mv.halfcellsize;
-  return mv.cellsize;
-}
-
 double charcellsize(const Rroomchar& rc) { return roomcellsize(roomnamed(rc.iswhere)); }
 
 TPoint cellof(const Rroomchar& rc, double cs) {

@@ -2,6 +2,8 @@
 // room a character stands in, walk-map cells and the refusal message.
 #pragma once
 
+#include "gamedata/lookups.h"
+
 #include <string_view>
 
 #include "gamedata/basetypes.h"
@@ -15,11 +17,6 @@ struct Rroomchar;
 // resolved; -1 for "\"none\"", an empty name or a name no character has.
 int commandchar(const Command& c, int n, int last = 127);
 
-// The first room 1..roomcount with that name, else -1.
-int roomnamed(std::string_view name);
-// The walk-map cell size of a room: halfcellsize in double-resolution rooms,
-// else cellsize (also for -1, no room).
-double roomcellsize(int room);
 // The cell size of the room the character stands in.
 double charcellsize(const Rroomchar& rc);
 // Trunc(position / cs) + 1 per axis; cs must be above 0.
