@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/canvas.h"
+#include "render/overlayrender.h"
 #include "render/worldrender.h"
 
 namespace qv {
@@ -13,7 +14,7 @@ namespace qv {
 struct FramePasses {
   using Pass = std::function<void(Canvas&)>;
   Pass scenepass = renderscene;  // the world, which also moves the start-up states on
-  Pass overlaypass;              // the interface (renderoverlay)
+  Pass overlaypass = renderoverlay;  // the interface
   // The screen-effect passes.
   Pass copyrender, copyrender2, pixelaterender;
   Pass warpspeedrender;
