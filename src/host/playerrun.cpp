@@ -29,6 +29,7 @@
 #include "platform/os.h"
 #include "platform/wavfile.h"
 #include "platform/windowevents.h"
+#include "render/overlayrender.h"
 #include "script/scripthooks.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +133,15 @@ bool openwindow(MainWindow& win, const PlayerOptions& o) {
   scripthooks().movepointer = [sdl](bool horizontal, int pos) {
     movepointer(sdl, horizontal, pos);
   };
+  overlayhooks().framerate = [&win] { return win.timer.framerate(); };
+  if (!o.headless) {
+    overlayhooks().cursorposition = [] {
+      TPoint p;
+      globalpointer(p.x, p.y);
+      return p;
+    };
+    overlayhooks().setcursorposition = [](TPoint p) { setglobalpointer(p.x, p.y); };
+  }
   return true;
 }
 

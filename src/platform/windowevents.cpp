@@ -143,4 +143,8 @@ MonitorSize firstmonitorsize() {
 
 void leavesignalstoprogram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
+void globalpointer(int& x, int& y) { SDL_GetGlobalMouseState(&x, &y); }
+
+void setglobalpointer(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+
 }  // namespace qv

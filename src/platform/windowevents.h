@@ -55,6 +55,9 @@ void starttextinput();
 
 // The system pointer over our windows.
 void showsystemcursor(bool on);
+// The pointer's position on the desktop in screen pixels, and moving it there.
+void globalpointer(int& x, int& y);
+void setglobalpointer(int x, int y);
 // Moves the pointer to a client position of the window on one axis.
 void movepointer(SDL_Window* window, bool horizontal, int clientpos);
 
