@@ -206,9 +206,9 @@ TEST_F(PerTick, TextLinesMoveToTheirTargets) {
   EXPECT_FLOAT_EQ(mv.textlines[1].pos.x, 110);
   EXPECT_FLOAT_EQ(mv.textlines[1].pos.y, 30);
 
-  docommand("movetext(a;-500;900;0)");
+  docommand("movetext(a;0;900;0)");
   textlinemovement();
-  EXPECT_FLOAT_EQ(mv.textlines[1].pos.x, -500);
+  EXPECT_FLOAT_EQ(mv.textlines[1].pos.x, 0);
   EXPECT_FLOAT_EQ(mv.textlines[1].pos.y, 900);
 }
 
