@@ -1,0 +1,34 @@
+// What the character commands share: the room character a field names, the
+// room a character stands in, walk-map cells and the refusal message.
+#pragma once
+
+#include <string_view>
+
+#include "gamedata/basetypes.h"
+
+namespace qv {
+
+struct Command;
+struct Rroomchar;
+
+// The room character 1..last named by field n: expanded, lower-cased, "self"
+// resolved; -1 for "\"none\"", an empty name or a name no character has.
+int commandchar(const Command& c, int n, int last = 127);
+
+// The first room 1..roomcount with that name, else -1.
+int roomnamed(std::string_view name);
+// The walk-map cell size of a room: halfcellsize in double-resolution rooms,
+// else cellsize (also for -1, no room).
+double roomcellsize(int room);
+// The cell size of the room the character stands in.
+double charcellsize(const Rroomchar& rc);
+// Trunc(position / cs) + 1 per axis; cs must be above 0.
+TPoint cellof(const Rroomchar& rc, double cs);
+
+// The walk map's bounds: cells 1..192 by 1..96.
+bool onwalkmap(int x, int y);
+
+// A statement refused because a value from the script is out of range.
+void refuse(const Command& c, std::string_view why);
+
+}  // namespace qv
