@@ -104,6 +104,7 @@ TEST_F(Processing, DeveloperPauseStillAnimatesTheCursorAndCountsTheConsoleKey) {
 
 TEST_F(Processing, BuiltInMenuFreezesTheWorldButNotTheTransitionOrPanels) {
   mv.builtinmenu = true;
+  mv.menufadein = true;  // else its fade closes it on the first tick
   mv.doubleclicktime = 10;
   mv.transitioncount = 4;
   mainscript({mark("m")});
