@@ -36,6 +36,7 @@ class InputTest : public ::testing::Test {
     o.instance = "o" + std::to_string(n);
     o.sourcenum = 1;
     o.zustand = 1;
+    o.inst_zustand = -1;
     o.position = {x, y};
     o.skript = {script.empty() ? "on (mouse) { setnum(v;1) }" : script};
     return o;

@@ -125,11 +125,11 @@ TEST_F(Pointer, MouseOnceThenMouseoutAndWalk) {
   placeobject(1, 1, 100, 100, "on (mouse) { setnum(in;1) } on (mouseout) { setnum(out;1) }");
   mousemove(0, 120, 120);
   mousemove(0, 121, 121);
-  EXPECT_EQ(mv.eventqueue, (StringList{"setnum(in;1)"}));
+  EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(in;1) "}));
   mv.infotext = "1a lamp";
   mousemove(0, 300, 300);
   EXPECT_EQ(mv.hovertarget, "walk");
-  EXPECT_EQ(mv.eventqueue, (StringList{"setnum(in;1)", "setnum(out;1)"}));
+  EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(in;1) ", "{ setnum(out;1) "}));
   EXPECT_TRUE(mv.infotext.empty());
 }
 
@@ -141,7 +141,7 @@ TEST_F(Pointer, MouseoutGoesToTheRoomTheMouseEventRanIn) {
   mousemove(0, 120, 120);
   mv.currentroom = 2;
   mousemove(0, 300, 300);
-  EXPECT_EQ(mv.eventqueue, (StringList{"setnum(first;1)"}));
+  EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(first;1) "}));
 }
 
 TEST_F(Pointer, CutsceneFiresMouseoutButNoMouse) {
@@ -150,12 +150,12 @@ TEST_F(Pointer, CutsceneFiresMouseoutButNoMouse) {
   mousemove(0, 120, 120);
   mv.cutmode.incutscene = true;
   mousemove(0, 320, 120);
-  EXPECT_EQ(mv.eventqueue, (StringList{"setnum(a;1)", "setnum(a;0)"}));
+  EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(a;1) ", "{ setnum(a;0) "}));
   mv.cutmode.incutscene = false;
   mousemove(0, 321, 121);  // no change: nothing
   EXPECT_EQ(mv.eventqueue.size(), 2u);
   mousemove(0, 120, 120);
-  EXPECT_EQ(mv.eventqueue.back(), "setnum(a;1)");
+  EXPECT_EQ(mv.eventqueue.back(), "{ setnum(a;1) ");
 }
 
 TEST_F(Pointer, HoverChangeRestoresSetAsideStatesAndDropsIntelligentVerb) {
