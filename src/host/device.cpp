@@ -80,7 +80,8 @@ bool deviceconnect(MainWindow& win) {
     win.canvas =
         GlCanvas::create(imagelist(), win.form->drawablewidth(), win.form->drawableheight(), why);
   } else {
-    why = "there is no window";
+    // The window could not be opened: keep the reason it gave.
+    why = win.devicefault.empty() ? "there is no window" : win.devicefault;
   }
   if (!win.canvas) {
     win.devicefault = why;

@@ -100,6 +100,14 @@ class WindowTest : public ::testing::Test {
     close(fds[0]);
     ASSERT_FALSE(number.empty()) << readfile(game.folder() / "xvfb.txt");
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    // The server may still be setting up when it names its display: wait until
+    // a client can connect (a loaded machine shows this).
+    bool connected = false;
+    for (int i = 0; i < 250 && !connected; ++i) {
+      connected = runprogram({"xdotool", "getdisplaygeometry"}).status == 0;
+      if (!connected) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(connected) << readfile(game.folder() / "xvfb.txt");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::create_directories(home);
