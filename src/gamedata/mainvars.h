@@ -250,6 +250,9 @@ struct MainVars {
   TPoint mousexy;
   std::string lastmousetarget;
   std::string mouseouttarget;
+  int mouseoutroom = -1;
+  std::string releasetarget;
+  int releaseroom = -1, releasesubroom = -1, releasecoinroom = -1;
   bool mouseshown = true;
   bool mousedisabled = false;
   std::string infotext;

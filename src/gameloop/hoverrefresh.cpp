@@ -1,10 +1,13 @@
-// The pointer's hover state.
+// The hover refresh, from the window position of the last pointer move.
 #include "gameloop/hoverrefresh.h"
+
+#include "gameloop/pointer.h"
 
 namespace qv {
 
 void hoverrefresh() {
-  // not built yet
+  const TPoint p = lastpointerposition();
+  mousemove(0, p.x, p.y);
 }
 
 }  // namespace qv

@@ -1,5 +1,4 @@
-// The pointer's hover state.
-// Not built yet: each step below is still empty and does nothing.
+// Running the hover again where the pointer stands.
 #pragma once
 
 namespace qv {

@@ -1,26 +1,211 @@
-// The keyboard and wheel routines.
+// The keyboard and wheel routines: text entry, Esc, the developer keys, the
+// console and menu hand-offs, and the key-state table.
 #include "gameloop/keyboard.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gamedata/mainvars.h"
+#include "gamedata/numbers.h"
+#include "gameloop/console.h"
+#include "gameloop/hovertargets.h"
+#include "gameloop/menu.h"
+#include "gameloop/skipspeech.h"
+#include "script/commandexecutor.h"
 
 namespace qv {
 
-void keydown(std::uint16_t, TShiftState) {
-  // not built yet
+namespace {
+
+constexpr int escape = 27;
+constexpr int consolekeycode = 220;
+
+bool ingame() { return mv.gamestate == "ingame"; }
+
+// The text the entry edits, or null when its variable slot is out of range.
+std::string* entrytext() {
+  const int slot = mv.textentry.giveover;
+  return mv.gameints.valid(slot) ? &mv.gameints[slot].text : nullptr;
 }
 
-void keypress(std::uint16_t) {
-  // not built yet
+// A cursor left beyond the text (the script changed the variable) stands at its end.
+int entrycursor(const std::string& text) {
+  return std::clamp(mv.textentry.cursorpos, 0, static_cast<int>(text.size()));
 }
 
-void keyup(std::uint16_t) {
-  // not built yet
+void entrykey(int key) {
+  Entertextstuff& te = mv.textentry;
+  std::string* text = entrytext();
+  const int length = text ? static_cast<int>(text->size()) : 0;
+  switch (key) {
+    case 37:
+      if (te.cursorpos > 0) --te.cursorpos;
+      break;
+    case 39:
+      if (te.cursorpos < length) ++te.cursorpos;
+      break;
+    case 35: te.cursorpos = length; break;
+    case 36: te.cursorpos = 0; break;
+    case 13: te.active = false; break;
+    case escape:
+      if (text) *text = te.backup;
+      te.active = false;
+      break;
+    default: break;
+  }
+}
+
+bool entryrefuses(std::uint16_t ch) {
+  switch (ch) {
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case 127:
+    case 182: return true;
+    default: return ch <= 31 || ch > 255;
+  }
+}
+
+void entrytyped(std::uint16_t ch) {
+  Entertextstuff& te = mv.textentry;
+  std::string* text = entrytext();
+  if (!text) return;
+  const int cursor = entrycursor(*text);
+  if (ch == 8) {
+    if (cursor > 0) {
+      text->erase(static_cast<std::size_t>(cursor - 1), 1);
+      te.cursorpos = cursor - 1;
+    }
+    return;
+  }
+  if (entryrefuses(ch) || static_cast<int>(text->size()) >= te.maxchar) return;
+  text->insert(static_cast<std::size_t>(cursor), 1, static_cast<char>(ch));
+  te.cursorpos = cursor + 1;
+}
+
+void skipcutscene() {
+  mv.waitcount = 0;
+  mv.cutmode.jumpover = true;
+  skipspeech();
+}
+
+// Esc outside cutscenes: the game's own menu room, else the built-in menu.
+void escapemenu() {
+  if (!mv.ownmenu) {
+    togglebuiltinmenu();
+    return;
+  }
+  if (mv.subroomopen && !mv.menuroomopen) {
+    docommand("return()");
+  } else if (mv.menuroomopen) {
+    docommand("return()");
+    mv.menuroomopen = false;
+  } else if (!mv.subroomopen) {
+    docommand("subroom (" + mv.menuroomname + ";" + inttostr(mv.menufadetime * 20LL) + ")");
+    mv.menuroomopen = true;
+  }
+}
+
+bool menumayopen() {
+  const Rtextmode& tm = mv.textmode;
+  return !mv.cutmode.incutscene && mv.fadestate == "voll" && (!tm.intextscene || tm.phase == 2) &&
+         mv.menuenabled;
+}
+
+bool verbwheel() {
+  const Rmouse& m = mv.mousestate;
+  return m.usewheel && m.rightclick == 1 && !mv.cutmode.incutscene && !m.intelligent;
+}
+
+}  // namespace
+
+void keydown(std::uint16_t key, TShiftState) {
+  if (!ingame()) return;
+  if (mv.textentry.active) {
+    entrykey(key);
+    return;
+  }
+  if (mv.developermode) {
+    if (key == 107 && mv.gamespeed < 3.0) mv.gamespeed += 0.1;
+    if (key == 109 && mv.gamespeed > 1.0) mv.gamespeed -= 0.1;
+  }
+  if (key == consolekeycode) {
+    if (mv.developermode)
+      toggleconsole();
+    else
+      mv.consolekeyheld = true;
+  }
+  if (key == escape && mv.konsole.active) {
+    closeconsole();
+    return;
+  }
+  if (key == escape && mv.cutmode.incutscene) skipcutscene();
+  if (key == escape && menumayopen()) escapemenu();
+  if (mv.konsole.active) {
+    consolekey(key);
+    return;
+  }
+  if (key == escape) {
+    if (mv.videoticks > 0) docommand("stopavi()");
+    mv.timewait = false;
+  }
+  if (key == consolekeycode || !mv.keystate.valid(key)) return;
+  Rkeystate& k = mv.keystate[key];
+  if (k.held != 0) return;  // auto-repeat of a held key
+  k.down = 1;
+  k.held = 1;
+  k.lifetime = 10;
+}
+
+void keypress(std::uint16_t ch) {
+  if (!ingame()) return;
+  if (mv.konsole.active) {
+    consoletyped(ch);
+    return;
+  }
+  if (mv.textentry.active) {
+    entrytyped(ch);
+    return;
+  }
+  menutyped(ch);
+}
+
+void keyup(std::uint16_t key) {
+  if (!ingame()) return;
+  if (key == consolekeycode) {
+    if (!mv.developermode && mv.consolekeytime > 100) {
+      mv.developermode = true;
+      mv.consolekeytime = 0;
+    }
+    mv.consolekeyheld = false;
+  }
+  if (mv.developermode) {
+    if (key == 122) mv.gameinfo = !mv.gameinfo;
+    if (key == 19) mv.devpause = !mv.devpause;
+  }
+  if (mv.gameinfo) {
+    if (key == 'N') mv.gameinfopage = mv.gameinfomore ? mv.gameinfopage + 1 : 1;
+    if (key >= '1' && key <= '3') {
+      mv.gameinfokind = key - '0';
+      mv.gameinfopage = 1;
+    }
+  }
+  if (key != consolekeycode && mv.keystate.valid(key)) mv.keystate[key].held = 0;
 }
 
 void wheeldown() {
-  // not built yet
+  if (!ingame()) return;
+  mv.mousestate.wheelisdown = 10;
+  if (verbwheel()) selectverbslot(nextverbslot(mv.mousestate.currentbefehl));
 }
 
 void wheelup() {
-  // not built yet
+  if (!ingame()) return;
+  mv.mousestate.wheelisup = 10;
+  if (verbwheel()) selectverbslot(previousverbslot(mv.mousestate.currentbefehl));
 }
 
 }  // namespace qv

@@ -2,11 +2,16 @@
 // "mouse"/"mouseout" events of what it enters and leaves.
 #pragma once
 
+#include "gamedata/basetypes.h"
 #include "gameloop/shiftstate.h"
 
 namespace qv {
 
 // x and y are window client pixels, scaled by the viewport; shift is not read.
 void mousemove(TShiftState shift, int x, int y);
+
+// The window position of the last pointer move the game saw, for running the
+// hover again where the pointer stands.
+TPoint lastpointerposition();
 
 }  // namespace qv

@@ -279,7 +279,7 @@ TEST_F(Sources, EndOfACutsceneRefreshesTheHoverAndAfterASkipRunsWhatItDeferred) 
   EXPECT_EQ(ran, (std::vector<std::string>{"setstring", "playmusic", "loadroom"}));
   EXPECT_EQ(mv.cutmode.lastmusic, "");
   EXPECT_EQ(mv.cutmode.lastroom, "");
-  EXPECT_EQ(mv.lastmousetarget, "aaaaaaaaaaaaaaaaaaaaaa");
+  EXPECT_EQ(mv.lastmousetarget, "walk");  // the hover ran again, over free floor
 }
 
 TEST_F(Sources, CutsceneOfNoKnownNameEndsInsteadOfLockingThePlayerOut) {
