@@ -1,5 +1,6 @@
 // Screenshots of the fixture game compared with the golden images under
-// tests/golden/: the loading screen and the first room. UPDATE_GOLDEN=1 writes
+// tests/golden/: the loading screen, and the first room with the hero's speech
+// in the game's font 1. UPDATE_GOLDEN=1 writes
 // the shots as the new golden images.
 #include <gtest/gtest.h>
 
