@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "gamedata/errors.h"
+#include "gamedata/mainvars.h"
 
 namespace qv {
 
@@ -93,6 +94,10 @@ std::string safepath(std::string_view folder, std::string_view name) {
     if (sameignoringcase(entry, name) && (best.empty() || entry < best)) best = entry;
   }
   return best.empty() ? exact : joinpath(folder, best);
+}
+
+std::string datafolder() {
+  return mv.datapath.empty() ? joinpath(mv.exepath, "data") : mv.datapath;
 }
 
 }  // namespace qv

@@ -27,4 +27,7 @@ bool issafename(std::string_view name);
 // case is found (the original file system ignored case).
 std::string safepath(std::string_view folder, std::string_view name);
 
+// The game's data folder: mv.datapath when it is set, else exepath + "/data".
+std::string datafolder();
+
 }  // namespace qv

@@ -43,7 +43,7 @@ class Batch {
   void extract() {
     if (names_.empty()) return;
     ZipComponent& zip = zipmaster();
-    if (!zip.list(joinpath(joinpath(mv.exepath, "data"), archive_))) {
+    if (!zip.list(joinpath(datafolder(), archive_))) {
       logengine(zip.error());
       return;
     }

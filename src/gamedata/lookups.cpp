@@ -1,6 +1,8 @@
 // Finding game elements by name, and the cache of recently used number variables.
 #include "gamedata/lookups.h"
 
+#include <algorithm>
+
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
 
@@ -37,6 +39,21 @@ bool pushrecent(std::string_view name, int slot) {
     mv.recentnums[i] = mv.recentnums[i - 1];
   mv.recentnums[1] = Rrecentnum{std::string(name), slot};
   return true;
+}
+
+int roomnamed(std::string_view name) {
+  const MainVars& c = mv;
+  if (name.empty()) return -1;
+  const int last = std::clamp(c.roomcount, 0, maxrooms);
+  for (int r = 1; r <= last; ++r)
+    if (c.rooms[r].name == name) return r;
+  return -1;
+}
+
+double roomcellsize(int room) {
+  const MainVars& c = mv;
+  if (c.rooms.valid(room) && c.rooms[room].doppelwalkmap) return c.halfcellsize;
+  return c.cellsize;
 }
 
 }  // namespace qv

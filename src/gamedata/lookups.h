@@ -13,4 +13,9 @@ int charindex(std::string_view name);  // slot 1..300, else -1
 std::string mediafile(std::string_view name);
 bool pushrecent(std::string_view name, int slot);
 
+// The room in use (1..roomcount) of that name, else -1.
+int roomnamed(std::string_view name);
+// The walk-map cell size of a room: halfcellsize for half-size cells, else cellsize.
+double roomcellsize(int room);
+
 }  // namespace qv

@@ -81,10 +81,28 @@ struct MainVars {
   int screenheight = 0;
   bool widescreen = false;
   TRect viewport;
+  // The game's data folder: exepath + "/data" unless the command line names another.
+  std::string datapath;
   int noisetarget = -1;
   int colornoisetarget = -1;
   int scanlinetarget = -1;
   int fadetarget = -1;
+  // The other render targets (indexes of the canvas's targets, -1 until made);
+  // pairs are member + frameparity and member + (frameparity xor 1).
+  int targetsize = 0;  // side of the scene-sized targets
+  int scenetarget = -1;
+  int overlaytarget = -1;
+  int halftarget = -1;
+  int quartertarget = -1;
+  int eighthtarget = -1;
+  int ghosttarget = -1;  // 5, not paired
+  int worktarget = -1;   // 8: four pairs
+  int masktarget = -1;
+  int fxshapeslot = 1;
+  int fxshapestyle = 0;
+  int systemfontindex = -1;
+  // The "drugged" corners saved with each motion-blur ghost, [slot][corner].
+  Arr<Arr<TPoint, 1, 4>, 1, 5> ghostcorners;
   bool linearfilter = true;
   bool smoothscaling = true;
   int tickcount = 0;

@@ -59,7 +59,7 @@ void stage(int n) {
   if (loaderhooks().progress) loaderhooks().progress(n);
 }
 
-std::string datafile(const char* name) { return joinpath(joinpath(mv.exepath, "data"), name); }
+std::string datafile(const char* name) { return joinpath(datafolder(), name); }
 
 // Lists the archive and extracts every member into folder; a failure names
 // the archive.

@@ -25,7 +25,7 @@ LoaderHooks& loaderhooks();
 // The stage messages, 1..17.
 const std::string& stagemessage(int stage);
 
-// Reads exepath/data into the game. True when gamestate is "loadingdone";
+// Reads the data folder (datafolder()) into the game. True when gamestate is "loadingdone";
 // false after a refused version or a load error, both shown in the error
 // dialog, with gamerefused set and the window asked to close.
 bool readgamedat();

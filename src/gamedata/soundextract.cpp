@@ -60,7 +60,7 @@ void extractsounds(std::string_view kind, int a, int b) {
   if (members.empty()) return;
 
   ZipComponent& zip = zipmaster();
-  if (!zip.list(joinpath(joinpath(mv.exepath, "data"), "sfx.dat"))) {
+  if (!zip.list(joinpath(datafolder(), "sfx.dat"))) {
     logengine(zip.error());
     return;
   }

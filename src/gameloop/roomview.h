@@ -1,6 +1,5 @@
 // Per-tick room view: lights and alphas, view slide and shake, object movement, the room
-// transition, scrolling, camera and character images. Not built yet: each step below is still empty
-// and does nothing.
+// transition, scrolling, camera and character images.
 #pragma once
 
 namespace qv {

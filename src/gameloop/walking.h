@@ -1,5 +1,4 @@
 // Per-tick walking and animation of room characters, items, particles and placed objects.
-// Not built yet: each step below is still empty and does nothing.
 #pragma once
 
 namespace qv {

@@ -49,7 +49,7 @@ void extractsound(const std::string& sound, const std::string& member) {
   mv.extractedsounds.push_back(sound);
   ZipComponent& zip = zipmaster();
   zip.extrbasedir = mv.temppath;
-  if (!zip.list(joinpath(joinpath(mv.exepath, "data"), "sfx.dat"))) {
+  if (!zip.list(joinpath(datafolder(), "sfx.dat"))) {
     logengine(zip.error());
     return;
   }

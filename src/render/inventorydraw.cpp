@@ -48,15 +48,14 @@ RItem* findinventoryitem(const std::string& name) {
   return nullptr;
 }
 
-// The first image of the item's current frame, under "ite".
+}  // namespace
+
 const Rimg* itemimage(const RItem& item) {
   if (!item.frame.allocated() || item.zustand < 1 || item.zustand > 10) return nullptr;
   const int pos = item.ani_pos[item.zustand];
   if (pos < 1 || pos > 25) return nullptr;
   return imageslot(findimagecached("ite", item.frame.get()[item.zustand][pos][1]));
 }
-
-}  // namespace
 
 void drawinventory(std::string_view charname, int room, int barheight, int baroffset,
                    std::uint32_t colour, int alpha, int offsetx, int offsety) {

@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gamedata/records.h"
+
 namespace qv {
+
+// The first image of the item's current frame (state zustand, frame
+// ani_pos[zustand]) under "ite"; nullptr when the state, frame or image is missing.
+const Rimg* itemimage(const RItem& item);
 
 // The list of character charname ("\"none\"": the character-less lists) chosen
 // by inventorynum, from its scroll position, on the grid of room `room`. barheight

@@ -57,7 +57,7 @@ bool inworkfolder(const std::string& file) {
 void extractmembers(std::vector<std::string> members) {
   if (members.empty()) return;
   ZipComponent& zip = zipmaster();
-  if (!zip.list(joinpath(joinpath(mv.exepath, "data"), "gfx.dat"))) {
+  if (!zip.list(joinpath(datafolder(), "gfx.dat"))) {
     logengine(zip.error());
     return;
   }
@@ -68,13 +68,11 @@ void extractmembers(std::vector<std::string> members) {
 
 }  // namespace
 
-void registerroomimages(int room, std::string_view category, bool parallax) {
-  if (!mv.rooms.valid(room)) return;
-  const ImageNames names = roomimagenames(mv.rooms[room], parallax);
+void registerimages(const std::vector<std::string>& names, std::string_view category) {
   std::vector<std::string> members;
   std::unordered_set<std::string> listed;
-  for (const std::string& name : names.names()) {
-    if (findimage(category, name, false) != -1) continue;
+  for (const std::string& name : names) {
+    if (name.empty() || findimage(category, name, false) != -1) continue;
     const std::string file = mediafile(name);
     // A "*" or "?" would make the name a pattern for the zip component.
     if (file == "-1" || !issafename(file) || file.find_first_of("*?") != std::string::npos ||
@@ -83,7 +81,12 @@ void registerroomimages(int room, std::string_view category, bool parallax) {
     if (listed.insert(file).second) members.push_back(file);
   }
   extractmembers(std::move(members));
-  for (const std::string& name : names.names()) findimage(category, name, true);
+  for (const std::string& name : names) findimage(category, name, true);
+}
+
+void registerroomimages(int room, std::string_view category, bool parallax) {
+  if (!mv.rooms.valid(room)) return;
+  registerimages(roomimagenames(mv.rooms[room], parallax).names(), category);
 }
 
 }  // namespace qv

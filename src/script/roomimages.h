@@ -2,9 +2,15 @@
 // work folder when missing there, then registered in the image table.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
+
+// Each image of names that is not registered under the category: its file is
+// extracted when the work folder lacks it (all in one pass), then it is registered.
+void registerimages(const std::vector<std::string>& names, std::string_view category);
 
 // The room's main image (and its parallax image when asked for) and the frame
 // images of the object type of every placed object, under the category ("roo"

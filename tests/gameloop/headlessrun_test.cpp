@@ -1,5 +1,6 @@
-// A small game run headless from the start-up to "ingame" and through its
-// first cutscene: two runs with the same seed end in the same state.
+// A stand-in loader's game run headless from the start-up to "ingame" and
+// through its first cutscene, drawing random numbers: two runs with the same
+// seed end in the same state, another seed in another.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -104,6 +104,7 @@ TEST_F(Processing, DeveloperPauseStillAnimatesTheCursorAndCountsTheConsoleKey) {
 
 TEST_F(Processing, BuiltInMenuFreezesTheWorldButNotTheTransitionOrPanels) {
   mv.builtinmenu = true;
+  mv.menufadein = true;  // else its fade closes it on the first tick
   mv.doubleclicktime = 10;
   mv.transitioncount = 4;
   mainscript({mark("m")});
@@ -128,6 +129,7 @@ TEST_F(Processing, TransitionFromEmptyScreenToPendingActionAndFadeIn) {
   // As after a fade-out reached "leer": the action runs four ticks later, and
   // the room it loads sets the countdown to 6, one tick before the fade-in.
   mv.fadestate = "leer";
+  mv.transitionstyle = 1;  // a fade-in that lasts longer than a tick
   mv.transitioncount = 5;
   mv.pendingaction = "loadroom (hall)";
   int loadedon = 0;

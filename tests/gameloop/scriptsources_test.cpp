@@ -134,8 +134,8 @@ TEST_F(Sources, TimersStandStillInCutscenesTextScenesTransitionsAndTheMenuRoom) 
   } cases[] = {
       {"cutscene", [] { cutscene({"wait(1)"}); }},
       {"text scene", [] { mv.textmode.intextscene = true; }},
-      {"fading out", [] { mv.fadestate = "fadeout"; }},
-      {"fading in", [] { mv.fadestate = "fadein"; }},
+      {"fading out", [] { mv.fadestate = "fadeout"; mv.transitionstyle = 1; mv.fadevalue = 255; }},
+      {"fading in", [] { mv.fadestate = "fadein"; mv.transitionstyle = 1; }},
       {"menu room", [] { mv.menuroomopen = true; }},
   };
   for (const Case& c : cases) {
@@ -270,6 +270,7 @@ TEST_F(Sources, EndOfACutsceneRefreshesTheHoverAndAfterASkipRunsWhatItDeferred) 
   mv.cutmode.jumpover = true;
   mv.cutmode.lastmusic = "playmusic(theme)";
   mv.cutmode.lastroom = "loadroom(hall)";
+  mv.transitionstyle = 1;  // the deferred room load only starts its fade-out this tick
   settimerspeed(10000);
   tick();
   EXPECT_FALSE(mv.cutmode.incutscene);

@@ -113,6 +113,7 @@ TEST_F(TextScene, NothingIsBuiltWhileSomeoneTalksOrTheSceneIsEnding) {
   tick();
   EXPECT_EQ(mv.textmode.phase, 1);
   mv.offspeechtime = 0;
+  mv.textscenefadetime = mv.textscenefade = 5;  // the choices are still fading out
   mv.textsceneending = true;
   tick();
   EXPECT_EQ(mv.textmode.phase, 1);

@@ -1,0 +1,20 @@
+// Taking named members out of one of the game's media archives (data/gfx.dat,
+// data/sfx.dat, ...) into the work folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// Extracts the members from the data folder's archive into temppath through the
+// program's zip component (whose password the loader set); nothing happens for
+// an empty list. A missing archive or a failed member is logged.
+void extractmembers(std::string_view archive, std::vector<std::string> members);
+
+// True when the work folder holds the file (its name compared without regard
+// to ASCII case); false for a name that is not one plain file name.
+bool inworkfolder(std::string_view file);
+
+}  // namespace qv

@@ -1,0 +1,179 @@
+// Frame composition.
+#include "host/compose.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "gamedata/mainvars.h"
+#include "gamedata/numbers.h"
+#include "host/hostvars.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFFFFu;
+constexpr std::uint32_t black = 0xFF000000u;
+
+using Corners = std::array<TPoint, 4>;  // top-left, top-right, bottom-right, bottom-left
+
+Quad viewportquad(const TRect& v) { return rectquad(v.left, v.top, v.right, v.bottom); }
+
+// The main quad of the picture: the viewport with every corner pushed outward
+// by its offset, shifted by the zoom.
+Quad mainquad(const TRect& v, const Corners& c, int sx, int sy) {
+  auto p = [](int x, int y) { return PointF{static_cast<float>(x), static_cast<float>(y)}; };
+  return {p(v.left - c[0].x - sx, v.top - c[0].y - sy),
+          p(v.right + c[1].x - sx, v.top - c[1].y - sy),
+          p(v.right + c[2].x - sx, v.bottom + c[2].y - sy),
+          p(v.left - c[3].x - sx, v.bottom + c[3].y - sy)};
+}
+
+// Flip turns the quad upside down, mirror left to right; flip goes first.
+Quad flipped(Quad q, bool flip, bool mirror) {
+  if (flip) {
+    std::swap(q[0].y, q[2].y);
+    std::swap(q[1].y, q[3].y);
+  }
+  if (mirror) {
+    std::swap(q[0].x, q[1].x);
+    std::swap(q[2].x, q[3].x);
+  }
+  return q;
+}
+
+Quad grown(Quad q, float by) {
+  q[0].x -= by, q[0].y -= by;
+  q[1].x += by, q[1].y -= by;
+  q[2].x += by, q[2].y += by;
+  q[3].x -= by, q[3].y += by;
+  return q;
+}
+
+Corners druggedcorners() {
+  const Reffects& e = mv.effects;
+  return {e.drugged_current[1], e.drugged_current[2], e.drugged_current[3], e.drugged_current[4]};
+}
+
+int bloomblend(int kind) {
+  switch (kind) {
+    case 1: return beAdd;
+    case 2: return beInvMultiply;
+    case 3: return beNormal;
+    case 4: return beMultiply;
+    case 5: return beSrcColorAdd;
+    default: return beNormal;
+  }
+}
+
+int bloomlayers(int kind) {
+  if (kind == 2) return 3;
+  return kind >= 4 ? 2 : 6;
+}
+
+std::uint32_t whitewithalpha(std::uint32_t alpha) { return alpha << 24 | 0xFFFFFFu; }
+
+}  // namespace
+
+bool druggedatrest() {
+  const Reffects& e = mv.effects;
+  if (e.drugged_on) return false;
+  for (const TPoint& c : e.drugged_current)
+    if (c.x != 0 || c.y != 0) return false;
+  return true;
+}
+
+void composeframe(Canvas& canvas) {
+  const Reffects& e = mv.effects;
+  const int w = mv.screenwidth;
+  const int h = mv.screenheight;
+  const TRect& v = mv.viewport;
+  const bool shown = mv.fadestate != "leer";
+
+  canvas.setmipmapping(true);
+  canvas.setantialias(mv.linearfilter);
+
+  // Corners: the "drugged" offsets, the right and bottom ones grown by the zoom.
+  Corners c = druggedcorners();
+  const double z = e.zoom_current;
+  const int gx = roundtoint(w / 100.0 * z - w);
+  const int gy = roundtoint(h / 100.0 * z - h);
+  c[1].x += gx;
+  c[2].x += gx;
+  c[2].y += gy;
+  c[3].y += gy;
+  const int sx = roundtoint(e.zoom_x / 100.0 * z) - e.zoom_x;
+  const int sy = roundtoint(e.zoom_y / 100.0 * z) - e.zoom_y;
+
+  if (e.classicdark) canvas.fillrect(0, 0, w, h, 0xFF222222u, beNormal);
+
+  int source = mv.scenetarget;
+  int d = 1;
+  if (e.pixelate_on) {
+    switch (e.pixelate_level) {
+      case 1: source = mv.halftarget, d = 2; break;
+      case 2: source = mv.quartertarget, d = 4; break;
+      case 3: source = mv.eighthtarget, d = 8; break;
+      default: break;
+    }
+  }
+
+  int blend = beNormal;
+  if (shown && e.negative_on) {
+    canvas.fillrect(v.left, v.top, v.right - v.left, v.bottom - v.top, white, beNormal);
+    blend = beInvMultiply;
+  }
+
+  const Quad sourcequad = rectquad(0, 0, w / d, h / d);
+  canvas.usetarget(source + mv.frameparity, sourcequad);
+
+  if (mv.gamestate != "ingame") {
+    if (!e.flip_on && !e.mirror_on) canvas.texmap(viewportquad(v), colors4(white), beNormal);
+    return;
+  }
+
+  const Quad q = mainquad(v, c, sx, sy);
+  canvas.texmap(flipped(q, e.flip_on, e.mirror_on), colors4(white), blend);
+
+  if (shown && e.bloom_intensity > 0) {
+    blend = bloomblend(e.bloom_type);
+    // The strength sits in the alpha byte; the fade factor scales it.
+    const double scaled = roundhalfeven(static_cast<double>(e.bloom_alpha) * e.bloom_intensity);
+    const auto alpha = static_cast<std::uint32_t>(static_cast<std::uint64_t>(scaled) >> 24);
+    const Colors4 layer = colors4(whitewithalpha(alpha & 0xFF));
+    for (int i = 1; i <= bloomlayers(e.bloom_type); ++i) {
+      canvas.usetarget(source + mv.frameparity, sourcequad);
+      canvas.texmap(flipped(grown(q, 4.0f * i), e.flip_on, e.mirror_on), layer, blend);
+    }
+  }
+
+  if (e.motionblur_on && shown && e.motionblur_count2 > 10) {
+    const Colors4 ghost = colors4(whitewithalpha(e.motionblur_alpha >> 24));
+    const bool rest = druggedatrest();
+    for (int k = 4; k >= 1; --k) {
+      int s = e.motionblur_count1 + k - 1;
+      if (s > 5) s -= 5;
+      if (s < 1 || s > 5) continue;
+      if (!rest) {
+        const auto& saved = mv.ghostcorners[s];
+        c = {saved[1], saved[2], saved[3], saved[4]};
+      }
+      canvas.usetarget(mv.ghosttarget + s - 1, rectquad(0, 0, w, h));
+      canvas.texmap(flipped(mainquad(v, c, sx, sy), e.flip_on, e.mirror_on), ghost, blend);
+    }
+  }
+
+  canvas.usetarget(mv.overlaytarget + mv.frameparity, rectquad(0, 0, w, h));
+  canvas.texmap(viewportquad(v), colors4(white), beNormal);
+
+  const int mw = hv().monitorwidth;
+  const int mh = hv().monitorheight;
+  if (v.left > 0) canvas.fillrect(0, 0, v.left, mh, black, beNormal);
+  if (v.right < mw) canvas.fillrect(v.right, 0, v.left + 10, mh, black, beNormal);
+  if (v.top > 0) canvas.fillrect(0, 0, mw, v.top, black, beNormal);
+  if (v.bottom < mh) canvas.fillrect(0, v.bottom, mw, v.top + 10, black, beNormal);
+}
+
+}  // namespace qv

@@ -1,0 +1,175 @@
+// The graphics device and its resources.
+#include "host/device.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "gamedata/codepage.h"
+#include "gamedata/errors.h"
+#include "gamedata/folders.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
+#include "host/hostvars.h"
+#include "host/shutdown.h"
+#include "platform/glcanvas.h"
+#include "platform/imagelist.h"
+#include "platform/os.h"
+#include "platform/systeminfo.h"
+#include "render/drawdevice.h"
+#include "render/systemfont.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+
+namespace {
+
+// The file in the data folder under its own name or one that differs only in
+// case; empty when there is none.
+std::string datafile(const std::string& name) {
+  try {
+    const std::string p = safepath(datafolder(), name);
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) ? p : std::string();
+  } catch (const InOutError&) {
+    return {};
+  }
+}
+
+Rimg loadpicture(const std::string& file, const char* name) {
+  Rimg r;
+  r.name = name;
+  std::string why;
+  r.id = imagelist().addfromfile(file, name, false, why);
+  if (r.id < 0) {
+    logengine(why);
+  } else {
+    r.width = imagelist().width(r.id);
+    r.height = imagelist().height(r.id);
+  }
+  return r;
+}
+
+}  // namespace
+
+bool devicecreate(MainWindow& win) {
+  if (win.connected) return true;
+  win.connected = true;
+  win.device = DeviceState::connecting;
+  mv.frameparity = 0;
+  return true;
+}
+
+bool deviceconnect(MainWindow& win) {
+  switch (win.device) {
+    case DeviceState::ready: return true;
+    case DeviceState::none:
+    case DeviceState::fault: return false;
+    case DeviceState::connecting: break;
+  }
+  win.device = DeviceState::fault;
+  if (hv().providerid == 0) {
+    win.devicefault = "config.cfg names no graphics device";
+    return false;
+  }
+  std::string why;
+  if (win.makecanvas) {
+    win.canvas = win.makecanvas(why);
+  } else if (win.form) {
+    win.canvas =
+        GlCanvas::create(imagelist(), win.form->drawablewidth(), win.form->drawableheight(), why);
+  } else {
+    // The window could not be opened: keep the reason it gave.
+    why = win.devicefault.empty() ? "there is no window" : win.devicefault;
+  }
+  if (!win.canvas) {
+    win.devicefault = why;
+    return false;
+  }
+  if (!createresources(win)) {
+    win.devicefault = "the system font could not be loaded";
+    return false;
+  }
+  win.device = DeviceState::ready;
+  setdrawcanvas(win.canvas.get());
+  return true;
+}
+
+bool createresources(MainWindow& win) {
+  // The system font (font 100 of the text routines).
+  std::string why;
+  systemfont().unload();
+  mv.systemfontindex = -1;
+  if (systemfont().load(joinpath(datafolder(), "font.png"), joinpath(datafolder(), "font.xml"),
+                        imagelist(), why))
+    mv.systemfontindex = 0;
+  else
+    logengine(why);
+
+  // The loading picture: the last of these that exists wins.
+  setcurrentfolder(datafolder());
+  std::string loading;
+  for (const char* name : {"loading.bmp", "loading.gif", "loading.jpg", "loading.png"})
+    if (std::string p = datafile(name); !p.empty()) loading = p;
+  if (!loading.empty())
+    mv.loadingimage = loadpicture(loading, "sys_loading");
+  else
+    mv.loadingimagedrawn = true;
+
+  mv.holeimage = loadpicture(joinpath(datafolder(), "hole.png"), "sys_hole");
+
+  createrendertargets(*win.canvas);
+  mv.devicename = win.canvas->description();
+  return mv.systemfontindex != -1;
+}
+
+void createrendertargets(Canvas& canvas) {
+  DrawDevice& shapes = drawdevice();
+  shapes.shapetargets.fill(-1);
+  shapes.shapetargets2.fill(-1);
+  const int s = scenetargetside(mv.screenwidth, mv.screenheight);
+  mv.targetsize = s;
+  mv.scenetarget = canvas.addtargets(2, s);
+  mv.overlaytarget = canvas.addtargets(2, s);
+  mv.noisetarget = canvas.addtargets(8, 512);
+  mv.colornoisetarget = canvas.addtargets(8, 512);
+  mv.scanlinetarget = canvas.addtargets(1, 512);
+  mv.halftarget = canvas.addtargets(2, s / 2);
+  mv.quartertarget = canvas.addtargets(2, s / 4);
+  mv.eighthtarget = canvas.addtargets(2, s / 8);
+  mv.ghosttarget = canvas.addtargets(5, s);
+  mv.worktarget = canvas.addtargets(8, s);
+  mv.fadetarget = canvas.addtargets(1, s);
+  mv.masktarget = canvas.addtargets(2, s);
+  for (int k = 1; k <= 3; ++k) shapes.shapetargets[k] = canvas.addtargets(2, s);
+  for (int k = 1; k <= 3; ++k) shapes.shapetargets2[k] = canvas.addtargets(2, s);
+}
+
+void devicedestroy(MainWindow& win) {
+  win.timer.setenabled(false);
+  setdrawcanvas(nullptr);
+  drawdevice() = DrawDevice{};
+  win.canvas.reset();
+  systemfont().unload();
+  imagelist().clear();
+  win.device = DeviceState::none;
+  win.connected = false;
+}
+
+std::string devicefailmessage() {
+  return "Could not initialize Render Device. " + osversion() + " " + mv.devicename;
+}
+
+void devicefailed(MainWindow& win) {
+  win.timer.setenabled(false);
+  if (!win.devicefault.empty()) {
+    logengine("graphics device: " + win.devicefault);
+    std::fprintf(stderr, "player: graphics device: %s\n", win.devicefault.c_str());
+  }
+  showmessage(MessageKind::information, toutf8(hv().title), devicefailmessage());
+  win.exitcode = 1;
+  formclose(win, CloseOrigin::devicefailed);
+}
+
+}  // namespace qv

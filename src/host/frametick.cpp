@@ -1,0 +1,148 @@
+// The frame tick.
+#include "host/frametick.h"
+
+#include "gamedata/mainvars.h"
+#include "gameloop/processing.h"
+#include "host/compose.h"
+#include "host/device.h"
+#include "host/framepasses.h"
+#include "host/hostvars.h"
+#include "host/shutdown.h"
+#include "host/terminationsignals.h"
+#include "render/drawdevice.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t opaquewhite = 0xFFFFFFFFu;
+constexpr std::uint32_t opaqueblack = 0xFF000000u;
+
+// One pass into one target.
+void renderto(Canvas& canvas, const FramePasses::Pass& pass, int target, bool clear,
+              std::uint32_t background = 0) {
+  canvas.begintarget(target, background, clear);
+  if (pass) pass(canvas);
+}
+
+bool heaton() { return mv.effects.heat_on || mv.effects.heat_fadecount > 0; }
+
+// The motion-blur ghost slot 1..5 that the next capture writes.
+int& ghostslot() { return mv.effects.motionblur_count1; }
+
+void fxshapepasses(Canvas& canvas, int p2) {
+  if (!mv.fxshapesenabled || mv.currentroom <= 0 ||
+      !Table<Rroom, 1, maxrooms>::valid(mv.currentroom))
+    return;
+  const Rroom& room = mv.rooms[mv.currentroom];
+  const FramePasses& f = framepasses();
+  for (int style = 0; style <= 1; ++style) {
+    for (int k = 1; k <= 3; ++k) {
+      const Rfxshape& shape = room.fxshape[k];
+      if (!shape.active || shape.style != style) continue;
+      const DrawDevice& d = drawdevice();
+      const int target = (style == 0 ? d.shapetargets[k] : d.shapetargets2[k]) + p2;
+      mv.fxshapeslot = k;
+      renderto(canvas, style == 0 ? f.shapecharrender0 : f.shapecharrender1, target, true);
+      mv.fxshapestyle = style;
+      renderto(canvas, f.shapemaskrender, mv.masktarget + p2, true, opaquewhite);
+      renderto(canvas, f.shapemaskapply, target, false);
+    }
+  }
+}
+
+void effectpasses(Canvas& canvas, int p2) {
+  const FramePasses& f = framepasses();
+  Reffects& e = mv.effects;
+  if (e.pixelate_on && e.pixelate_level >= 1 && e.pixelate_level <= 3) {
+    const int reduced[] = {mv.halftarget, mv.quartertarget, mv.eighthtarget};
+    renderto(canvas, f.pixelaterender, reduced[e.pixelate_level - 1] + p2, true);
+  }
+  if (e.warpspeed_on) {
+    renderto(canvas, f.copyrender, mv.worktarget + p2, true);
+    renderto(canvas, f.copyrender, mv.worktarget + 2 + p2, true);
+    renderto(canvas, f.warpspeedrender, mv.scenetarget + p2, false);
+  }
+  if (heaton()) {
+    renderto(canvas, f.copyrender2, mv.worktarget + p2, true);
+    renderto(canvas, f.copyrender2, mv.worktarget + 2 + p2, true);
+    e.heat_maskrow = 1;
+    renderto(canvas, f.heatmask, mv.worktarget + p2, false);
+    e.heat_maskrow = 2;
+    renderto(canvas, f.heatmask, mv.worktarget + 2 + p2, false);
+    renderto(canvas, f.heatrender, mv.scenetarget + p2, false);
+  }
+  if (e.underwater_on) {
+    for (int pair = 0; pair < 4; ++pair)
+      renderto(canvas, f.copyrender2, mv.worktarget + 2 * pair + p2, true);
+    for (int b = 1; b <= 4; ++b) {
+      e.underwater_band = b;
+      renderto(canvas, f.underwatermask, mv.worktarget + 2 * (b - 1) + p2, false);
+    }
+    renderto(canvas, f.underwaterrender, mv.scenetarget + p2, false);
+  }
+}
+
+// The ghost the per-tick processing asked for: this frame's scene, with the
+// "drugged" corners it was drawn with.
+void captureghost(Canvas& canvas) {
+  Reffects& e = mv.effects;
+  if (!e.motionblur_flag) return;
+  int& slot = ghostslot();
+  if (slot < 1 || slot > 5) slot = 1;
+  renderto(canvas, framepasses().copyrender2, mv.ghosttarget + slot - 1, true);
+  if (!druggedatrest())
+    for (int k = 1; k <= 4; ++k) mv.ghostcorners[slot][k] = e.drugged_current[k];
+  slot = slot % 5 + 1;
+  e.motionblur_flag = false;
+}
+
+void drawpasses(MainWindow& win) {
+  Canvas& canvas = *win.canvas;
+  const int p2 = mv.frameparity ^ 1;
+  fxshapepasses(canvas, p2);
+  // A sliding room view draws over what the target held.
+  const bool sliding = mv.slideoffset.x != 0 || mv.slideoffset.y != 0;
+  renderto(canvas, framepasses().scenepass, mv.scenetarget + p2, !sliding);
+  effectpasses(canvas, p2);
+  captureghost(canvas);
+  renderto(canvas, framepasses().overlaypass, mv.overlaytarget + p2, true);
+
+  // The window is cleared first: what no step covers shows black.
+  canvas.beginwindow(opaqueblack, true);
+  composeframe(canvas);
+  if (win.aftercompose) win.aftercompose(canvas);
+  canvas.flush();
+  if (win.form) win.form->present();
+}
+
+}  // namespace
+
+void TimerEvent(MainWindow& win) {
+  if (const int sig = terminationsignal()) terminatenow(win, sig);
+  if (win.closed) return;
+  if (!devicecreate(win)) return;
+  if (win.device == DeviceState::fault) {
+    if (!hv().devicefailshown) devicefailed(win);
+    hv().devicefailshown = true;
+    return;
+  }
+  if (!deviceconnect(win)) return;
+  if (!mv.cutmode.jumpover) drawpasses(win);
+  win.timer.process();
+  mv.frameparity ^= 1;
+}
+
+void logictick(MainWindow& win) {
+  if (win.closed || (win.ticklimit >= 0 && win.logicticks >= win.ticklimit)) return;
+  processtick();
+  honourcloserequest(win);
+  ++win.logicticks;
+  if (win.aftertick) win.aftertick(win.logicticks);
+}
+
+void connecttimer(MainWindow& win) {
+  win.timer.onprocess = [&win] { logictick(win); };
+}
+
+}  // namespace qv

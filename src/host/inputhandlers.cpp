@@ -1,0 +1,59 @@
+// Input handlers.
+#include "host/inputhandlers.h"
+
+#include "gamedata/codepage.h"
+#include "gameloop/keyboard.h"
+#include "gameloop/mousebuttons.h"
+#include "gameloop/pointer.h"
+#include "host/shutdown.h"
+
+namespace qv {
+
+namespace {
+
+// Keys whose press also types a control character.
+int typedcontrol(int key) {
+  switch (key) {
+    case 8:
+    case 9:
+    case 13:
+    case 27: return key;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string buttonname(MouseButton button) {
+  switch (button) {
+    case MouseButton::left: return "mbleft";
+    case MouseButton::right: return "mbright";
+    case MouseButton::middle: return "mbmiddle";
+    case MouseButton::other: break;
+  }
+  return {};
+}
+
+void handlewindowevent(MainWindow& win, const WindowEvent& e) {
+  switch (e.kind) {
+    case WindowEvent::close: formclose(win, CloseOrigin::user); break;
+    case WindowEvent::keydown:
+      keydown(static_cast<std::uint16_t>(e.key), e.shift);
+      if (const int c = typedcontrol(e.key)) keypress(static_cast<std::uint16_t>(c));
+      break;
+    case WindowEvent::keyup: keyup(static_cast<std::uint16_t>(e.key)); break;
+    case WindowEvent::typed:
+      for (char c : fromutf8(e.text, gamecodepage(), "")) keypress(static_cast<unsigned char>(c));
+      break;
+    case WindowEvent::mousedown: mousedown(buttonname(e.button), e.shift, e.x, e.y); break;
+    case WindowEvent::mouseup: mouserelease(buttonname(e.button), e.shift, e.x, e.y); break;
+    case WindowEvent::mousemove: mousemove(e.shift, e.x, e.y); break;
+    case WindowEvent::wheelup: wheelup(); break;
+    case WindowEvent::wheeldown: wheeldown(); break;
+    case WindowEvent::none:
+    case WindowEvent::wake: break;
+  }
+  honourcloserequest(win);
+}
+
+}  // namespace qv

@@ -1,0 +1,18 @@
+// The main window's input handlers: window events forwarded at once to the
+// pointer, mouse-button and keyboard routines of the game loop.
+#pragma once
+
+#include <string>
+
+#include "host/mainwindow.h"
+#include "platform/windowevents.h"
+
+namespace qv {
+
+// "mbleft", "mbright", "mbmiddle", or empty for any other button.
+std::string buttonname(MouseButton button);
+
+// One event of the window; a close event goes to the close handler.
+void handlewindowevent(MainWindow& win, const WindowEvent& event);
+
+}  // namespace qv

@@ -1,0 +1,306 @@
+// Running the player.
+#include "host/playerrun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "gamedata/clock.h"
+#include "gamedata/closerequest.h"
+#include "gamedata/codepage.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
+#include "gamedata/readgamedat.h"
+#include "gamedata/wholefile.h"
+#include "gameloop/loophooks.h"
+#include "host/audiohost.h"
+#include "host/eventsfile.h"
+#include "host/frametick.h"
+#include "host/hostvars.h"
+#include "host/inputhandlers.h"
+#include "host/mainwindow.h"
+#include "host/shutdown.h"
+#include "host/startup.h"
+#include "host/terminationsignals.h"
+#include "media/audiorate.h"
+#include "platform/imagefile.h"
+#include "platform/os.h"
+#include "platform/wavfile.h"
+#include "platform/windowevents.h"
+#include "render/overlayrender.h"
+#include "script/scripthooks.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+
+namespace {
+
+constexpr int virtualfps = 100;
+constexpr int audiorate = 44100;
+constexpr std::size_t audioframesperframe = audiorate / virtualfps;
+// The date and time of day headless runs start at, so that they repeat.
+const double headlessstart = encodedatetime(2001, 1, 1, 12);
+
+void failure(const std::string& text) { std::fprintf(stderr, "player: %s\n", text.c_str()); }
+
+// What a scripted run does after ticks and frames: input, screenshots, its end.
+struct Script {
+  std::vector<ScriptedInput> events;
+  std::size_t nextevent = 0;
+  std::vector<ShotRequest> shots;
+  std::vector<std::string> pending;  // files to write at the next composition
+  std::optional<long long> endtick;
+  bool endreached = false;
+  bool failed = false;
+
+  void aftertick(long long tick) {
+    while (nextevent < events.size() && events[nextevent].tick <= tick)
+      deliver(events[nextevent++]);
+    for (const ShotRequest& s : shots)
+      if (s.tick == tick) pending.push_back(s.file);
+    if (endtick && tick >= *endtick) endreached = true;
+  }
+
+  void aftercompose(Canvas& canvas) {
+    if (pending.empty()) return;
+    const Image picture = canvas.readwindow();
+    for (const std::string& file : pending) {
+      std::string why;
+      if (!saveimagepng(picture, file, why)) {
+        failure(why);
+        failed = true;
+      }
+    }
+    pending.clear();
+  }
+};
+
+struct LogFile {
+  std::FILE* f = nullptr;
+  bool owned = false;
+  ~LogFile() {
+    setlogsink(nullptr);
+    if (owned && f) std::fclose(f);
+  }
+};
+
+bool openlog(LogFile& log, const std::string& name) {
+  if (name.empty()) return true;
+  if (name == "-") {
+    log.f = stdout;
+  } else {
+    log.f = std::fopen(name.c_str(), "w");
+    log.owned = true;
+    if (!log.f) {
+      failure(name + ": cannot be written");
+      return false;
+    }
+  }
+  std::FILE* f = log.f;
+  setlogsink([f](const std::string& line) {
+    const std::string text = toutf8(line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
+  });
+  return true;
+}
+
+bool openwindow(MainWindow& win, const PlayerOptions& o) {
+  const HostVars& h = hv();
+  GlWindowOptions w;
+  w.title = toutf8(h.title);
+  w.width = h.geometry.clientwidth;
+  w.height = h.geometry.clientheight;
+  w.left = h.geometry.fullscreen ? -1 : h.geometry.left;
+  w.top = h.geometry.fullscreen ? -1 : h.geometry.top;
+  w.hidden = o.headless;
+  w.borderless = h.geometry.fullscreen;
+  w.fullscreendesktop = h.geometry.fullscreen;
+  w.vsync = h.vsync;
+  std::string why;
+  win.form = GlWindow::open(w, why);
+  if (!win.form) {
+    // The first frame reports it as the device's failure.
+    win.devicefault = why;
+    return false;
+  }
+  if (!o.headless) showsystemcursor(false);
+  starttextinput();
+  SDL_Window* sdl = win.form->sdlwindow();
+  scripthooks().movepointer = [sdl](bool horizontal, int pos) {
+    movepointer(sdl, horizontal, pos);
+  };
+  overlayhooks().framerate = [&win] { return win.timer.framerate(); };
+  if (!o.headless) {
+    overlayhooks().cursorposition = [] {
+      TPoint p;
+      globalpointer(p.x, p.y);
+      return p;
+    };
+    overlayhooks().setcursorposition = [](TPoint p) { setglobalpointer(p.x, p.y); };
+  }
+  return true;
+}
+
+void handleevents(MainWindow& win, double wait) {
+  WindowEvent e;
+  while (!win.closed && nextwindowevent(e, wait)) {
+    handlewindowevent(win, e);
+    wait = 0;
+  }
+}
+
+// After the last tick a scripted run draws one more frame (for its screenshots)
+// and closes as the window would; a close the game refuses there is forced.
+void endscripted(MainWindow& win) {
+  if (formclose(win, CloseOrigin::user)) return;
+  failure("the game was \"" + mv.gamestate + "\" after the last tick: the close was forced");
+  formclose(win, CloseOrigin::forced);
+}
+
+void windowloop(MainWindow& win, Script& script) {
+  while (!win.closed) {
+    if (const int sig = terminationsignal()) terminatenow(win, sig);
+    handleevents(win, win.timer.enabled() ? win.timer.waittime() : 0.05);
+    if (win.closed) break;
+    if (!win.timer.framedue()) continue;
+    const bool last = script.endreached;
+    TimerEvent(win);
+    if (last) endscripted(win);
+  }
+}
+
+void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedClock& date,
+                  WavWriter* wav) {
+  std::vector<float> sound(2 * audioframesperframe);
+  for (long long frame = 1; !win.closed; ++frame) {
+    if (const int sig = terminationsignal()) terminatenow(win, sig);
+    const double seconds = static_cast<double>(frame) / virtualfps;
+    clock.set(seconds);
+    date.set(headlessstart + seconds / 86400.0);
+    handleevents(win, 0);
+    if (win.closed) break;
+    const bool last = script.endreached;
+    TimerEvent(win);
+    renderaudio(sound.data(), audioframesperframe);
+    if (wav) wav->write(sound.data(), audioframesperframe);
+    if (last) endscripted(win);
+  }
+}
+
+// The game loader runs inside a logic tick; each of its stages draws a frame.
+void connectloader(MainWindow& win) {
+  loophooks().readgamedat = [] { readgamedat(); };
+  LoaderHooks& h = loaderhooks();
+  h.progress = [&win](int) { TimerEvent(win); };
+  h.errordialog = [&win](const std::string& text) {
+    showmessage(MessageKind::error, "Error", toutf8(text));
+    win.exitcode = 1;
+  };
+  h.closewindow = [] { requestclose(CloseKind::normal); };
+}
+
+// A library that ends the process with exit() (the X server gone) still leaves
+// nothing behind.
+void cleanupatexit() {
+  if (MainWindow* w = mainwin()) removeleftovers(*w);
+}
+
+}  // namespace
+
+int runplayer(const PlayerOptions& o, const std::string& exepath) {
+  if (o.headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  leavesignalstoprogram();
+
+  Script script;
+  script.shots = o.shots;
+  script.endtick = o.ticks;
+  if (!o.eventsfile.empty()) {
+    try {
+      script.events = parseevents(readwholefile(o.eventsfile));
+    } catch (const std::exception& e) {
+      failure(o.eventsfile + ": " + e.what());
+      return 2;
+    }
+  }
+  LogFile log;
+  if (!openlog(log, o.logfile)) return 2;
+
+  SteadyClock steady;
+  ManualClock virtualclock;
+  FixedClock date(headlessstart);
+  if (o.headless) setgameclock(&date);
+  MainWindow win(o.headless ? static_cast<const MonotonicClock&>(virtualclock) : steady);
+  setmainwin(&win);
+  if (o.ticks) win.ticklimit = *o.ticks;
+
+  std::unique_ptr<WavWriter> wav;
+  if (!o.audiofile.empty()) {
+    std::string why;
+    wav = WavWriter::create(o.audiofile, audiorate, 2, why);
+    if (!wav) {
+      failure(why);
+      return 2;
+    }
+  }
+  win.finishoutput = [&wav] {
+    if (wav) wav->close();
+  };
+
+  StartOptions start;
+  start.exepath = exepath;
+  start.datapath = o.datapath.empty() ? exepath + "/data" : fs::absolute(o.datapath).string();
+  start.devmode = o.devmode;
+  start.headless = o.headless;
+
+  // From here on a termination signal removes what the run made.
+  startsignalwatcher([&win] { removeleftovers(win); });
+  static const bool registered = std::atexit(cleanupatexit) == 0;
+  (void)registered;
+
+  int code = 0;
+  switch (formcreate(win, start)) {
+    case StartOutcome::silent: code = 0; break;
+    case StartOutcome::failed: code = 1; break;
+    case StartOutcome::run: {
+      openwindow(win, o);
+      win.aftertick = [&script](long long tick) { script.aftertick(tick); };
+      win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
+      connecttimer(win);
+      settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
+      loophooks().settimerspeed = [&win](double speed) {
+        win.timer.setspeed(static_cast<float>(speed));
+      };
+      connectloader(win);
+      win.timer.reset();
+      script.aftertick(0);
+      if (o.headless)
+        headlessloop(win, script, virtualclock, date, wav.get());
+      else
+        windowloop(win, script);
+      formdestroy(win);
+      code = win.exitcode != 0 ? win.exitcode : script.failed ? 1 : 0;
+      break;
+    }
+  }
+  if (const int sig = terminationsignal()) {
+    acknowledgetermination();
+    code = 128 + sig;
+  }
+  stopsignalwatcher();
+  win.finishoutput();
+  loophooks() = LoopHooks{};
+  loaderhooks() = LoaderHooks{};
+  settimerspeedsource(nullptr);
+  setgameclock(nullptr);
+  setmainwin(nullptr);
+  return code;
+}
+
+}  // namespace qv

@@ -1,0 +1,197 @@
+// The start-up steps.
+#include "host/startup.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "gamedata/codepage.h"
+#include "gamedata/errors.h"
+#include "gamedata/folders.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/random.h"
+#include "gamedata/wholefile.h"
+#include "gameloop/instancecheck.h"
+#include "host/audiohost.h"
+#include "host/configfile.h"
+#include "host/gameinfofile.h"
+#include "host/hostvars.h"
+#include "host/startuperror.h"
+#include "host/windowgeometry.h"
+#include "platform/os.h"
+#include "platform/windowevents.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+
+namespace {
+
+constexpr const char* gamesfolder = "Quovex Games";
+constexpr const char* runsignal = "ichlaufe.txt";
+// The seed of headless runs, so that they repeat exactly.
+constexpr unsigned headlessseed = 1;
+
+void makefolder(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path))
+    throw InOutError(path + ": cannot create the folder" + (ec ? " (" + ec.message() + ")" : ""));
+}
+
+void error(const std::string& text) { showmessage(MessageKind::error, "Error", text); }
+
+void removerunsignal(MainWindow& win) {
+  std::error_code ec;
+  if (!win.runsignal.empty()) fs::remove(win.runsignal, ec);
+  win.runsignal.clear();
+}
+
+// Ten save-slot names, one a line, as the game's own platform wrote them.
+void writesaveslots(const std::string& path) {
+  std::string text;
+  for (int i = 1; i <= 10; ++i) text += "save" + std::to_string(i) + "\r\n";
+  writewholefile(path, text);
+}
+
+// Step 13: every file is checked, each missing one has its message.
+bool checkfiles() {
+  struct Check {
+    const char* name;
+    const char* message;
+  };
+  static const Check checks[] = {
+      {"game.dat", "data\\game.dat could not be found!"},
+      {"font.png", "data\\font.png could not be found!"},
+      {"hole.png", "data\\hole.png could not be found!"},
+  };
+  bool ok = true;
+  for (const Check& c : checks) {
+    std::error_code ec;
+    if (!fs::is_regular_file(joinpath(mv.datapath, c.name), ec)) {
+      error(c.message);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
+  HostVars& h = hv();
+  seedrandom(o.headless ? headlessseed
+                        : static_cast<unsigned>(
+                              std::chrono::system_clock::now().time_since_epoch().count()));
+
+  mv.exepath = o.exepath;
+  mv.datapath = o.datapath;
+  const std::string documents = documentsfolder();
+  const std::string temp = gettemppath();
+
+  {
+    std::error_code ec;
+    if (!fs::is_regular_file(joinpath(mv.datapath, "game.nfo"), ec)) return StartOutcome::silent;
+  }
+  setcurrentfolder(mv.datapath);
+  const GameInfo info = readgameinfo(joinpath(mv.datapath, "game.nfo"));
+  mv.screenheight = info.height;
+  mv.screenwidth = info.width;
+  mv.widescreen = iswidescreen(info.width, info.height);
+  h.title = info.title;
+
+  const std::string games = joinpath(documents, gamesfolder);
+  makefolder(games);
+  setcurrentfolder(games);
+  win.runsignal = runsignalpath();
+  writewholefile(win.runsignal, "");
+  signalmade = true;
+
+  mv.gametitle = cleangametitle(info.title);
+  if (mv.gametitle.empty()) return StartOutcome::silent;
+  // Folder names are UTF-8; the title itself stays in the game's code page.
+  const std::string foldername = toutf8(mv.gametitle);
+
+  mv.userpath = joinpath(games, foldername);
+  makefolder(mv.userpath);
+  setcurrentfolder(mv.userpath);
+
+  // The lock comes before the work folder is touched: a second copy of the
+  // game ends here and leaves the running copy's files as they are.
+  std::string why;
+  switch (openworkfolder(gameinstancelock(), foldername, mv.temppath, why)) {
+    case WorkFolderResult::ready: break;
+    case WorkFolderResult::otherinstance:
+      signalmade = false;
+      win.runsignal.clear();
+      return StartOutcome::silent;
+    case WorkFolderResult::failed: throw StartupError(why);
+  }
+  setcurrentfolder(temp);
+
+  const std::string saves = joinpath(mv.userpath, "saves");
+  makefolder(saves);
+  setcurrentfolder(saves);
+  std::error_code ec;
+  if (!fs::exists(joinpath(saves, "saves.ini"), ec)) writesaveslots(joinpath(saves, "saves.ini"));
+
+  if (!checkfiles()) return StartOutcome::failed;
+
+  const HostConfig config = readhostconfig(mv.userpath, o.devmode);
+  h.vsync = config.vsync;
+  mv.windowmode = config.windowmode;
+  // Without a visible window there is no monitor to fill: a headless run
+  // draws a window at the game's size or its configured multiple.
+  if (o.headless && mv.windowmode == 0) mv.windowmode = 1;
+  h.providerid = config.providerid;
+  if (o.devmode) mv.developermode = true;
+
+  MonitorSize m = o.headless ? MonitorSize{} : firstmonitorsize();
+  if (m.width <= 0 || m.height <= 0) m = {mv.screenwidth, mv.screenheight};
+  h.monitorwidth = m.width;
+  h.monitorheight = m.height;
+  h.geometry = windowgeometry(m.width, m.height, mv.screenwidth, mv.screenheight, mv.windowmode);
+  mv.viewport = h.geometry.viewport;
+
+  win.timer.onprocess = nullptr;  // set by the frame tick when the window opens
+  win.timer.setspeed(50.0f);
+  win.timer.setmaxfps(100);
+  win.timer.setenabled(true);
+  h.devicefailshown = false;
+
+  openaudio(o.headless ? AudioOutput::buffer : AudioOutput::device);
+  return StartOutcome::run;
+}
+
+}  // namespace
+
+std::string runsignalpath() {
+  return joinpath(joinpath(documentsfolder(), gamesfolder), runsignal);
+}
+
+StartOutcome formcreate(MainWindow& win, const StartOptions& options) {
+  bool signalmade = false;
+  StartOutcome outcome;
+  try {
+    outcome = steps(win, options, signalmade);
+  } catch (const StartupError& e) {
+    error(e.what());
+    outcome = StartOutcome::failed;
+  } catch (const InOutError& e) {
+    error(e.what());
+    outcome = StartOutcome::failed;
+  }
+  if (outcome == StartOutcome::run) return outcome;
+
+  // Nothing of this run may stay behind: the editor must not think the player
+  // runs, and the work folder goes with the lock.
+  if (signalmade) removerunsignal(win);
+  win.runsignal.clear();
+  if (gameinstancelock().held()) {
+    std::string why;
+    if (!mv.temppath.empty()) removefoldertree(mv.temppath, why);
+    gameinstancelock().release();
+  }
+  mv.temppath.clear();
+  return outcome;
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+// The start-up before the first frame: folders, the editor's run signal, the
+// save-slot file, the file checks, config.cfg, the window's geometry, the frame
+// timer and the audio output.
+#pragma once
+
+#include <string>
+
+#include "host/mainwindow.h"
+
+namespace qv {
+
+struct StartOptions {
+  std::string exepath;   // the program's folder
+  std::string datapath;  // the game's data folder
+  bool devmode = false;  // -devmode came first on the command line
+  bool headless = false;
+};
+
+enum class StartOutcome {
+  run,     // the window may open
+  silent,  // no game here, or it runs already: end without a word
+  failed,  // a message was shown: end
+};
+
+// The start-up steps in their order. On failed and silent, what was made is
+// undone again (the run signal and the work folder), except that a second copy
+// leaves the running copy's files alone. The window itself is opened by
+// openmainwindow.
+StartOutcome formcreate(MainWindow& win, const StartOptions& options);
+
+// The run signal file for the editor: documents/"Quovex Games"/"ichlaufe.txt".
+std::string runsignalpath();
+
+}  // namespace qv

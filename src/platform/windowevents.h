@@ -1,0 +1,75 @@
+// The window's input and close requests as plain events (keys already as
+// virtual-key codes), the monitor size and the system pointer.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace qv {
+
+// Modifier keys and mouse buttons held, as bits.
+enum ShiftFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+};
+
+enum class MouseButton { other, left, right, middle };
+
+struct WindowEvent {
+  enum Kind {
+    none,
+    close,
+    keydown,
+    keyup,
+    typed,
+    mousedown,
+    mouseup,
+    mousemove,
+    wheelup,
+    wheeldown,
+    wake
+  };
+  Kind kind = none;
+  int key = 0;          // keydown, keyup: the virtual-key code
+  bool repeat = false;  // keydown: sent again while the key is held
+  unsigned shift = 0;   // ShiftFlag bits
+  MouseButton button = MouseButton::other;
+  int x = 0, y = 0;  // mouse events: window client pixels
+  std::string text;  // typed: what was typed, UTF-8
+};
+
+// Waits at most timeout seconds (0: not at all) for the next event of the
+// window system. False when none came.
+bool nextwindowevent(WindowEvent& event, double timeout);
+
+// Makes a waiting nextwindowevent return a `wake` event. Safe from any thread.
+void wakewindowevents();
+
+// Typed text arrives as `typed` events from now on.
+void starttextinput();
+
+// The system pointer over our windows.
+void showsystemcursor(bool on);
+// The pointer's position on the desktop in screen pixels, and moving it there.
+void globalpointer(int& x, int& y);
+void setglobalpointer(int x, int y);
+// Moves the pointer to a client position of the window on one axis.
+void movepointer(SDL_Window* window, bool horizontal, int clientpos);
+
+// The size in pixels of the first monitor; (0, 0) when there is none.
+struct MonitorSize {
+  int width = 0;
+  int height = 0;
+};
+MonitorSize firstmonitorsize();
+
+// Keeps SDL from turning SIGINT and SIGTERM into close events: the program
+// handles them itself. Call before SDL is initialised.
+void leavesignalstoprogram();
+
+}  // namespace qv

@@ -1,0 +1,268 @@
+// The frame tick on a recording canvas: the device and its resources on the
+// first frame, the passes into the members the next frame shows, the effect
+// and ghost passes, skipping, the device's failure, and the logic ticks.
+#include "host/frametick.h"
+
+#include <gtest/gtest.h>
+
+#include "host/device.h"
+#include "host/framepasses.h"
+#include "host/hostfixture.h"
+#include "platform/imagelist.h"
+#include "platform/recordingcanvas.h"
+#include "render/drawdevice.h"
+
+namespace qv {
+namespace {
+
+class FrameTickTest : public test::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    writegame();
+    mv.datapath = data;
+    mv.screenwidth = 320;
+    mv.screenheight = 200;
+    mv.viewport = {0, 0, 320, 200};
+    hv().providerid = provideropengl;
+    win.makecanvas = [this](std::string&) {
+      auto c = std::make_unique<RecordingCanvas>(320, 200);
+      canvas = c.get();
+      return std::unique_ptr<Canvas>(std::move(c));
+    };
+    connecttimer(win);
+    // A state in which the per-tick processing and the frame step move nothing.
+    mv.gamestate = "isloading";
+  }
+  void TearDown() override {
+    devicedestroy(win);
+    framepasses() = FramePasses{};
+    HostTest::TearDown();
+  }
+
+  // One frame with the clock moved on by seconds.
+  void frame(double seconds = 0) {
+    clock.advance(seconds);
+    if (canvas) canvas->clear();
+    TimerEvent(win);
+  }
+
+  // The targets begun, with their clear flags, in order.
+  std::vector<std::pair<int, bool>> begun() const {
+    std::vector<std::pair<int, bool>> r;
+    for (const CanvasOp& op : canvas->ops(CanvasOp::begintarget))
+      r.emplace_back(op.target, op.flag);
+    return r;
+  }
+
+  ManualClock clock;
+  MainWindow win{clock};
+  RecordingCanvas* canvas = nullptr;
+};
+
+TEST_F(FrameTickTest, FirstFrameMakesTheDeviceAndItsTargets) {
+  frame();
+  ASSERT_EQ(win.device, DeviceState::ready);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(mv.devicename, "no device");
+  EXPECT_EQ(mv.systemfontindex, 0);
+  EXPECT_EQ(canvas->targetcount(), 55);
+  EXPECT_EQ(canvas->targetside(mv.scenetarget + 1), 1024);
+  EXPECT_EQ(canvas->targetside(mv.noisetarget + 7), 512);
+  EXPECT_EQ(canvas->targetside(mv.halftarget), 512);
+  EXPECT_EQ(canvas->targetside(mv.eighthtarget + 1), 128);
+  EXPECT_EQ(canvas->targetside(drawdevice().shapetargets2[3] + 1), 1024);
+  EXPECT_EQ(drawdevice().shapetargets2[3] + 2, canvas->targetcount());
+  EXPECT_EQ(imagelist().item(mv.holeimage.id)->name, "sys_hole");
+  EXPECT_EQ(mv.holeimage.width, 4);
+}
+
+TEST_F(FrameTickTest, TargetSideFollowsTheLargerGameSide) {
+  struct Case {
+    int w, h, side;
+  } cases[] = {{1280, 720, 2048}, {1024, 768, 1024}, {600, 1100, 2048}, {320, 200, 1024}};
+  for (const Case& c : cases) {
+    mv.screenwidth = c.w;
+    mv.screenheight = c.h;
+    NullCanvas n;
+    createrendertargets(n);
+    EXPECT_EQ(n.targetside(mv.scenetarget), c.side) << c.w << "x" << c.h;
+    EXPECT_EQ(n.targetside(mv.quartertarget), c.side / 4);
+  }
+}
+
+TEST_F(FrameTickTest, LoadingPictureLastOfBmpGifJpgPng) {
+  test::writepng(data + "/loading.jpg", 10, 10, 0xFF00FF00);
+  test::writepng(data + "/LOADING.PNG", 20, 12, 0xFF0000FF);
+  frame();
+  EXPECT_EQ(mv.loadingimage.name, "sys_loading");
+  EXPECT_EQ(mv.loadingimage.width, 20);
+  EXPECT_EQ(mv.loadingimage.height, 12);
+}
+
+TEST_F(FrameTickTest, NoLoadingPictureMeansNoWait) {
+  frame();
+  EXPECT_EQ(mv.loadingimage.id, -1);
+  EXPECT_TRUE(mv.loadingimagedrawn);
+}
+
+TEST_F(FrameTickTest, PassesDrawTheMembersTheNextFrameShows) {
+  frame();
+  EXPECT_EQ(mv.frameparity, 1);
+  // Frame 1 drew members 1 and showed members 0; frame 2 the other way round.
+  frame();
+  EXPECT_EQ(begun(),
+            (std::vector<std::pair<int, bool>>{{mv.scenetarget, true}, {mv.overlaytarget, true}}));
+  const auto window = canvas->ops(CanvasOp::beginwindow);
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_TRUE(window[0].flag);
+  EXPECT_EQ(canvas->ops(CanvasOp::texmap)[0].texture.index, mv.scenetarget + 1);
+  EXPECT_EQ(mv.frameparity, 0);
+
+  mv.slideoffset = {3, 0};
+  frame();
+  EXPECT_EQ(begun()[0], std::make_pair(mv.scenetarget + 1, false));
+}
+
+TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {
+  frame();
+  mv.cutmode.jumpover = true;
+  frame(0.1);
+  EXPECT_TRUE(canvas->ops().empty());
+  EXPECT_EQ(win.logicticks, 5);
+  EXPECT_EQ(mv.frameparity, 0);
+}
+
+TEST_F(FrameTickTest, EffectPassesInOrder) {
+  frame();  // frameparity is now 1: passes go to members 0
+  std::vector<std::string> log;
+  FramePasses& f = framepasses();
+  f.copyrender = [&](Canvas&) { log.push_back("copy"); };
+  f.copyrender2 = [&](Canvas&) { log.push_back("copy2"); };
+  f.pixelaterender = [&](Canvas&) { log.push_back("pixelate"); };
+  f.warpspeedrender = [&](Canvas&) { log.push_back("warp"); };
+  f.heatmask = [&](Canvas&) {
+    log.push_back("heatmask" + std::to_string(mv.effects.heat_maskrow));
+  };
+  f.heatrender = [&](Canvas&) { log.push_back("heat"); };
+  f.underwatermask = [&](Canvas&) {
+    log.push_back("band" + std::to_string(mv.effects.underwater_band));
+  };
+  f.underwaterrender = [&](Canvas&) { log.push_back("underwater"); };
+  Reffects& e = mv.effects;
+  e.pixelate_on = true;
+  e.pixelate_level = 3;
+  e.warpspeed_on = true;
+  e.heat_on = true;
+  e.underwater_on = true;
+  frame();
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"pixelate", "copy", "copy", "warp", "copy2", "copy2",
+                                      "heatmask1", "heatmask2", "heat", "copy2", "copy2", "copy2",
+                                      "copy2", "band1", "band2", "band3", "band4", "underwater"}));
+  const int s = mv.scenetarget, w = mv.worktarget;
+  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{s, true},      {mv.eighthtarget, true},
+                                                        {w, true},      {w + 2, true},
+                                                        {s, false},     {w, true},
+                                                        {w + 2, true},  {w, false},
+                                                        {w + 2, false}, {s, false},
+                                                        {w, true},      {w + 2, true},
+                                                        {w + 4, true},  {w + 6, true},
+                                                        {w, false},     {w + 2, false},
+                                                        {w + 4, false}, {w + 6, false},
+                                                        {s, false},     {mv.overlaytarget, true}}));
+}
+
+TEST_F(FrameTickTest, GhostCaptureAdvancesTheSlot) {
+  frame();
+  Reffects& e = mv.effects;
+  e.motionblur_count1 = 5;
+  e.motionblur_flag = true;
+  e.drugged_current[2] = {4, 6};  // moving, so its corners are kept
+  frame();
+  const auto b = begun();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[1], std::make_pair(mv.ghosttarget + 4, true));
+  EXPECT_EQ(mv.ghostcorners[5][2], (TPoint{4, 6}));
+  EXPECT_EQ(e.motionblur_count1, 1);
+  EXPECT_FALSE(e.motionblur_flag);
+
+  // At rest the saved corners stay as they were.
+  e.drugged_current[2] = {0, 0};
+  mv.ghostcorners[1][2] = {7, 7};
+  e.motionblur_flag = true;
+  frame();
+  EXPECT_EQ(mv.ghostcorners[1][2], (TPoint{7, 7}));
+  EXPECT_EQ(e.motionblur_count1, 2);
+}
+
+TEST_F(FrameTickTest, FxShapePassesStyleZeroThenOne) {
+  frame();
+  mv.currentroom = 1;
+  Rroom& room = mv.rooms[1];
+  room.fxshape[1].active = true;
+  room.fxshape[1].style = 1;
+  room.fxshape[2].active = true;
+  room.fxshape[2].style = 0;
+  room.fxshape[3].active = true;
+  room.fxshape[3].style = 2;  // a particle mask has no pass
+  std::vector<std::string> log;
+  framepasses().shapecharrender0 = [&](Canvas&) {
+    log.push_back("char0/" + std::to_string(mv.fxshapeslot));
+  };
+  framepasses().shapecharrender1 = [&](Canvas&) {
+    log.push_back("char1/" + std::to_string(mv.fxshapeslot));
+  };
+  framepasses().shapemaskrender = [&](Canvas&) {
+    log.push_back("mask" + std::to_string(mv.fxshapestyle));
+  };
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"char0/2", "mask0", "char1/1", "mask1"}));
+  const auto ops = canvas->ops(CanvasOp::begintarget);
+  EXPECT_EQ(ops[0].target, drawdevice().shapetargets[2]);
+  EXPECT_EQ(ops[1].target, mv.masktarget);
+  EXPECT_EQ(ops[1].background, 0xFFFFFFFFu);
+  EXPECT_EQ(ops[2].target, drawdevice().shapetargets[2]);
+  EXPECT_FALSE(ops[2].flag);
+  EXPECT_EQ(ops[3].target, drawdevice().shapetargets2[1]);
+
+  mv.fxshapesenabled = false;
+  log.clear();
+  frame();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FrameTickTest, FailedDeviceShowsItsMessageOnceAndCloses) {
+  hv().providerid = 0;  // config.cfg named a device we do not have
+  for (int i = 0; i < 4; ++i) frame(0.1);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_EQ(os.messages[0].text.rfind("Could not initialize Render Device. ", 0), 0u);
+  EXPECT_TRUE(win.closed);
+  EXPECT_FALSE(win.timer.enabled());
+  EXPECT_EQ(win.logicticks, 0);
+  EXPECT_EQ(mv.gamestate, "closing");
+}
+
+TEST_F(FrameTickTest, LogicTicksAndTheTickCounter) {
+  frame();
+  frame(0.02);
+  EXPECT_EQ(win.logicticks, 1);
+  frame(1.0);  // at most 8 catch up
+  EXPECT_EQ(win.logicticks, 9);
+  std::vector<int> counts;
+  for (int i = 0; i < 51; ++i) {
+    logictick(win);
+    counts.push_back(mv.tickcount);
+  }
+  mv.tickcount = 0;
+  EXPECT_EQ(counts[0], 10);  // nine ticks ran before
+  EXPECT_EQ(counts[39], 49);
+  EXPECT_EQ(counts[40], 0);
+
+  win.ticklimit = win.logicticks;
+  frame(1.0);
+  EXPECT_EQ(win.logicticks, 60);
+}
+
+}  // namespace
+}  // namespace qv

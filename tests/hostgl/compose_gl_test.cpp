@@ -1,0 +1,113 @@
+// The frame composition on the OpenGL canvas (offscreen driver): the picture
+// scaled into a pillarboxed viewport between black bars, the interface over it,
+// and the negative effect inverting the picture over white.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "gamedata/mainvars.h"
+#include "host/compose.h"
+#include "host/device.h"
+#include "host/hostvars.h"
+#include "platform/glcanvas.h"
+#include "platform/glwindow.h"
+#include "platform/imagelist.h"
+
+namespace qv {
+namespace {
+
+constexpr int clientw = 160, clienth = 100;
+
+class ComposeGlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    GlWindowOptions o;
+    o.width = clientw;
+    o.height = clienth;
+    o.hidden = true;
+    window_ = GlWindow::open(o, error).release();
+    ASSERT_NE(window_, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(window_, nullptr);
+    resetmainvars();
+    resethostvars();
+    std::string error;
+    canvas = GlCanvas::create(images, clientw, clienth, error);
+    ASSERT_NE(canvas, nullptr) << error;
+    // An 80 x 100 game full screen on a 160 x 100 monitor: bars of 40 each side.
+    mv.screenwidth = 80;
+    mv.screenheight = 100;
+    mv.viewport = {40, 0, 120, 100};
+    hv().monitorwidth = clientw;
+    hv().monitorheight = clienth;
+    mv.gamestate = "ingame";
+    mv.fadestate = "voll";
+    mv.linearfilter = false;
+    createrendertargets(*canvas);
+  }
+  void TearDown() override {
+    canvas.reset();
+    resetmainvars();
+    resethostvars();
+  }
+
+  void fill(int target, std::uint32_t color) {
+    canvas->begintarget(target, 0, true);
+    canvas->fillrect(0, 0, mv.screenwidth, mv.screenheight, color, beNormal);
+  }
+
+  Image compose() {
+    canvas->beginwindow(0xFF808080, true);  // grey: what no step covers
+    composeframe(*canvas);
+    return canvas->readwindow();
+  }
+
+  static inline GlWindow* window_ = nullptr;
+  ImageList images;
+  std::unique_ptr<GlCanvas> canvas;
+};
+
+TEST_F(ComposeGlTest, PictureInTheViewportBetweenBlackBars) {
+  fill(mv.scenetarget, 0xFFFF0000);
+  canvas->begintarget(mv.overlaytarget, 0, true);
+  canvas->fillrect(0, 0, 40, 10, 0xFF00FF00, beNormal);  // the interface's top-left quarter row
+  const Image shot = compose();
+  EXPECT_EQ(shot.argb(10, 50), 0xFF000000u);
+  EXPECT_EQ(shot.argb(150, 50), 0xFF000000u);
+  EXPECT_EQ(shot.argb(41, 99), 0xFFFF0000u);
+  EXPECT_EQ(shot.argb(119, 50), 0xFFFF0000u);
+  // Interface pixels scale with the picture: game rows 0..9 are window rows 0..9.
+  EXPECT_EQ(shot.argb(40, 0), 0xFF00FF00u);
+  EXPECT_EQ(shot.argb(79, 9), 0xFF00FF00u);
+  EXPECT_EQ(shot.argb(80, 9), 0xFFFF0000u);
+  EXPECT_EQ(shot.argb(40, 10), 0xFFFF0000u);
+}
+
+TEST_F(ComposeGlTest, NegativeInvertsOverWhite) {
+  fill(mv.scenetarget, 0xFF4080C0);
+  mv.effects.negative_on = true;
+  const Image shot = compose();
+  const std::uint32_t c = shot.argb(80, 50);
+  EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 0xBF, 2);
+  EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 0x7F, 2);
+  EXPECT_NEAR(static_cast<int>(c & 0xFF), 0x3F, 2);
+}
+
+TEST_F(ComposeGlTest, OutsideTheGameNoBarsAreDrawn) {
+  fill(mv.scenetarget, 0xFF0000FF);
+  mv.gamestate = "preloading";
+  const Image shot = compose();
+  EXPECT_EQ(shot.argb(80, 50), 0xFF0000FFu);
+  EXPECT_EQ(shot.argb(10, 50), 0xFF808080u);
+}
+
+}  // namespace
+}  // namespace qv

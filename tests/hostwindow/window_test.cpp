@@ -1,0 +1,188 @@
+// The player in a real window on a virtual X display (Xvfb): the window opens
+// at the configured size, shows the game, ends when it is closed in play, and
+// leaves no work folder, lock or run signal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/image.h"
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::BuiltGame;
+using test::readfile;
+using test::runprogram;
+using test::writefile;
+
+bool onpath(const char* program) {
+  return runprogram({"sh", "-c", std::string("command -v ") + program}).status == 0;
+}
+
+// A child process with its output in a file.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const fs::path& output, int fdout = -1) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (fdout >= 0) posix_spawn_file_actions_adddup2(&actions, fdout, 3);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      wait();
+    }
+  }
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == 0) return true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return false;
+  }
+  void signal(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
+  }
+  // The exit status once it has ended, waiting at most the time given.
+  int wait(std::chrono::milliseconds limit = 20s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+    if (running()) return -2;
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* p : {"Xvfb", "xdotool", "python3", "import"})
+      if (!onpath(p)) GTEST_SKIP() << p << " is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(game.ok()) << game.result().output;
+    // Xvfb picks a free display and tells its number on descriptor 3.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb =
+        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                         "1280x1024x24", "-nolisten", "tcp"},
+                                game.folder() / "xvfb.txt", fds[1]);
+    close(fds[1]);
+    ASSERT_TRUE(xvfb->started());
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << readfile(game.folder() / "xvfb.txt");
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    // The server may still be setting up when it names its display: wait until
+    // a client can connect (a loaded machine shows this).
+    bool connected = false;
+    for (int i = 0; i < 250 && !connected; ++i) {
+      connected = runprogram({"xdotool", "getdisplaygeometry"}).status == 0;
+      if (!connected) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(connected) << readfile(game.folder() / "xvfb.txt");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::create_directories(home);
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg", "Screenmode = 2\r\n");
+  }
+
+  std::unique_ptr<Child> startplayer() {
+    return std::make_unique<Child>(
+        std::vector<std::string>{TEST_BINARY_DIR "/../player", "--data", game.data().string(),
+                                 "--log", log.string()},
+        game.folder() / "player.txt");
+  }
+
+  // The player's window, once it is mapped.
+  std::string findwindow() {
+    for (int i = 0; i < 500; ++i) {
+      const auto r =
+          runprogram({"xdotool", "search", "--onlyvisible", "--name", "Minimal Fixture"});
+      if (r.status == 0 && !r.output.empty()) return r.output.substr(0, r.output.find('\n'));
+      std::this_thread::sleep_for(20ms);
+    }
+    return {};
+  }
+
+  void expectcleanedup() {
+    EXPECT_FALSE(fs::exists(run / "Minimal Fixture"));
+    for (const auto& e : fs::directory_iterator(run))
+      EXPECT_EQ(e.path().extension(), "") << "left behind: " << e.path();
+    EXPECT_FALSE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
+  }
+
+  void requestclose(const std::string& window) {
+    const auto r = runprogram({"python3", TEST_SOURCE_DIR "/hostwindow/closewindow.py", window});
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+
+  BuiltGame game{"minimal"};
+  fs::path home = game.folder() / "home";
+  fs::path run = game.folder() / "run";
+  fs::path log = game.folder() / "log.txt";
+  std::unique_ptr<Child> xvfb;
+};
+
+TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
+  auto player = startplayer();
+  const std::string window = findwindow();
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+  const auto geometry = runprogram({"xdotool", "getwindowgeometry", window});
+  EXPECT_NE(geometry.output.find("Geometry: 640x400"), std::string::npos) << geometry.output;
+  EXPECT_TRUE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
+
+  // The close is honoured in play; the program then ends by itself.
+  for (int i = 0; i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos;
+       ++i)
+    std::this_thread::sleep_for(20ms);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
+  const fs::path shot = game.folder() / "window.png";
+  ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
+  std::string why;
+  const auto picture = loadimage(shot.string(), why);
+  ASSERT_TRUE(picture) << why;
+  bool drawn = false;
+  for (int y = 0; y < picture->height && !drawn; ++y)
+    for (int x = 0; x < picture->width && !drawn; ++x)
+      drawn = (picture->argb(x, y) & 0xFFFFFF) != 0;
+  EXPECT_TRUE(drawn) << "the window shows nothing";
+  requestclose(window);
+  EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
+  expectcleanedup();
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,159 @@
+// The player as a program on the fixture game: headless runs with their
+// screenshots, sound and log, the exit codes of its errors, the device's
+// failure, and termination signals, each leaving no work folder, lock or run
+// signal behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/image.h"
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BuiltGame;
+using test::readfile;
+using test::runprogram;
+using test::writefile;
+
+std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
+
+class PlayerRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.ok()) << game.result().output;
+    fs::create_directories(home);
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+
+  test::ProgramResult player(std::vector<std::string> args) {
+    args.insert(args.begin(), {playerpath(), "--data", game.data().string()});
+    return runprogram(args);
+  }
+
+  // Nothing of a finished run is left: the work folder, the lock, the run signal.
+  void expectcleanedup() {
+    EXPECT_TRUE(fs::is_empty(run))
+        << "left in the runtime folder: "
+        << (fs::is_empty(run) ? "" : fs::directory_iterator(run)->path().string());
+    EXPECT_FALSE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
+  }
+
+  std::string config() const {
+    return (home / "Documents/Quovex Games/Minimal Fixture/config.cfg").string();
+  }
+
+  BuiltGame game{"minimal"};
+  fs::path home = game.folder() / "home";
+  fs::path run = game.folder() / "run";
+  fs::path out = game.folder().path();
+};
+
+TEST_F(PlayerRunTest, HeadlessShotsSoundAndLog) {
+  const auto r =
+      player({"--headless", "--ticks", "3", "--shot", "0:" + (out / "first.png").string(), "--shot",
+              "3:" + (out / "last.png").string(), "--audio", (out / "run.wav").string(), "--log",
+              (out / "log.txt").string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* name : {"first.png", "last.png"}) {
+    std::string why;
+    const auto img = loadimage((out / name).string(), why);
+    ASSERT_TRUE(img) << why;
+    EXPECT_EQ(img->width, 320);
+    EXPECT_EQ(img->height, 200);
+  }
+  const std::string wav = readfile(out / "run.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 4), "WAVE");
+  EXPECT_TRUE(fs::exists(out / "log.txt"));
+  expectcleanedup();
+}
+
+TEST_F(PlayerRunTest, HeadlessRunReachesPlayAndEndsAsTheWindowWould) {
+  const auto r =
+      player({"--headless", "--ticks", "300", "--shot", "2:" + (out / "loading.png").string(),
+              "--shot", "300:" + (out / "game.png").string(), "--log", "-"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  // The close after the last tick was honoured, which it is only in play.
+  EXPECT_EQ(r.output.find("the close was forced"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Starting first cutscene..."), std::string::npos) << r.output;
+  std::string why;
+  const auto loading = loadimage((out / "loading.png").string(), why);
+  const auto play = loadimage((out / "game.png").string(), why);
+  ASSERT_TRUE(loading && play) << why;
+  EXPECT_NE(loading->pixels, play->pixels);
+  expectcleanedup();
+}
+
+TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
+  auto r = player({"--frames", "3"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("unknown argument \"--frames\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("usage: player"), std::string::npos);
+
+  writefile(config(), "Device = 7\r\n");
+  r = player({"--headless", "--ticks", "100"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Could not initialize Render Device. "), std::string::npos) << r.output;
+  expectcleanedup();
+
+  writefile(config(), "Screenmode = x\r\n");
+  r = player({"--headless", "--ticks", "1"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Screenmode \"x\" is not a whole number"), std::string::npos) << r.output;
+  expectcleanedup();
+
+  fs::remove(game.data() / "game.nfo");
+  r = player({"--headless", "--ticks", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, "");
+}
+
+// Starts the player and ends it with a signal once its work folder exists.
+int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path& workfolder) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  for (int i = 0; i < 3000 && !fs::exists(workfolder); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(pid, sig);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PlayerRunTest, TerminationSignalsEndTheRunCleanly) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const int code = rununtilsignal({playerpath(), "--data", game.data().string(), "--headless"},
+                                    sig, run / "Minimal Fixture");
+    EXPECT_EQ(code, 128 + sig);
+    expectcleanedup();
+  }
+}
+
+}  // namespace
+}  // namespace qv

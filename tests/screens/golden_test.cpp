@@ -1,0 +1,73 @@
+// Screenshots of the fixture game compared with the golden images under
+// tests/golden/: the loading screen and the first room. UPDATE_GOLDEN=1 writes
+// the shots as the new golden images.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/imagefile.h"
+#include "shotrun.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A channel may be this far off, and this share of the pixels further, before a
+// shot counts as different: the GL rasteriser may round a blend differently.
+constexpr int channeltolerance = 16;
+constexpr double pixelshare = 0.005;
+
+fs::path goldenpath(const std::string& name) { return fs::path(TEST_SOURCE_DIR) / "golden" / name; }
+
+bool updating() {
+  const char* v = std::getenv("UPDATE_GOLDEN");
+  return v != nullptr && std::string(v) == "1";
+}
+
+void expectgolden(const Image& shot, const std::string& name) {
+  std::string why;
+  if (updating()) {
+    ASSERT_TRUE(saveimagepng(shot, goldenpath(name).string(), why)) << why;
+    return;
+  }
+  const std::optional<Image> golden = loadimage(goldenpath(name).string(), why);
+  ASSERT_TRUE(golden) << why << " (UPDATE_GOLDEN=1 writes it)";
+  const std::string actual = TEST_BINARY_DIR "/" + name;
+  ASSERT_EQ(shot.width, golden->width) << name;
+  ASSERT_EQ(shot.height, golden->height) << name;
+  std::size_t off = 0;
+  for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      if (std::abs(shot.pixels[i + c] - golden->pixels[i + c]) > channeltolerance) {
+        ++off;
+        break;
+      }
+    }
+  }
+  const double share = static_cast<double>(off) / (shot.width * shot.height);
+  if (share > pixelshare) saveimagepng(shot, actual, why);
+  EXPECT_LE(share, pixelshare) << name << ": " << off << " pixels differ; the shot is " << actual;
+}
+
+TEST(Golden, FixtureGameScreens) {
+  test::BuiltGame game("minimal");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  test::ShotRun run(game.data());
+  constexpr int loading = 2, room = 60;
+  const auto r = run.play(room, {loading, room});
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const auto& [tick, name] : {std::pair{loading, "loading.png"},
+                                  std::pair{room, "room.png"}}) {
+    const std::optional<Image> shot = run.shot(tick);
+    ASSERT_TRUE(shot);
+    expectgolden(*shot, name);
+  }
+}
+
+}  // namespace
+}  // namespace qv
