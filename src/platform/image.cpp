@@ -1,13 +1,20 @@
-// The image decoder on SDL2_image (every format of the table but JPEG 2000) and
-// OpenJPEG. SDL_image guesses TGA for anything it does not recognise, so every
-// format is told here first and its decoder called by name.
+// The image decoder on FFmpeg, SDL2_image (TIFF, through libtiff) and OpenJPEG.
+// Every format is told here from its first bytes (SDL_image's checks, and our
+// own for TGA and JPEG 2000) and its decoder then called by name.
 #include "platform/image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <openjpeg.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -78,19 +85,24 @@ bool sizeok(int width, int height, std::string& error) {
   return true;
 }
 
-// ---- SDL_image ----------------------------------------------------------------
+// ---- Format detection --------------------------------------------------------
 
-struct SdlFormat {
+// Which library decodes a format: SDL_image (through libtiff) for TIFF; FFmpeg
+// for the rest, because SDL_image's own PNG, GIF and XPM loaders loop for ever
+// or crash on damaged files, and it reads CMYK JPEGs wrongly.
+struct Format {
   const char* name;   // as imageformat() reports it
-  const char* type;   // as IMG_LoadTyped_RW takes it
   int (*is)(SDL_RWops*);
+  AVCodecID codec;    // AV_CODEC_ID_NONE: SDL_image
 };
 
-const SdlFormat sdlformats[] = {
-    {"PNG", "PNG", IMG_isPNG}, {"JPEG", "JPG", IMG_isJPG}, {"BMP", "BMP", IMG_isBMP},
-    {"GIF", "GIF", IMG_isGIF}, {"TIFF", "TIF", IMG_isTIF}, {"PCX", "PCX", IMG_isPCX},
-    {"XPM", "XPM", IMG_isXPM}, {"PNM", "PNM", IMG_isPNM},
+const Format formats[] = {
+    {"PNG", IMG_isPNG, AV_CODEC_ID_PNG},   {"JPEG", IMG_isJPG, AV_CODEC_ID_MJPEG},
+    {"BMP", IMG_isBMP, AV_CODEC_ID_BMP},   {"GIF", IMG_isGIF, AV_CODEC_ID_GIF},
+    {"TIFF", IMG_isTIF, AV_CODEC_ID_NONE}, {"PCX", IMG_isPCX, AV_CODEC_ID_PCX},
+    {"XPM", IMG_isXPM, AV_CODEC_ID_XPM},   {"PNM", IMG_isPNM, AV_CODEC_ID_PPM},
 };
+const Format tga{"TGA", nullptr, AV_CODEC_ID_TARGA};
 
 struct RwCloser {
   void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
@@ -103,17 +115,21 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 
 Rw openmemory(Bytes d) { return Rw(SDL_RWFromConstMem(d.data(), static_cast<int>(d.size()))); }
 
-const SdlFormat* sdlformat(Bytes d) {
+// SDL_image's checks only look at the first bytes.
+const Format* knownformat(Bytes d) {
   Rw rw = openmemory(d);
   if (!rw) return nullptr;
-  for (const SdlFormat& f : sdlformats)
+  for (const Format& f : formats)
     if (f.is(rw.get())) return &f;
   return nullptr;
 }
 
-std::optional<Image> decodewithsdl(Bytes d, const char* name, const char* type, std::string& error) {
+// ---- SDL_image ----------------------------------------------------------------
+
+std::optional<Image> decodetiff(Bytes d, std::string& error) {
+  const char* name = "TIFF";
   Rw rw = openmemory(d);
-  Surface loaded(rw ? IMG_LoadTyped_RW(rw.get(), 0, type) : nullptr);
+  Surface loaded(rw ? IMG_LoadTyped_RW(rw.get(), 0, "TIF") : nullptr);
   if (!loaded) {
     error = std::string("damaged or unsupported ") + name + " image (" + IMG_GetError() + ")";
     return std::nullopt;
@@ -135,6 +151,88 @@ std::optional<Image> decodewithsdl(Bytes d, const char* name, const char* type, 
     std::memcpy(image.pixels.data() + row * static_cast<std::size_t>(y),
                 static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(rgba->pitch) * y, row);
   if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  return image;
+}
+
+// ---- FFmpeg -------------------------------------------------------------------
+
+struct ContextFreer {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFreer {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct ScalerFreer {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+std::string averror(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// The JPEG forms of the YUV layouts are full-range YUV; naming them as such
+// keeps swscale from warning about each one.
+AVPixelFormat fullrangeof(AVPixelFormat f) {
+  switch (f) {
+    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P: return AV_PIX_FMT_YUV411P;
+    default: return AV_PIX_FMT_NONE;
+  }
+}
+
+// The file is one packet; an animated GIF gives its first frame.
+std::optional<Image> decodewithffmpeg(Bytes d, const char* name, AVCodecID codec, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = std::string("damaged or unsupported ") + name + " image (" + why + ")";
+    return std::nullopt;
+  };
+  const AVCodec* decoder = avcodec_find_decoder(codec);
+  std::unique_ptr<AVCodecContext, ContextFreer> context(decoder ? avcodec_alloc_context3(decoder) : nullptr);
+  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+  std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+  if (!context || !packet || !frame) return fail("no decoder");
+  context->thread_count = 1;
+  // The caller gets the reason in error; FFmpeg's own lines stay out of the log.
+  context->log_level_offset = AV_LOG_VERBOSE;
+  context->max_pixels = static_cast<std::int64_t>(maximagesize) * maximagesize;
+  int code = avcodec_open2(context.get(), decoder, nullptr);
+  if (code >= 0 && d.size() > static_cast<std::size_t>(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) code = AVERROR(E2BIG);
+  if (code >= 0) code = av_new_packet(packet.get(), static_cast<int>(d.size()));
+  if (code < 0) return fail(averror(code));
+  if (!d.empty()) std::memcpy(packet->data, d.data(), d.size());
+  code = avcodec_send_packet(context.get(), packet.get());
+  if (code >= 0) code = avcodec_send_packet(context.get(), nullptr);
+  if (code >= 0) code = avcodec_receive_frame(context.get(), frame.get());
+  if (code < 0) return fail(code == AVERROR_EOF ? std::string("no picture") : averror(code));
+  if (!sizeok(frame->width, frame->height, error)) return std::nullopt;
+
+  auto source = static_cast<AVPixelFormat>(frame->format);
+  const bool fullrange = fullrangeof(source) != AV_PIX_FMT_NONE;
+  if (fullrange) source = fullrangeof(source);
+  std::unique_ptr<SwsContext, ScalerFreer> scaler(sws_getContext(frame->width, frame->height, source, frame->width,
+                                                                 frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr,
+                                                                 nullptr, nullptr));
+  if (!scaler) {
+    error = std::string("cannot convert the ") + name + " image (pixel format " +
+            (av_get_pix_fmt_name(source) ? av_get_pix_fmt_name(source) : "unknown") + ")";
+    return std::nullopt;
+  }
+  if (fullrange) {
+    const int* matrix = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, 1, 0, 1 << 16, 1 << 16);
+  }
+  Image image(frame->width, frame->height);
+  std::uint8_t* planes[4] = {image.pixels.data(), nullptr, nullptr, nullptr};
+  const int strides[4] = {image.width * 4, 0, 0, 0};
+  sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
   return image;
 }
 
@@ -283,11 +381,21 @@ std::optional<Image> decodejpeg2000(Bytes d, bool fileformat, std::string& error
   return image;
 }
 
+std::optional<Image> decode(Bytes d, const Format& f, std::string& error) {
+  if (f.codec == AV_CODEC_ID_NONE) return decodetiff(d, error);
+  AVCodecID codec = f.codec;
+  if (codec == AV_CODEC_ID_PPM) {  // P1 to P6: the second byte tells the kind
+    const char kind = static_cast<char>(d[1]);
+    codec = kind == '1' || kind == '4' ? AV_CODEC_ID_PBM : kind == '2' || kind == '5' ? AV_CODEC_ID_PGM : codec;
+  }
+  return decodewithffmpeg(d, f.name, codec, error);
+}
+
 }  // namespace
 
 std::string imageformat(Bytes data) {
   if (isjp2(data) || isj2k(data)) return "JPEG 2000";
-  if (const SdlFormat* f = sdlformat(data)) return f->name;
+  if (const Format* f = knownformat(data)) return f->name;
   if (!unreadableformat(data) && looksliketga(data)) return "TGA";
   return {};
 }
@@ -300,12 +408,12 @@ std::optional<Image> decodeimage(Bytes data, std::string& error) {
   }
   if (isjp2(data)) return decodejpeg2000(data, true, error);
   if (isj2k(data)) return decodejpeg2000(data, false, error);
-  if (const SdlFormat* f = sdlformat(data)) return decodewithsdl(data, f->name, f->type, error);
+  if (const Format* f = knownformat(data)) return decode(data, *f, error);
   if (const char* name = unreadableformat(data)) {
     error = std::string(name) + " images are not supported";
     return std::nullopt;
   }
-  if (looksliketga(data)) return decodewithsdl(data, "TGA", "TGA", error);
+  if (looksliketga(data)) return decode(data, tga, error);
   error = data.empty() ? "the file is empty" : "not an image in a format the player reads";
   return std::nullopt;
 }

@@ -117,5 +117,48 @@ TEST_F(ImageFiles, DamagedAndForeignContentGiveClearMessages) {
   EXPECT_NE(error.find("absent.png"), std::string::npos);
 }
 
+// Damaged files of the kinds that sent SDL_image's loaders into an endless loop,
+// a null pointer or a bad free: each one returns, with a picture or a message.
+TEST_F(ImageFiles, DamagedFilesNeverHangOrCrash) {
+  std::string png = readfile(make(formats[0], false));
+  const struct {
+    const char* name;
+    std::string content;
+  } damaged[] = {
+      // the chunk after the header claims a gigabyte
+      {"PNG", png.replace(33, 4, std::string("\x40\x00\x00\x00", 4))},
+      // a pixel whose character no colour defines
+      {"XPM", "/* XPM */\nstatic char *x[] = {\n\"3 1 1 1\",\n\"a c #FF0000\",\n\"a\xEB" "a\"\n};\n"},
+      // bytes of the colour table and of the compressed data garbled
+      {"GIF", std::string("\x47\x49\x46\x38\x39\x61\x11\x00\x0D\x00\xF3\x00\x00\x7F\x00\x7F\xBF\x00\x3F\xFF\x00\x00\xE9\x00"
+                          "\x15\xD4\x00\x2A\xAA\x00\x55\x94\x00\x6A\x3F\x00\xBF\x6A\x00\x94\x55\x00\xAA\x2A\x00\xD4\x15\x00"
+                          "\xE9\x00\x00\xFF\x26\x00\x00\x00\x00\x00\x00\x00\x00\x21\xF9\x04\x00\x00\x00\x00\x00\x2C\x00\x00"
+                          "\x00\x00\x11\x00\x0D\x00\x00\x04\x3E\x50\xC8\x49\xAB\x1C\x38\xEB\x8D\x89\xFF\x60\xE8\x05\x64\x69"
+                          "\x9E\x64\xA1\xAE\x6C\xAB\x1A\x70\x2C\xCF\x30\x60\xDF\x78\x6E\x23\x7C\xEF\xFF\xBC\x84\xC2\x48\x2C"
+                          "\x0A\x0F\xC8\xA4\x72\x89\x54\x38\x8C\xD0\xA8\x73\x41\xAD\x5A\xAF\x54\x86\x76\xCB\xED\x6A\x23\x00"
+                          "\x3B", 145)},
+  };
+  for (const auto& d : damaged) {
+    EXPECT_EQ(imageformat(bytesof(d.content)), d.name);
+    std::string error;
+    std::optional<Image> im = decodeimage(bytesof(d.content), error);
+    if (im)
+      EXPECT_EQ(im->pixels.size(), static_cast<std::size_t>(im->width) * im->height * 4) << d.name;
+    else
+      EXPECT_EQ(error.rfind(std::string("damaged or unsupported ") + d.name + " image (", 0), 0u) << error;
+  }
+}
+
+TEST_F(ImageFiles, CmykJpegKeepsItsColours) {
+  const std::string path = dir / "cmyk.jpg";
+  ASSERT_TRUE(run("convert -size 3x4 xc:red -size 3x4 xc:blue +append -colorspace CMYK JPEG:'" + path + "'"));
+  std::string error;
+  std::optional<Image> im = loadimage(path, error);
+  ASSERT_TRUE(im) << error;
+  expectcolour(*im, 1, 2, 255, 0, 0, 48, "CMYK JPEG");
+  expectcolour(*im, 4, 2, 0, 0, 255, 48, "CMYK JPEG");
+  for (std::size_t i = 3; i < im->pixels.size(); i += 4) EXPECT_EQ(im->pixels[i], 255);
+}
+
 }  // namespace
 }  // namespace qv

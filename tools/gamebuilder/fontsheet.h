@@ -25,8 +25,8 @@ struct FontSpec {
   int codepage = 1252;
 };
 
-// The spec in file, or the defaults when file is empty; codepage is the default
-// for the spec's "codepage" key.
+// The font description in file, or the defaults when file is empty; codepage
+// is the default for its "codepage" key.
 FontSpec readfontspec(const std::string& file, int codepage);
 
 struct GlyphMetrics {
