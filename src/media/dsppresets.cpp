@@ -2,6 +2,7 @@
 #include "media/dsppresets.h"
 
 #include "gamedata/mainvars.h"
+#include "gamedata/textfields.h"
 
 namespace qv {
 
@@ -67,6 +68,15 @@ void applydsp(audio::Handle fx, int slot) {
     default: return;
   }
   if (kindmatches) audio::fxsetparameters(fx, *params);
+}
+
+int presetnamed(const std::string& field) {
+  const std::string name = lowercase(field);
+  if (name.empty() || name == "dontwait") return mv.defaultdsp;
+  if (name == "off") return 0;
+  for (int i = 1; i <= static_cast<int>(decltype(mv.dsps)::hi); ++i)
+    if (lowercase(mv.dsps[i].name) == name) return i;
+  return mv.defaultdsp;
 }
 
 void setchanneleffect(audio::Handle stream, Cardinal& fx, int preset) {

@@ -1,6 +1,8 @@
 // The game's effect presets (mv.dsps) applied to the engine's effects.
 #pragma once
 
+#include <string>
+
 #include "gamedata/basetypes.h"
 #include "gamedata/records.h"
 #include "platform/audio.h"
@@ -10,6 +12,11 @@ namespace qv {
 // The engine's effect kind for preset kind 1..5 (freeverb, echo, chorus,
 // distortion, phaser); 0 for any other.
 int effecttypeof(int typ);
+
+// The preset a command's effect field names: empty (or "dontwait", a speech
+// flag in that place) the default preset, "off" none (0), else the first slot
+// whose name matches in any case, and the default when none does.
+int presetnamed(const std::string& field);
 
 // Copies preset `slot`'s values into the effect `fx`; the fields a kind does
 // not take keep what the effect had. Nothing happens for handle 0, a slot

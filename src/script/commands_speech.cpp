@@ -49,16 +49,6 @@ bool incatalogue(const std::string& voice) {
   return false;
 }
 
-// The effect preset a field names: the default for none, 0 for "off".
-int presetof(const std::string& field) {
-  const std::string name = lowercase(field);
-  if (name.empty() || name == "dontwait") return mv.defaultdsp;
-  if (name == "off") return 0;
-  for (int i = 1; i <= static_cast<int>(decltype(mv.dsps)::hi); ++i)
-    if (lowercase(mv.dsps[i].name) == name) return i;
-  return mv.defaultdsp;
-}
-
 double voiceseconds(audio::Handle decode) {
   const std::int64_t bytes = audio::channelgetlength(decode, audio::posbyte);
   if (bytes <= 0) return 0;
@@ -86,7 +76,7 @@ Voice startvoice(const std::string& voice, const std::string& dspfield, int font
     audio::channelstop(mv.speechdecodes[previous]);
   audio::channelsetposition(decode, 0, audio::posbyte);
   resetpadding(stream);
-  setchanneleffect(stream, mv.speechfx[slot], presetof(dspfield));
+  setchanneleffect(stream, mv.speechfx[slot], presetnamed(dspfield));
   audio::channelsetattribute(stream, audio::attribvol, static_cast<float>(mv.speechlevel) / 100.0f);
   audio::channelplay(stream, true);
   mv.voiceplaying = true;

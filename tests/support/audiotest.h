@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,43 @@ inline std::string makesound(const TempFolder& folder, const std::string& name, 
                   " -n -b 16 '" + out + "' synth " + synth))
       << "sox could not make " << name;
   return out;
+}
+
+// A "M.K." module of `orders` orders of one pattern: a looped square-wave
+// sample struck on row 0 at speed 1, and a pattern break on row 15, so each
+// order lasts 16 ticks of 20 ms.
+inline std::string writemodule(const TempFolder& dir, int orders,
+                               const std::string& name = "tiny.mod") {
+  std::string m(20, '\0');  // title
+  const int samplewords = 16;
+  for (int s = 0; s < 31; ++s) {
+    std::string rec(30, '\0');
+    if (s == 0) {
+      rec[22] = 0, rec[23] = samplewords;  // length in words, big-endian
+      rec[25] = 64;                        // volume
+      rec[28] = 0, rec[29] = samplewords;  // loop over the whole sample
+    }
+    m += rec;
+  }
+  m += static_cast<char>(orders);
+  m += static_cast<char>(127);
+  m += std::string(128, '\0');  // every order plays pattern 0
+  m += "M.K.";
+  std::string pattern(64 * 4 * 4, '\0');
+  auto cell = [&](int row, int chan) { return &pattern[(row * 4 + chan) * 4]; };
+  const int period = 428;
+  char* c = cell(0, 0);
+  c[0] = static_cast<char>((period >> 8) & 0x0F);  // sample 1: high nibble 0
+  c[1] = static_cast<char>(period & 0xFF);
+  c[2] = static_cast<char>(0x10 | 0x0F);  // sample 1 low nibble, effect F (speed)
+  c[3] = 1;
+  c = cell(15, 1);
+  c[2] = 0x0D;  // pattern break
+  m += pattern;
+  for (int i = 0; i < samplewords * 2; ++i) m += static_cast<char>(i < samplewords ? 100 : -100);
+  std::string path = dir.file(name);
+  std::ofstream(path, std::ios::binary) << m;
+  return path;
 }
 
 // Stereo frames of the buffer output.
