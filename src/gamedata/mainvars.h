@@ -211,6 +211,7 @@ struct MainVars {
   int menuslot = 1;
   bool menuconfirm = false;
   std::string menuchoice;
+  std::string menuanswer;  // "yes"/"no" half of the "Really?" box under the pointer
   bool menutextonoff = false;
   int menucol1 = 0;
   int menucol2 = 0;

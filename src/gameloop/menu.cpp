@@ -1,22 +1,214 @@
-// The built-in menu.
+// The built-in menu: hover regions matching its drawing, the item actions, the
+// "Really?" box, slot-name typing and the slot-name file.
 #include "gameloop/menu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string>
+
+#include "gamedata/closerequest.h"
+#include "gamedata/errors.h"
+#include "gamedata/folders.h"
+#include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
+#include "gamedata/savegames.h"
+#include "gamedata/wholefile.h"
+#include "platform/audio.h"
+#include "render/fonttext.h"
+#include "script/commandexecutor.h"
 
 namespace qv {
 
-void menuhover(int, int) {
-  // not built yet
+namespace {
+
+constexpr int slotcount = 10;
+constexpr std::size_t maxslotname = 15;
+
+std::string savesfolder() { return joinpath(mv.userpath, "saves"); }
+
+// Any way out of the menu but QUIT lets the audio play again.
+void resumeaudio() { audio::start(); }
+
+bool validslot(int k) { return k >= 1 && k <= slotcount; }
+
+void quitgame() {
+  mv.menuconfirm = false;
+  requestclose();
+  writeslotnames();
+}
+
+void newgame() {
+  mv.menuconfirm = false;
+  mv.builtinmenu = false;
+  resumeaudio();
+  if (writeslotnames()) docommand("restart()");
+}
+
+void answeryes() {
+  if (mv.menuchoice == "quit")
+    quitgame();
+  else if (mv.menuchoice == "new")
+    newgame();
+}
+
+void loadslot() {
+  mv.builtinmenu = false;
+  mv.menufadein = false;
+  resumeaudio();
+  if (!writeslotnames() || !validslot(mv.menuslot)) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(joinpath(savefolder(mv.menuslot), savefilename(mv.menuslot)), ec))
+    return;
+  loadgame(99);  // the restart point first, so the slot's state lands on a fresh game
+  loadgame(mv.menuslot);
+}
+
+void saveslot() {
+  mv.builtinmenu = false;
+  resumeaudio();
+  if (writeslotnames() && validslot(mv.menuslot)) savegame(mv.menuslot);
+}
+
+bool nametypeable(std::uint16_t ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+         ch == ' ';
+}
+
+}  // namespace
+
+bool readslotnames() {
+  try {
+    setcurrentfolder(savesfolder());
+    const std::string text = readwholefile(joinpath(currentfolder(), "saves.ini"));
+    std::size_t at = 0;
+    for (int k = 1; k <= slotcount; ++k) {
+      std::string line;
+      if (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size() && text[at] == '\r') ++at;
+        if (at < text.size() && text[at] == '\n') ++at;
+      }
+      mv.saveslotnames[k] = line;
+    }
+    return true;
+  } catch (const InOutError& e) {
+    logengine(std::string("Cannot read the save slot names: ") + e.what());
+    return false;
+  }
+}
+
+bool writeslotnames() {
+  std::string text;
+  for (int k = 1; k <= slotcount; ++k) {
+    const std::string& name = mv.saveslotnames[k];
+    if (name.find_first_of("\r\n") != std::string::npos) {
+      logengine("Save slot name " + std::to_string(k) + " holds a line break; saves.ini kept.");
+      return false;
+    }
+    text += name + "\r\n";
+  }
+  try {
+    setcurrentfolder(savesfolder());
+    writewholefile(joinpath(currentfolder(), "saves.ini"), text);
+    return true;
+  } catch (const InOutError& e) {
+    logengine(std::string("Cannot write the save slot names: ") + e.what());
+    return false;
+  }
+}
+
+void menuhover(int x, int y) {
+  const int H = mv.gamefonts[1].patheight;
+  if (mv.menuconfirm) {
+    const int sw = mv.screenwidth, sh = mv.screenheight;
+    const int tw = textwidth("Really?", 1);
+    mv.menuanswer.clear();
+    if (y < sh / 2 || y > sh / 2 + H + 3) return;
+    if (sw / 2 - tw / 2 - 10 <= x && x <= sw / 2) mv.menuanswer = "yes";
+    if (sw / 2 <= x && x <= sw / 2 + tw / 2 + 10) mv.menuanswer = "no";
+    return;
+  }
+  const int T = mv.menutop, L = mv.menuleft, R = mv.menuright, B = mv.menubottom;
+  const int m = mv.menumargin;
+  std::string& c = mv.menuchoice;
+  c.clear();
+  if (T < y && y < T + 10 * H + 10 && L < x && x < L + mv.menucol2 + m) {
+    const int k = (y - T) / (H + 1) + 1;
+    if (validslot(k)) c = "slot" + std::to_string(k);
+  }
+  const bool buttoncolumn = R - mv.menucol1 - m < x && x < R - m / 2;
+  struct Button {
+    const char* choice;
+    int rows;
+  };
+  for (const Button& b : {Button{"load", 1}, Button{"save", 3}, Button{"new", 6}, Button{"quit", 8}})
+    if (buttoncolumn && T + b.rows * H < y && y < T + (b.rows + 1) * H + 10) c = b.choice;
+  const bool wide = L < x && x < R;
+  if (wide && B - 3 * H - 3 < y && y < B - 2 * H - 3) c = "textspeed";
+  if (mv.menutextonoff && wide && B - 2 * H + 2 < y && y < B - H + 2) c = "textonoff";
 }
 
 void menuclick() {
-  // not built yet
+  if (mv.menuconfirm) {
+    if (mv.menuanswer == "no")
+      mv.menuconfirm = false;
+    else if (mv.menuanswer == "yes")
+      answeryes();
+    return;
+  }
+  const std::string& c = mv.menuchoice;
+  if (c == "quit" || c == "new") {
+    mv.menuconfirm = true;
+  } else if (c == "load") {
+    loadslot();
+  } else if (c == "save") {
+    saveslot();
+  } else if (c == "textonoff") {
+    mv.textshown = !mv.textshown;
+  } else if (c == "textspeed") {
+    mv.textspeedlevel = mv.textspeedlevel > 2 ? mv.textspeedlevel - 1 : 4;
+  } else if (c.size() > 4 && c.compare(0, 4, "slot") == 0) {
+    int k = 0;
+    const char* digits = c.data() + 4;
+    std::from_chars(digits, digits + std::min<std::size_t>(2, c.size() - 4), k);
+    if (validslot(k)) mv.menuslot = k;
+  }
 }
 
 void togglebuiltinmenu() {
-  // not built yet
+  if (mv.builtinmenu) {
+    if (mv.menuconfirm) return;
+    mv.menufadein = false;
+    resumeaudio();
+    return;
+  }
+  if (!readslotnames()) return;
+  mv.builtinmenu = true;
+  mv.menufade = 0;
+  mv.menufadein = true;
+  mv.menuchoice.clear();
+  audio::pause();
 }
 
-void menutyped(std::uint16_t) {
-  // not built yet
+void menutyped(std::uint16_t ch) {
+  if (mv.menuconfirm) {
+    if (ch == 'n' || ch == 27)
+      mv.menuconfirm = false;
+    else if (ch == 'y' || ch == 'z')
+      answeryes();
+    return;
+  }
+  if (!mv.builtinmenu || !validslot(mv.menuslot)) return;
+  std::string& name = mv.saveslotnames[mv.menuslot];
+  if (ch == 8) {
+    if (!name.empty()) name.pop_back();
+  } else if (nametypeable(ch) && name.size() < maxslotname) {
+    name += static_cast<char>(ch);
+  }
 }
 
 }  // namespace qv

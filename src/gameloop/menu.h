@@ -1,6 +1,5 @@
 // The player's built-in menu: its hover regions, clicks, typing and the Esc
-// that opens and closes it.
-// Not built yet: each routine below is still empty and does nothing.
+// that opens and closes it, and the slot-name file "saves.ini".
 #pragma once
 
 #include <cstdint>
@@ -16,5 +15,13 @@ void menuclick();
 void togglebuiltinmenu();
 // A typed character: slot-name editing and the answer to the "Really?" box.
 void menutyped(std::uint16_t ch);
+
+// Reads the ten slot names from "saves.ini" in the saves folder (missing lines
+// read as empty). Logs and returns false when the file cannot be read.
+bool readslotnames();
+// Replaces "saves.ini" whole with the ten slot names. A name holding a line
+// break would shift every later slot, so such a set is refused and the file
+// kept. Logs and returns false on any failure.
+bool writeslotnames();
 
 }  // namespace qv
