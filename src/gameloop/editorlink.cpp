@@ -18,6 +18,7 @@
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/scriptblocks.h"
 #include "gamedata/textfields.h"
@@ -37,19 +38,6 @@ bool present(const std::string& path) {
 void removefile(const std::string& path) {
   std::error_code ec;
   if (!fs::remove(path, ec) && ec) logengine("Could not delete " + path + ": " + ec.message());
-}
-
-StringList splitlines(std::string_view text) {
-  StringList lines;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
-  }
-  return lines;
 }
 
 // A number written with exactly the given digits, nothing else.
