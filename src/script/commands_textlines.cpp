@@ -9,6 +9,7 @@
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
+#include "script/movesetup.h"
 #include "script/scriptlookups.h"
 
 namespace qv {
@@ -49,28 +50,6 @@ bool hasglyphs(int font) {
   return decltype(mv.gamefonts)::valid(font) && mv.gamefonts[font].rowcount != 0;
 }
 
-// Pixels per tick of a move level; 9999 arrives in one tick.
-int levelspeed(int level) {
-  static constexpr int speeds[] = {9999, 25, 21, 18, 15, 13, 9, 6, 3, 1};
-  return level >= 0 && level <= 9 ? speeds[level] : 9999;
-}
-
-// The share of the speed each axis gets: the longer axis all of it, the other
-// in proportion; a tie counts as x.
-void setaxisshares(RTextline& line, double dx, double dy) {
-  if (dy > dx) {
-    line.speedxy.y = 1;
-    line.speedxy.x = static_cast<float>(dx / dy);
-  } else {
-    line.speedxy.x = 1;
-    line.speedxy.y = dx > 0 ? static_cast<float>(dy / dx) : 0.0f;
-  }
-}
-
-bool endswithms(const std::string& speed) {
-  return speed.size() >= 2 && lowercase(speed.substr(speed.size() - 2)) == "ms";
-}
-
 }  // namespace
 
 void cmd_textspeed(const Command& c) {
@@ -85,24 +64,12 @@ void cmd_movetext(const Command& c) {
   line.sollpos.x = strtoint(evaluatefrom(line.sollpos.x, c.field(2)));
   line.sollpos.y = strtoint(evaluatefrom(line.sollpos.y, c.field(3)));
 
-  const std::string speed = trimblanks(expandvars(c.field(4), false));
-  const double dx = std::fabs(line.sollpos.x - line.pos.x);
-  const double dy = std::fabs(line.sollpos.y - line.pos.y);
-  const bool skipping = skippingcutscene();
-  int ticks = 0;
-  if (endswithms(speed)) {
-    line.movetime = strtoint(trimblanks(speed.substr(0, speed.size() - 2)));
-    if (line.movetime < 0 || skipping) line.movetime = 0;
-    const double longer = dy > dx ? dy : dx;
-    line.movespeed = line.movetime >= 1 ? longer / (line.movetime / 20.0) : 9999;
-    ticks = line.movetime / 20 + 1;
-  } else {
-    const int pixels = skipping ? 9999 : levelspeed(strtoint(speed));
-    line.movespeed = pixels;
-    ticks = roundtoint(dy > dx ? dy : dx) / pixels + 1;
-  }
-  setaxisshares(line, dx, dy);
-  if (lowercase(c.field(5)) == "wait" && !skipping) waitticks(ticks);
+  const MoveSetup m = setupmove(expandvars(c.field(4), false), line.sollpos.x - static_cast<double>(line.pos.x),
+                                line.sollpos.y - static_cast<double>(line.pos.y));
+  if (m.timed) line.movetime = m.movetime;
+  line.movespeed = m.movespeed;
+  line.speedxy = m.speedxy;
+  if (lowercase(c.field(5)) == "wait" && !skippingcutscene()) waitticks(m.ticks);
 }
 
 void cmd_setfont(const Command& c) {
