@@ -2,18 +2,16 @@
 // the missing files are extracted in one pass, then each name is registered.
 #include "script/roomimages.h"
 
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/folders.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/messagelist.h"
-#include "platform/zip.h"
 
 namespace qv {
 
@@ -49,23 +47,6 @@ ImageNames roomimagenames(const Rroom& room, bool parallax) {
   return names;
 }
 
-bool inworkfolder(const std::string& file) {
-  std::error_code ec;
-  return std::filesystem::exists(safepath(mv.temppath, file), ec);
-}
-
-void extractmembers(std::vector<std::string> members) {
-  if (members.empty()) return;
-  ZipComponent& zip = zipmaster();
-  if (!zip.list(joinpath(datafolder(), "gfx.dat"))) {
-    logengine(zip.error());
-    return;
-  }
-  zip.extrbasedir = mv.temppath;
-  zip.fspecargs = std::move(members);
-  for (const std::string& error : zip.extract().errors) logengine(error);
-}
-
 }  // namespace
 
 void registerimages(const std::vector<std::string>& names, std::string_view category) {
@@ -80,7 +61,7 @@ void registerimages(const std::vector<std::string>& names, std::string_view cate
       continue;
     if (listed.insert(file).second) members.push_back(file);
   }
-  extractmembers(std::move(members));
+  extractmembers("gfx.dat", std::move(members));
   for (const std::string& name : names) findimage(category, name, true);
 }
 
