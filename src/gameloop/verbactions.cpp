@@ -1,14 +1,14 @@
 // The right-click verb lookup and the pending handler's hand-over.
 #include "gameloop/verbactions.h"
 
-#include <charconv>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
+#include "gameloop/hovertargets.h"
 #include "script/eventblocks.h"
 #include "script/scriptlookups.h"
 
@@ -18,36 +18,6 @@ namespace {
 
 const std::string nofocus = "\"none\"";
 
-std::optional<int> targetnumber(std::string_view digits) {
-  int n = 0;
-  const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (digits.empty() || err != std::errc() || end != digits.data() + digits.size())
-    return std::nullopt;
-  return n;
-}
-
-const StringList* objectscript(int room, int object) {
-  const MainVars& c = mv;
-  if (!c.rooms.valid(room)) return nullptr;
-  const auto& objects = c.rooms[room].objekt.get();
-  if (!objects.valid(object)) return nullptr;
-  return &objects[object].skript;
-}
-
-// The script list of a hover target ("obj12", "chr3", ...), or null when the
-// target names nothing that exists.
-const StringList* targetscript(std::string_view kind, int n) {
-  const MainVars& c = mv;
-  if (kind == "obj") return objectscript(c.currentroom, n);
-  if (kind == "any") return objectscript(c.anyroom, n);
-  if (kind == "sub") return objectscript(c.subroomindex, n);
-  if (kind == "coi") return objectscript(c.coinroom, n);
-  if (kind == "bed") return objectscript(c.taskbarroom, n);
-  if (kind == "chr") return c.roomchars.valid(n) ? &c.roomchars[n].charskript : nullptr;
-  if (kind == "ite") return c.gameitems.valid(n) ? &c.gameitems[n].skript : nullptr;
-  return nullptr;
-}
-
 bool hovertargetkind(std::string_view kind) {
   for (std::string_view k : {"obj", "chr", "ite", "bed", "sub", "any", "coi"})
     if (kind == k) return true;
@@ -55,14 +25,6 @@ bool hovertargetkind(std::string_view kind) {
 }
 
 int controlledchar() { return roomcharslot(mv.focuschar, 127); }
-
-// The name of the verb a cursor slot holds; command numbers below 3 name none.
-std::string slotverb(int slot) {
-  if (!mv.mousestate.commands.valid(slot)) return {};
-  const int number = mv.mousestate.commands[slot];
-  if (number < 3 || !mv.commandlist.valid(number - 2)) return {};
-  return mv.commandlist[number - 2][1];
-}
 
 std::string verblabel(const std::string& verb) {
   for (const auto& entry : mv.commandlist)
@@ -94,11 +56,6 @@ void handoff() {
   handovertexts();
   mv.pendinghandler.clear();
   verbcompletion();
-}
-
-double roomcellsize(int room) {
-  const MainVars& c = mv;
-  return c.rooms[room].doppelwalkmap ? c.halfcellsize : c.cellsize;
 }
 
 bool arrived(const Rroomchar& ch) {
@@ -139,8 +96,7 @@ void clickcommand() {
       mv.infotext.empty())
     return;
   mv.pendinghandler.clear();
-  const std::optional<int> n = targetnumber(std::string_view(mv.hovertarget).substr(3));
-  if (const StringList* script = n ? targetscript(kind, *n) : nullptr) {
+  if (const StringList* script = targetscript(mv.hovertarget, mv.currentroom)) {
     getevent(*script, mv.currentcommand, true, "on");
     if (kind == "chr" && !mv.pendinghandler.empty()) mv.pendingforchar = true;
   }
