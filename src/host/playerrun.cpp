@@ -12,25 +12,21 @@
 #include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
-#include "gamedata/readgamedat.h"
 #include "gamedata/wholefile.h"
-#include "gameloop/loophooks.h"
 #include "host/audiohost.h"
 #include "host/eventsfile.h"
 #include "host/frametick.h"
 #include "host/hostvars.h"
 #include "host/inputhandlers.h"
 #include "host/mainwindow.h"
+#include "host/playerhost.h"
 #include "host/shutdown.h"
 #include "host/startup.h"
 #include "host/terminationsignals.h"
-#include "media/audiorate.h"
 #include "platform/imagefile.h"
 #include "platform/os.h"
 #include "platform/wavfile.h"
 #include "platform/windowevents.h"
-#include "render/overlayrender.h"
-#include "script/scripthooks.h"
 
 namespace fs = std::filesystem;
 
@@ -129,19 +125,6 @@ bool openwindow(MainWindow& win, const PlayerOptions& o) {
   }
   if (!o.headless) showsystemcursor(false);
   starttextinput();
-  SDL_Window* sdl = win.form->sdlwindow();
-  scripthooks().movepointer = [sdl](bool horizontal, int pos) {
-    movepointer(sdl, horizontal, pos);
-  };
-  overlayhooks().framerate = [&win] { return win.timer.framerate(); };
-  if (!o.headless) {
-    overlayhooks().cursorposition = [] {
-      TPoint p;
-      globalpointer(p.x, p.y);
-      return p;
-    };
-    overlayhooks().setcursorposition = [](TPoint p) { setglobalpointer(p.x, p.y); };
-  }
   return true;
 }
 
@@ -191,18 +174,6 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
   }
 }
 
-// The game loader runs inside a logic tick; each of its stages draws a frame.
-void connectloader(MainWindow& win) {
-  loophooks().readgamedat = [] { readgamedat(); };
-  LoaderHooks& h = loaderhooks();
-  h.progress = [&win](int) { TimerEvent(win); };
-  h.errordialog = [&win](const std::string& text) {
-    showmessage(MessageKind::error, "Error", toutf8(text));
-    win.exitcode = 1;
-  };
-  h.closewindow = [] { requestclose(CloseKind::normal); };
-}
-
 // A library that ends the process with exit() (the X server gone) still leaves
 // nothing behind.
 void cleanupatexit() {
@@ -238,6 +209,9 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   if (o.headless) setgameclock(&date);
   MainWindow win(o.headless ? static_cast<const MonotonicClock&>(virtualclock) : steady);
   setmainwin(&win);
+  // Every service the game layers call, from here to the end of the run.
+  PlayerHost services(win, o.headless);
+  installhost(&services);
   if (o.ticks) win.ticklimit = *o.ticks;
 
   std::unique_ptr<WavWriter> wav;
@@ -273,11 +247,6 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       win.aftertick = [&script](long long tick) { script.aftertick(tick); };
       win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
       connecttimer(win);
-      settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
-      loophooks().settimerspeed = [&win](double speed) {
-        win.timer.setspeed(static_cast<float>(speed));
-      };
-      connectloader(win);
       win.timer.reset();
       script.aftertick(0);
       if (o.headless)
@@ -295,9 +264,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   }
   stopsignalwatcher();
   win.finishoutput();
-  loophooks() = LoopHooks{};
-  loaderhooks() = LoaderHooks{};
-  settimerspeedsource(nullptr);
+  installhost(nullptr);
   setgameclock(nullptr);
   setmainwin(nullptr);
   return code;

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "gamedata/passline.h"
+#include "gamedata/systemfont.h"
 #include "platform/image.h"
 #include "platform/zip.h"
-#include "render/systemfont.h"
 #include "support/builtgame.h"
 
 namespace fs = std::filesystem;
