@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/image.h"
@@ -116,10 +117,65 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   EXPECT_NE(r.output.find("Screenmode \"x\" is not a whole number"), std::string::npos) << r.output;
   expectcleanedup();
 
-  fs::remove(game.data() / "game.nfo");
-  r = player({"--headless", "--ticks", "1"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.output, "");
+}
+
+// Every way the start can fail names its reason on standard error and ends
+// with the status the README lists; a missing sound archive is only a warning.
+TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& data)> change;
+    std::vector<std::string> options;
+    int status;
+    const char* says;
+  };
+  const std::vector<std::string> headless = {"--headless", "--ticks", "1"};
+  const Case cases[] = {
+      {"no folder", [](const fs::path& data) { fs::remove_all(data); }, headless, 1,
+       "there is no such folder"},
+      {"empty folder",
+       [](const fs::path& data) {
+         fs::remove_all(data);
+         fs::create_directories(data);
+       },
+       headless, 1, "no game here (game.nfo could not be found)"},
+      {"dotted title", [](const fs::path& data) { writefile(data / "game.nfo", ". ..\r\n200\r\n320\r\n"); },
+       headless, 1, "names no folder for the saves"},
+      {"no gfx.dat", [](const fs::path& data) { fs::remove(data / "gfx.dat"); }, headless, 1,
+       "error: data\\gfx.dat could not be found!"},
+      {"damaged gfx.dat", [](const fs::path& data) { writefile(data / "gfx.dat", "not an archive"); },
+       headless, 1, "error: data\\gfx.dat cannot be read: "},
+      {"no sfx.dat", [](const fs::path& data) { fs::remove(data / "sfx.dat"); }, headless, 0,
+       "warning: data\\sfx.dat could not be found: the game plays without sounds."},
+      {"no display", [](const fs::path&) {}, {"--ticks", "1"}, 3, "no display to open the window on (DISPLAY is not set"},
+      {"wrong display", [](const fs::path&) {}, {"--ticks", "1"}, 3,
+       "no display to open the window on (DISPLAY is \":97\""},
+      {"invisible driver", [](const fs::path&) {}, {"--ticks", "1"}, 3,
+       "SDL_VIDEODRIVER is \"offscreen\", which shows no window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path data = game.folder() / "case" / "data";
+    fs::remove_all(data.parent_path());
+    fs::create_directories(data.parent_path());
+    fs::copy(game.data(), data, fs::copy_options::recursive);
+    c.change(data);
+    const std::string what = c.what;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (what == "invisible driver") setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    if (what == "wrong display") setenv("DISPLAY", ":97", 1);
+    std::vector<std::string> args = {playerpath(), "--data", data.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = runprogram(args);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("DISPLAY");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Error: error:"), std::string::npos) << r.output;
+    expectcleanedup();
+  }
 }
 
 // Starts the player and ends it with a signal once its work folder exists.
