@@ -117,6 +117,8 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
       throw StartupError(mv.datapath + ": no game here (game.nfo could not be found)");
   }
   setcurrentfolder(mv.datapath);
+  // Media names are in the game's code page, the archives' member names UTF-8.
+  zipmaster().membernames = [](std::string_view name) { return toutf8(name); };
   const GameInfo info = readgameinfo(joinpath(mv.datapath, "game.nfo"));
   mv.screenheight = info.height;
   mv.screenwidth = info.width;

@@ -213,3 +213,43 @@ TEST_F(PlayerRunTest, TerminationSignalsEndTheRunCleanly) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Names outside ASCII: the intro enters the room "türe", whose image "café" and
+// sound "türglocke" are found in the archives and in the work folder.
+TEST(PlayerRunNames, NonAsciiRoomImageAndSoundNamesAreFound) {
+  BuiltGame game("nonascii");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path home = game.folder() / "home", run = game.folder() / "run";
+  fs::create_directories(home);
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  const fs::path shot = game.folder() / "room.png", sound = game.folder() / "sound.wav",
+                 log = game.folder() / "log.txt";
+  const auto r = runprogram({playerpath(), "--data", game.data().string(), "--headless", "--ticks",
+                             "100", "--shot", "100:" + shot.string(), "--audio", sound.string(),
+                             "--log", log.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(readfile(log).find("Room loaded \"t\xC3\xBCre\""), std::string::npos) << readfile(log);
+  std::string why;
+  const auto img = loadimage(shot.string(), why);
+  ASSERT_TRUE(img) << why;
+  // The image's floor (lighter) below its wall: the picture, not a black screen.
+  const auto level = [&](int x, int y) {
+    const std::uint32_t c = img->argb(x, y);
+    return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+  };
+  EXPECT_GT(level(160, 50), 0u);
+  EXPECT_GT(level(160, 150), level(160, 50));
+  // The room's sound is heard: the recording is not all silence.
+  const std::string wav = readfile(sound);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
