@@ -88,6 +88,7 @@ TEST_F(StartupTest, ConfigurationAndDevMode) {
 }
 
 TEST_F(StartupTest, NoGameOrNoTitleIsAnErrorThatLeavesNothing) {
+  fs::remove_all(data);
   EXPECT_EQ(start(), StartOutcome::failed);
   ASSERT_EQ(os.messages.size(), 1u);
   EXPECT_NE(os.messages[0].text.find("there is no such folder"), std::string::npos) << os.messages[0].text;
