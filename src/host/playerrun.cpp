@@ -40,7 +40,7 @@ constexpr std::size_t audioframesperframe = audiorate / virtualfps;
 // The date and time of day headless runs start at, so that they repeat.
 const double headlessstart = encodedatetime(2001, 1, 1, 12);
 
-void failure(const std::string& text) { std::fprintf(stderr, "player: %s\n", text.c_str()); }
+void failure(const std::string& text) { std::fprintf(stderr, "player: error: %s\n", text.c_str()); }
 
 // What a scripted run does after ticks and frames: input, screenshots, its end.
 struct Script {
@@ -188,6 +188,14 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   leavesignalstoprogram();
+  // A window nobody can see would run until a signal ends it.
+  if (!o.headless) {
+    std::string why;
+    if (!visibledisplay(why)) {
+      failure(why);
+      return exitnodisplay;
+    }
+  }
 
   Script script;
   script.shots = o.shots;
@@ -197,11 +205,11 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       script.events = parseevents(readwholefile(o.eventsfile));
     } catch (const std::exception& e) {
       failure(o.eventsfile + ": " + e.what());
-      return 2;
+      return exitcommandline;
     }
   }
   LogFile log;
-  if (!openlog(log, o.logfile)) return 2;
+  if (!openlog(log, o.logfile)) return exitcommandline;
 
   SteadyClock steady;
   ManualClock virtualclock;
@@ -220,7 +228,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     wav = WavWriter::create(o.audiofile, audiorate, 2, why);
     if (!wav) {
       failure(why);
-      return 2;
+      return exitcommandline;
     }
   }
   win.finishoutput = [&wav] {
@@ -238,10 +246,10 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   static const bool registered = std::atexit(cleanupatexit) == 0;
   (void)registered;
 
-  int code = 0;
+  int code = exitnormal;
   switch (formcreate(win, start)) {
-    case StartOutcome::silent: code = 0; break;
-    case StartOutcome::failed: code = 1; break;
+    case StartOutcome::otherinstance: code = exitotherinstance; break;
+    case StartOutcome::failed: code = exiterror; break;
     case StartOutcome::run: {
       openwindow(win, o);
       win.aftertick = [&script](long long tick) { script.aftertick(tick); };
@@ -254,7 +262,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       else
         windowloop(win, script);
       formdestroy(win);
-      code = win.exitcode != 0 ? win.exitcode : script.failed ? 1 : 0;
+      code = win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;
       break;
     }
   }
