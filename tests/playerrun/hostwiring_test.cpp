@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/image.h"
@@ -22,10 +23,11 @@ using test::runprogram;
 
 std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
 
-// The fixture's scripts with its main script's loop block replaced: the block
-// runs once, on the first tick after the intro, as the flag the intro sets is
-// cleared.
-std::map<std::string, std::string> mainloop(const std::string& once) {
+// The fixture with its main script's loop block replaced: the block runs once,
+// on the first tick after the intro (the flag the intro sets is cleared). It
+// moves the pointer by script, runs a short cutscene (during which the events
+// move the pointer away) and opens the menu by script three seconds later.
+std::map<std::string, std::string> wiringscripts() {
   std::string scripts = readfile(fs::path(test::fixturepath("minimal")) / "game.003");
   const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
   const std::size_t at = scripts.find(loop);
@@ -33,10 +35,20 @@ std::map<std::string, std::string> mainloop(const std::string& once) {
   if (at != std::string::npos)
     scripts.replace(at, loop.size(),
                     "//Cutscene main\non(loop1)\n{\nif_bool(dooropen;true)\n{\n"
-                    "setbool(dooropen;false)\n" +
-                        once + "\n}\n}");
+                    "setbool(dooropen;false)\n"
+                    "setnum(mousex;250)\nsetnum(mousey;150)\n"
+                    "cutscene(pause)\n"
+                    "timer(3)\npopupmenu()\n"
+                    "}\n}\n"
+                    "//Cutscene pause\nwait(1)");
   return {{"game.003", scripts}};
 }
+
+// Ticks of that run: the pause cutscene runs from about tick 170 to 235, the
+// menu opens at about 320.
+constexpr int duringpause = 200;
+constexpr int afterpause = 300;
+constexpr int aftermenu = 450;
 
 class GameRun {
  public:
@@ -77,26 +89,49 @@ long differing(const Image& a, const Image& b) {
   return n;
 }
 
-// The tick by which the fixture's intro has ended and the loop block has run.
-constexpr int aftertheintro = 400;
+bool white(const Image& img, int x, int y) { return (img.argb(x, y) & 0xFFFFFFu) > 0xE0E0E0u; }
 
-TEST(HostWiring, PopupmenuOpensTheBuiltInMenuThroughTheKeyPath) {
-  const BuiltGame plain("minimal", mainloop("setnum(n;1)"));
-  const BuiltGame menu("minimal", mainloop("popupmenu()"));
-  ASSERT_TRUE(plain.ok()) << plain.result().output;
-  ASSERT_TRUE(menu.ok()) << menu.result().output;
-  GameRun a(plain), b(menu);
-  const std::string shot = std::to_string(aftertheintro) + ":";
-  ASSERT_EQ(a.play({"--ticks", std::to_string(aftertheintro), "--shot",
-                    shot + a.file("s.png").string()})
-                .status,
-            0);
-  ASSERT_EQ(b.play({"--ticks", std::to_string(aftertheintro), "--shot",
-                    shot + b.file("s.png").string()})
-                .status,
-            0);
+class HostWiring : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { game = new BuiltGame("minimal", wiringscripts()); }
+  static void TearDownTestSuite() {
+    delete game;
+    game = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(game->ok()) << game->result().output; }
+
+  // The run to tick last with shots after the ticks listed.
+  static GameRun& played(const std::vector<int>& shots, int last) {
+    static std::unique_ptr<GameRun> run;
+    run = std::make_unique<GameRun>(*game);
+    const fs::path events = run->file("events.txt");
+    test::writefile(events, std::to_string(duringpause) + " mousemove 10 10\n");
+    std::vector<std::string> args = {"--ticks", std::to_string(last), "--events", events.string()};
+    for (int t : shots)
+      args.insert(args.end(), {"--shot", std::to_string(t) + ":" + run->file(std::to_string(t) + ".png").string()});
+    const auto r = run->play(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return *run;
+  }
+
+  static BuiltGame* game;
+};
+BuiltGame* HostWiring::game = nullptr;
+
+// The script moves the pointer (movepointer); the cutscene keeps its position
+// (cursorposition) and puts it back at its end (setcursorposition), though the
+// player moved the mouse away meanwhile; the script opens the built-in menu
+// through the key path (presskey).
+TEST_F(HostWiring, PointerAndMenuServices) {
+  GameRun& run = played({afterpause, aftermenu}, aftermenu);
+  const Image back = run.shot(std::to_string(afterpause) + ".png");
+  ASSERT_EQ(back.width, 320);
+  EXPECT_TRUE(white(back, 252, 150)) << "the cursor is not where the script put it";
+  EXPECT_FALSE(white(back, 12, 10)) << "the cursor stayed where the mouse moved in the cutscene";
+
+  const Image menu = run.shot(std::to_string(aftermenu) + ".png");
   // The menu box covers much of the picture.
-  EXPECT_GT(differing(a.shot("s.png"), b.shot("s.png")), 320 * 200 / 10);
+  EXPECT_GT(differing(back, menu), 320 * 200 / 10) << "popupmenu opened no menu";
 }
 
 }  // namespace
