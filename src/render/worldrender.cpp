@@ -62,7 +62,7 @@ void drawloadingscreen() {
 }
 
 void drawparticles(int view) {
-  if (mv.effects.classicdark || mv.fadestate == "leer" || mv.particlesetup.view != view) return;
+  if (mv.effects.classicdark || mv.fadestate == FadeState::leer || mv.particlesetup.view != view) return;
   for (int i = 1; i <= 500; ++i)
     if (mv.particles[i].active) drawparticle(i);
 }
@@ -266,7 +266,7 @@ void renderscene(Canvas& canvas) {
   const bool loading = isloadingstate(mv.gamestate);
   framestatestep();
   if (loading) drawloadingscreen();
-  if (mv.gamestate == "ingame" && mv.fadestate != "leer") drawroom();
+  if (mv.gamestate == "ingame" && mv.fadestate != FadeState::leer) drawroom();
   renderhooks().transitions();
 }
 
