@@ -122,6 +122,41 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   EXPECT_EQ(r.output, "");
 }
 
+TEST_F(PlayerRunTest, ThePassLineKeyLiesBesideTheProgramOrInItsShareFolder) {
+  // A copy of the player in an installed layout, away from the build folder.
+  test::ScratchFolder install;
+  fs::create_directories(install / "bin");
+  fs::copy_file(playerpath(), install / "bin/player");
+  struct Case {
+    const char* folder;  // of the key; empty: none
+    bool loads;
+  };
+  const Case cases[] = {{"bin", true}, {"share/quovexplayer", true}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::remove(install / "bin/passline.cfg");
+    fs::remove_all(install / "share");
+    if (*c.folder) {
+      fs::create_directories(install / c.folder);
+      fs::copy_file(test::passlinekeypath(), install / c.folder / "passline.cfg");
+    }
+    const auto r = runprogram({(install / "bin/player").string(), "--data", game.data().string(),
+                               "--headless", "--ticks", "300", "--log", "-"});
+    if (c.loads) {
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_NE(r.output.find("Starting first cutscene..."), std::string::npos) << r.output;
+    } else {
+      EXPECT_EQ(r.status, 1) << r.output;
+      EXPECT_NE(r.output.find("the pass-line key file passline.cfg is missing: it belongs beside "
+                              "the program in " + (install / "bin").string() + " or in " +
+                              (install / "share/quovexplayer").string()),
+                std::string::npos)
+          << r.output;
+    }
+    expectcleanedup();
+  }
+}
+
 // Starts the player and ends it with a signal once its work folder exists.
 int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path& workfolder) {
   std::vector<char*> args;
