@@ -68,6 +68,10 @@ struct MonitorSize {
 };
 MonitorSize firstmonitorsize();
 
+// True when a window can be seen: SDL's video starts on a driver other than the
+// invisible offscreen and dummy ones. Otherwise why says what is missing.
+bool visibledisplay(std::string& why);
+
 // Keeps SDL from turning SIGINT and SIGTERM into close events: the program
 // handles them itself. Call before SDL is initialised.
 void leavesignalstoprogram();

@@ -1,0 +1,39 @@
+// The player's host services: what the game layers ask of the main window, its
+// frame timer, its canvas and render targets. Installed once the window is open.
+#pragma once
+
+#include <string>
+
+#include "gamedata/hostservices.h"
+#include "host/mainwindow.h"
+
+namespace qv {
+
+class PlayerHost : public HostServices {
+ public:
+  // headless: no system pointer to read or move; its position is kept here.
+  PlayerHost(MainWindow& win, bool headless) : win_(win), headless_(headless) {}
+
+  void movepointer(bool horizontal, int clientpos) override;
+  TPoint cursorposition() override;
+  void setcursorposition(TPoint p) override;
+  unsigned touchcapabilities() override;
+  int framerate() override;
+  void presskey(int virtualkey) override;
+  double timerspeed() override;
+  void settimerspeed(double ticks) override;
+  bool antialias() override;
+  void setantialias(bool on) override;
+  void capturefadeframe() override;
+  void drawnoisetextures() override;
+  void loadingprogress(int stage) override;
+  void errordialog(const std::string& text) override;
+
+ private:
+  MainWindow& win_;
+  bool headless_;
+  TPoint cursor_;     // headless runs
+  bool antialias_ = false;  // until the device's canvas exists
+};
+
+}  // namespace qv
