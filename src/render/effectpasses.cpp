@@ -111,7 +111,7 @@ double warpjitter() { return (randomint(3) - 1.5) / 10.0; }
 
 int drawnwork(int offset) { return mv.worktarget + offset + (mv.frameparity ^ 1); }
 
-bool screenempty() { return mv.fadestate == "leer"; }
+bool screenempty() { return mv.fadestate == FadeState::leer; }
 
 // Erases rows top .. top + height - 1 of the target drawn into.
 void eraserows(Canvas& canvas, double top, double height) {

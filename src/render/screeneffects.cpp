@@ -183,12 +183,12 @@ void drawfullscreeneffects() {
 
 void drawtransitions() {
   const bool ingame = mv.gamestate == "ingame";
-  if (mv.fadestate == "fadein" || (ingame && mv.fadestate == "fadeout")) pattern();
+  if (mv.fadestate == FadeState::fadein || (ingame && mv.fadestate == FadeState::fadeout)) pattern();
   if (!ingame) return;
-  if (mv.fadestate == "leer") fillrect(-1, -1, sw() + 2, sh() + 2, opaqueblack);
-  if (mv.transitionstyle > 5 && mv.fadestate != "voll" && mv.fadetarget >= 0) {
+  if (mv.fadestate == FadeState::leer) fillrect(-1, -1, sw() + 2, sh() + 2, opaqueblack);
+  if (mv.transitionstyle > 5 && mv.fadestate != FadeState::voll && mv.fadetarget >= 0) {
     int a = std::clamp(255 - mv.fadevalue, 0, 255);
-    if (mv.fadestate == "fadeout" || mv.fadestate == "leer") a = 255;
+    if (mv.fadestate == FadeState::fadeout || mv.fadestate == FadeState::leer) a = 255;
     drawtargetfullscreen(mv.fadetarget, static_cast<std::uint32_t>(a));
   }
 }
