@@ -3,7 +3,9 @@
 // in the check, the pass that applies it.
 #include <cmath>
 #include <charconv>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <type_traits>
 
 #include "gamedata/errors.h"
@@ -49,6 +51,10 @@ class SaveReader {
   const StringList& lines_;
   bool ap_;
   int lastint_ = 0;  // the variable slot the last "i" record filled
+  bool exactbools_ = false;  // a "bx" line came: "b" records create booleans
+  // Per room (by number) the object slots that the room's next "o" records
+  // fill, from its "ox" line.
+  std::map<int, std::deque<long>> objectslots_;
   bool endsplain_ = false;  // the file should end with the inventories
 
   // ---- conversions, each failing with the line it read ----
@@ -363,8 +369,22 @@ class SaveReader {
           target = &g;
           break;
         }
+      if (!target && ap_ && exactbools_)
+        for (RGamebool& g : mv.gamebools)
+          if (g.name.empty()) {
+            g.name = f(line, 2);
+            target = &g;
+            break;
+          }
       return readrecord(line, 3, target, [](auto& s, RGamebool& g) { booleanfields(s, g); });
     }
+    if (tag == "bx") {
+      if (!ap_) return;
+      exactbools_ = true;
+      for (RGamebool& g : mv.gamebools) g = RGamebool{};
+      return;
+    }
+    if (tag == "ox") return readobjectslots(line);
     if (tag == "u") return readfunction(line);
     if (tag == "i") return readvariable(line);
     if (tag == "ix") {
@@ -519,16 +539,46 @@ class SaveReader {
     readwalkmap(room);
   }
 
+  // "ox": the slots of a room that hold objects; the others are emptied, and
+  // the room's object records that follow fill the listed slots in order.
+  void readobjectslots(const std::string& line) {
+    int n = findroom(f(line, 2));
+    Arr<bool, 1, 200> held;
+    held.fill(false);
+    std::deque<long> slots;
+    for (int k = 3;; ++k) {
+      std::string s = f(line, k);
+      if (s.empty()) break;
+      long slot = inrange(toint(s), 1, 200, "object slot");
+      held[slot] = true;
+      slots.push_back(slot);
+    }
+    if (!ap_ || n <= 0 || !mv.rooms[n].objekt.allocated()) return;
+    auto& objects = mv.rooms[n].objekt.edit();
+    for (long k = objects.lo; k <= objects.hi; ++k)
+      if (!held[k]) objects[k].instance.clear();
+    objectslots_[n] = std::move(slots);
+  }
+
   void readobject(const std::string& line) {
     int n = findroom(f(line, 2));
     Rroomobj* obj = nullptr;
-    if (n > 0 && mv.rooms[n].objekt.allocated())
+    std::string instance = f(line, 3);
+    auto listed = objectslots_.find(n);
+    if (listed != objectslots_.end() && !listed->second.empty()) {
+      // The slot the "ox" line gave: the object is there even when it was
+      // removed in play since.
+      obj = &mv.rooms[n].objekt.edit()[listed->second.front()];
+      listed->second.pop_front();
+    } else if (n > 0 && mv.rooms[n].objekt.allocated()) {
       for (Rroomobj& o : mv.rooms[n].objekt.edit())
-        if (!o.instance.empty() && o.instance == f(line, 3)) {
+        if (!o.instance.empty() && o.instance == instance) {
           obj = &o;
           break;
         }
+    }
     Rroomobj v = obj ? *obj : Rroomobj{};
+    v.instance = instance;
     FieldReader fr(*this, line, 4);
     objectfields(fr, v);
     readten(&v.zustand_speicher);

@@ -166,6 +166,9 @@ void writetagged(Writer& w) {
       w.line(unset ? "2" : s);
     }
   }
+  // This player's mark: the boolean table is exactly the records that follow,
+  // also for booleans created in play.
+  w.line("bx");
   for (const RGamebool& g : mv.gamebools) {
     if (g.name.empty()) continue;
     FieldWriter f(w);
@@ -205,6 +208,13 @@ void writetagged(Writer& w) {
   for (const Rroom& r : mv.rooms) {
     if (r.name.empty() || !r.objekt.allocated()) continue;
     const auto& objects = r.objekt.get();
+    // This player's mark: the slots that hold an object, in the order of the
+    // room's object records that follow; every other slot is empty, also
+    // those of objects removed in play.
+    std::string slots = "ox;" + r.name;
+    for (long k = objects.lo; k <= objects.hi; ++k)
+      if (!objects[k].instance.empty()) slots += ";" + i(k);
+    w.line(slots);
     for (const Rroomobj& o : objects) {
       if (o.instance.empty()) continue;
       FieldWriter f(w);

@@ -78,6 +78,12 @@ void play() {
   mv.runfactor = 1.5;
 }
 
+bool hasbool(const std::string& name) {
+  for (const RGamebool& b : mv.gamebools)
+    if (b.name == name) return true;
+  return false;
+}
+
 class SaveTest : public LoaderTest {
  protected:
   void SetUp() override {
@@ -260,6 +266,45 @@ TEST_F(SaveTest, EveryFieldOfEveryRecordComesBack) {
   host().setantialias(false);
 }
 
+// Loading gives the state of the save, whatever play removed or created since:
+// the restart point brings back a removed object and drops a boolean created
+// in play, and a later save keeps both as they were.
+TEST_F(SaveTest, LoadingRestoresRemovedObjectsAndCreatedBooleans) {
+  std::string start = savefiletext();
+  Rroomobj& door = mv.rooms[1].objekt.edit()[1];
+  door.instance.clear();
+  mv.gamebools[2] = {"found", true};
+  // A second object of the same name in the room is told apart by its slot.
+  Rroomobj& twin = mv.rooms[1].objekt.edit()[5];
+  twin.instance = "door2";
+  std::string later = savefiletext();
+  twin.instance = "door1";
+  twin.zustand = 7;
+  door.instance = "door1";
+  door.zustand = 3;
+  std::string twins = savefiletext();
+
+  (void)applysavefile(start, "restart.sav");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].instance, "door1");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].instance, "");
+  EXPECT_FALSE(hasbool("found"));
+  EXPECT_TRUE(hasbool("lamp"));
+
+  fresh();
+  (void)applysavefile(later, "save.001");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].instance, "");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].instance, "door2");
+  EXPECT_TRUE(hasbool("found"));
+  EXPECT_TRUE(mv.gamebools[2].checked);
+
+  fresh();
+  (void)applysavefile(twins, "save.002");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].zustand, 3);
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].instance, "door1");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].zustand, 7);
+  EXPECT_EQ(savefiletext(), twins);
+}
+
 TEST_F(SaveTest, ATextLineWithoutTextComesBackFree) {
   mv.textlines[8].name = "ghost";
   mv.textlines[9].realtext = "x";
@@ -279,12 +324,19 @@ TEST_F(SaveTest, TheFormatsFieldReaderStillGetsUsableValues) {
   StringList lines = splitlines(text);
   std::string plain;
   for (const auto& l : lines)
-    if (!startswith(l, "ix;") && !startswith(l, "zx;") && !startswith(l, "e;")) plain += l + "\n";
+    if (!startswith(l, "ix;") && !startswith(l, "zx;") && !startswith(l, "e;") && l != "bx" && !startswith(l, "ox;"))
+      plain += l + "\n";
   fresh();
+  mv.rooms[1].objekt.edit()[2].instance = "extra";
+  mv.gamebools[3] = {"later", true};
   (void)applysavefile(plain, "save.002");
   EXPECT_EQ(mv.gameints[2].text, "a\xAF" "b \"quoted\"");
   EXPECT_EQ(mv.gameints[3].text, " \"both ends\" ");
   EXPECT_EQ(mv.gameints[1].wert, 42);
+  // Objects and booleans the records do not name stay as they are.
+  EXPECT_EQ(mv.rooms[1].objekt.get()[2].instance, "extra");
+  EXPECT_TRUE(hasbool("later"));
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].zustand, 2);
 }
 
 TEST_F(SaveTest, TruncatedOrDamagedSavesChangeNothing) {
