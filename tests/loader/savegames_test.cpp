@@ -240,30 +240,28 @@ TEST_F(SaveTest, EveryFieldOfEveryRecordComesBack) {
     bool filter = false;
     eachrecord(fill, speed, filter);
     mv.effects.super8_on = false;  // a running super8 starts its flicker again when loaded
-    host().settimerspeed(speed);
-    host().setantialias(filter);
+    host.settimerspeed(speed);
+    host.setantialias(filter);
     Collect saved;
     eachrecord(saved, speed, filter);
     std::string text = savefiletext();
 
     fresh();
-    host().settimerspeed(50);
-    host().setantialias(false);
+    host.settimerspeed(50);
+    host.setantialias(false);
     StringList statements = applysavefile(text, "save.001");
     // The walk sound comes back through the statement the loader hands on.
     const std::string head = "setwalksound (bob ; ";
     ASSERT_FALSE(statements.empty());
     ASSERT_EQ(statements.front().rfind(head, 0), 0u) << statements.front();
     mv.roomchars[1].walksound_name = statements.front().substr(head.size(), statements.front().size() - head.size() - 1);
-    speed = host().timerspeed();
-    filter = host().antialias();
+    speed = host.timerspeed();
+    filter = host.antialias();
     Collect loaded;
     eachrecord(loaded, speed, filter);
     EXPECT_EQ(loaded.fields, saved.fields);
     EXPECT_EQ(savefiletext(), text);
   }
-  host().settimerspeed(50);
-  host().setantialias(false);
 }
 
 // Loading gives the state of the save, whatever play removed or created since:
