@@ -13,11 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;
   if (size < 1) return 0;
-  static bool ready = false;
-  if (!ready) {
-    ready = true;
-    savehooks().docommand = [](const std::string&) {};
-  }
   resetmainvars();
   mv.screenwidth = 640;
   mv.screenheight = 480;
@@ -36,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readwalkmapline(room, text);
         break;
       }
-      default: applysavefile(text, "save.001"); break;
+      default: (void)applysavefile(text, "save.001"); break;
     }
   } catch (const LoadError&) {
   }

@@ -3,10 +3,14 @@
 // in the check, the pass that applies it.
 #include <cmath>
 #include <charconv>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <type_traits>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
@@ -28,6 +32,9 @@ class SaveReader {
   SaveReader(const std::string& member, const StringList& lines, bool apply)
       : r_(member, lines), lines_(lines), ap_(apply) {}
 
+  // The statements the applied file asks for, in file order.
+  StringList statements;
+
   void read() {
     checkwhole();
     if (ap_) resetbeforereading();
@@ -44,6 +51,10 @@ class SaveReader {
   const StringList& lines_;
   bool ap_;
   int lastint_ = 0;  // the variable slot the last "i" record filled
+  bool exactbools_ = false;  // a "bx" line came: "b" records create booleans
+  // Per room (by number) the object slots that the room's next "o" records
+  // fill, from its "ox" line.
+  std::map<int, std::deque<long>> objectslots_;
   bool endsplain_ = false;  // the file should end with the inventories
 
   // ---- conversions, each failing with the line it read ----
@@ -72,6 +83,101 @@ class SaveReader {
   const std::string& next() { return r_.next("more lines"); }
   std::string f(const std::string& line, int n) { return getfield(line, n); }
 
+  // Reads a record's fields from its description, from field `first` of the
+  // line on; endline goes on with the next line of the file.
+  class FieldReader {
+   public:
+    FieldReader(SaveReader& r, std::string line, int first) : r_(r), line_(std::move(line)), n_(first) {}
+
+    template <class T, class Miss = savefield::Required>
+    void integer(T& v, Miss miss = {}) {
+      std::string s = field();
+      if (empty(s, v, miss)) return;
+      int n = r_.toint(s);
+      if constexpr (std::is_same_v<Miss, savefield::Range>) r_.inrange(n, miss.lo, miss.hi, miss.what);
+      v = static_cast<T>(n);
+    }
+    template <class Miss = savefield::Required>
+    void flag(bool& v, Miss miss = {}) {
+      std::string s = field();
+      if (!empty(s, v, miss)) v = r_.tobool(s);
+    }
+    template <class T>
+    void unsign(T& v) {
+      v = static_cast<T>(r_.tounsigned(field()));
+    }
+    void yesno(bool& v) { v = field() == "yes"; }
+    template <class T, class Miss = savefield::Required>
+    void real(T& v, Miss miss = {}) {
+      std::string s = field();
+      if (!empty(s, v, miss)) v = static_cast<T>(r_.toreal(s));
+    }
+    template <class T, class Miss = savefield::Required>
+    void rounded(T& v, Miss miss = {}) {
+      real(v, miss);
+    }
+    void digit(int& v, int max) {
+      std::string s = field();
+      v = s.size() == 1 && s[0] >= '0' && s[0] <= '0' + max ? s[0] - '0' : 0;
+    }
+    void text(std::string& v) { v = field(); }
+    void name(std::string& v) { v = field(); }
+    void constant(const char*) { field(); }
+    void endline() {
+      line_ = r_.next();
+      n_ = 1;
+    }
+
+   private:
+    std::string field() { return getfield(line_, n_++); }
+    template <class T, class Miss>
+    static bool empty(const std::string& s, T& v, const Miss& miss) {
+      if (!s.empty()) return false;
+      if constexpr (std::is_same_v<Miss, savefield::Keep>) {
+        return true;
+      } else if constexpr (requires { miss.value(); }) {
+        v = static_cast<T>(miss.value());
+        return true;
+      } else if constexpr (requires { miss.value; }) {
+        v = static_cast<T>(miss.value);
+        return true;
+      } else {
+        return false;  // the conversion of the empty field fails
+      }
+    }
+    SaveReader& r_;
+    std::string line_;
+    int n_;
+  };
+
+  // Reads the exact texts of an extension line into the texts of a
+  // description, from field `first` on; the other fields are passed over.
+  class ExactReader {
+   public:
+    ExactReader(SaveReader& r, const std::string& line, int first) : r_(r), line_(line), n_(first) {}
+    template <class... T>
+    void integer(const T&...) {}
+    template <class... T>
+    void flag(const T&...) {}
+    template <class T>
+    void unsign(T&) {}
+    void yesno(bool&) {}
+    template <class... T>
+    void real(const T&...) {}
+    template <class... T>
+    void rounded(const T&...) {}
+    void digit(int&, int) {}
+    void text(std::string& v) { v = r_.exact(getfield(line_, n_++)); }
+    void name(std::string&) {}
+    void constant(const char*) {}
+    void endline() {}
+
+   private:
+    SaveReader& r_;
+    const std::string& line_;
+    int n_;
+  };
+
   // A whole file ends with the trailer this player writes, or with the "d"
   // record the format writes last, or has no tagged records at all.
   void checkwhole() {
@@ -99,10 +205,7 @@ class SaveReader {
     mv.pendinghandler.clear();
     mv.offspeechtime = 0;
     auto stop = [](Cardinal h) {
-      if (savehooks().stopchannel)
-        savehooks().stopchannel(h);
-      else if (h != 0)
-        audio::channelstop(h);
+      if (h != 0) audio::channelstop(h);
     };
     for (int s = 1; s <= 5; ++s) stop(mv.speechstreams[s]);
     for (int s = 1; s <= 10; ++s) stop(mv.soundstreams[s]);
@@ -244,93 +347,90 @@ class SaveReader {
     return -1;
   }
 
+  // Reads the fields after the keys of a tagged record into a copy of the
+  // target and, when applying and there is a target, puts the copy in place.
+  template <class T, class Fields>
+  void readrecord(const std::string& line, int first, T* target, Fields fields) {
+    T v = target ? *target : T{};
+    FieldReader fr(*this, line, first);
+    fields(fr, v);
+    if (ap_ && target) *target = std::move(v);
+  }
+
   void readtagged(const std::string& line) {
     std::string tag = f(line, 1);
     if (tag == "z") return readtextline(line);
     if (tag == "zx") return readexacttextline(line);
     if (tag == "t") return readrows(line);
     if (tag == "b") {
-      bool v = tobool(f(line, 3));
-      if (ap_)
+      RGamebool* target = nullptr;
+      for (RGamebool& g : mv.gamebools)
+        if (!g.name.empty() && g.name == f(line, 2)) {
+          target = &g;
+          break;
+        }
+      if (!target && ap_ && exactbools_)
         for (RGamebool& g : mv.gamebools)
-          if (!g.name.empty() && g.name == f(line, 2)) {
-            g.checked = v;
+          if (g.name.empty()) {
+            g.name = f(line, 2);
+            target = &g;
             break;
           }
+      return readrecord(line, 3, target, [](auto& s, RGamebool& g) { booleanfields(s, g); });
+    }
+    if (tag == "bx") {
+      if (!ap_) return;
+      exactbools_ = true;
+      for (RGamebool& g : mv.gamebools) g = RGamebool{};
       return;
     }
+    if (tag == "ox") return readobjectslots(line);
     if (tag == "u") return readfunction(line);
     if (tag == "i") return readvariable(line);
     if (tag == "ix") {
-      std::string name = exact(f(line, 2)), text = exact(f(line, 3));
+      Rgameint v;
+      ExactReader er(*this, line, 2);
+      variablefields(er, v);
       if (ap_ && lastint_ > 0) {
-        mv.gameints[lastint_].name = name;
-        mv.gameints[lastint_].text = text;
+        mv.gameints[lastint_].name = v.name;
+        mv.gameints[lastint_].text = v.text;
       }
       return;
     }
     if (tag == "r") return readroom(line);
     if (tag == "o") return readobject(line);
     if (tag == "m") {
-      int state = toint(f(line, 3));
-      if (ap_)
-        for (RItem& it : mv.gameitems)
-          if (!it.name.empty() && it.name == f(line, 2)) {
-            it.zustand = state;
-            it.zustand_speicher.fill(0);
-            break;
-          }
-      return;
+      RItem* target = nullptr;
+      for (RItem& it : mv.gameitems)
+        if (!it.name.empty() && it.name == f(line, 2)) {
+          target = &it;
+          break;
+        }
+      return readrecord(line, 3, target, [](auto& s, RItem& it) {
+        itemfields(s, it);
+        it.zustand_speicher.fill(0);
+      });
     }
     if (tag == "g") {
       int n = inrange(toint(f(line, 2)), 1, 25, "group");
-      if (!ap_) return;
-      RGroup& g = mv.objgroups[n];
-      g.name = f(line, 3);
-      for (int k = 1; k <= 20; ++k) g.objs[k] = f(line, k + 3);
-      return;
+      return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
     }
     if (tag == "l") return readlanguage(line);
     if (tag == "c") return readcharacter(line);
-    if (tag == "x") return readparticles();
+    if (tag == "x") {
+      return readrecord(next(), 1, &mv.particlesetup, [this](auto& s, Rparticlesetup& p) {
+        particlefields(s, p);
+        if (ap_) statements.push_back(particlestatement(p));
+      });
+    }
     if (tag == "f") return readeffects();
-    if (tag == "1") {
-      bool dark = tobool(next());
-      const std::string& z = next();
-      bool on = tobool(f(z, 1));
-      int x = toint(f(z, 2)), y = toint(f(z, 3)), target = toint(f(z, 4)), current = toint(f(z, 5));
-      if (!ap_) return;
-      Reffects& e = mv.effects;
-      e.classicdark = dark;
-      e.zoom_on = on;
-      e.zoom_x = x;
-      e.zoom_y = y;
-      e.zoom_target = target;
-      e.zoom_current = current;
-      return;
-    }
+    if (tag == "1") return readrecord(next(), 1, &mv.effects, [](auto& s, Reffects& e) { zoomfields(s, e); });
     if (tag == "2") {
-      for (Rlightning& l : mv.lightnings) {
-        const std::string& s = next();
-        Rlightning v = l;
-        v.active = tobool(f(s, 1));
-        v.startx = static_cast<float>(toreal(f(s, 2)));
-        v.starty = static_cast<float>(toreal(f(s, 3)));
-        v.endx = static_cast<float>(toreal(f(s, 4)));
-        v.endy = static_cast<float>(toreal(f(s, 5)));
-        v.segments = inrange(toint(f(s, 6)), 0, 20, "lightning segments");
-        v.spread = toint(f(s, 7));
-        v.interval = toint(f(s, 8));
-        v.color = tounsigned(f(s, 9));
-        if (ap_) l = v;
-      }
+      for (Rlightning& l : mv.lightnings)
+        readrecord(next(), 1, &l, [](auto& s, Rlightning& v) { lightningfields(s, v); });
       return;
     }
-    if (tag == "d") {
-      double v = toreal(f(line, 2));
-      if (ap_) mv.runfactor = v;
-      return;
-    }
+    if (tag == "d") return readrecord(line, 2, &mv.runfactor, [](auto& s, double& v) { runfactorfields(s, v); });
     // "e" (the trailer) and unknown tags are passed over.
   }
 
@@ -342,42 +442,28 @@ class SaveReader {
     }
   }
 
+  // A text line's name is its number when the file gives none, and a line
+  // without text is free.
+  static void nametextline(RTextline& t, int n) {
+    if (t.name.empty()) t.name = std::to_string(n);
+    if (t.realtext.empty()) t.name.clear();
+  }
+
   void readtextline(const std::string& line) {
     int n = inrange(toint(f(line, 2)), 1, maxtextlines, "text line");
-    RTextline t = mv.textlines[n];
-    t.zeigen = f(line, 3) == "yes";
-    t.realtext = f(line, 4);
-    t.showntext = f(line, 5);
-    t.pos = {static_cast<float>(toreal(f(line, 6))), static_cast<float>(toreal(f(line, 7)))};
-    t.fontnum = inrange(toint(f(line, 8)), 0, maxfonts, "font");
-    t.farbe = tounsigned(f(line, 9));
-    std::string bind = f(line, 10);
-    t.binded = bind.empty() ? 0 : toint(bind);
-    t.bindtext = f(line, 11);
-    std::string sx = f(line, 12), sy = f(line, 13);
-    t.sollpos.x = sx.empty() ? roundtoint(t.pos.x) : toint(sx);
-    t.sollpos.y = sy.empty() ? roundtoint(t.pos.y) : toint(sy);
-    t.goesdown = f(line, 14) == "yes";
-    std::string al = f(line, 15);
-    t.align = (al == "0" || al == "1" || al == "2") ? al[0] - '0' : 0;
-    std::string ms = f(line, 16);
-    if (!ms.empty()) t.movespeed = toreal(ms);
-    std::string name = f(line, 17);
-    t.name = name.empty() ? std::to_string(n) : name;
-    if (t.realtext.empty()) t.name.clear();
-    if (ap_) mv.textlines[n] = t;
+    readrecord(line, 3, &mv.textlines[n], [n](auto& s, RTextline& t) {
+      textlinefields(s, t);
+      nametextline(t, n);
+    });
   }
 
   void readexacttextline(const std::string& line) {
     int n = inrange(toint(f(line, 2)), 1, maxtextlines, "text line");
-    std::string real = exact(f(line, 3)), shown = exact(f(line, 4)), bind = exact(f(line, 5)),
-                name = exact(f(line, 6));
-    if (!ap_) return;
-    RTextline& t = mv.textlines[n];
-    t.realtext = real;
-    t.showntext = shown;
-    t.bindtext = bind;
-    t.name = real.empty() ? std::string() : name.empty() ? std::to_string(n) : name;
+    RTextline t = mv.textlines[n];
+    ExactReader er(*this, line, 3);
+    textlinefields(er, t);
+    nametextline(t, n);
+    if (ap_) mv.textlines[n] = t;
   }
 
   void readrows(const std::string& line) {
@@ -398,7 +484,11 @@ class SaveReader {
 
   void readfunction(const std::string& line) {
     std::string name = f(line, 2);
-    int loops = toint(f(line, 3));
+    Rfunction read;
+    readrecord(line, 3, static_cast<Rfunction*>(nullptr), [&](auto& s, Rfunction& v) {
+      functionfields(s, v);
+      read = v;
+    });
     if (!ap_) return;
     for (const Rfunction& fn : mv.functionslots)
       if (fn.scriptname == name) return;
@@ -406,7 +496,7 @@ class SaveReader {
       Rfunction& fn = mv.functionslots[n];
       if (!fn.scriptname.empty()) continue;
       fn.scriptname = name;
-      fn.loopcount = loops;
+      fn.loopcount = read.loopcount;
       int scene = -1;
       for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
         if (mv.cutscenes[i].name == name) scene = i;
@@ -421,77 +511,82 @@ class SaveReader {
   }
 
   void readvariable(const std::string& line) {
-    std::string name = f(line, 2);
-    int wert = toint(f(line, 3));
-    bool isstring = f(line, 4) == "yes";
-    std::string text = f(line, 5);
-    double komma = toreal(f(line, 6));
+    Rgameint read;
+    readrecord(line, 2, static_cast<Rgameint*>(nullptr), [&](auto& s, Rgameint& v) {
+      variablefields(s, v);
+      read = v;
+    });
     if (!ap_) return;
     lastint_ = 0;
     for (int n = 1; n <= maxgameints; ++n) {
       Rgameint& v = mv.gameints[n];
       if (!v.name.empty()) continue;
-      v = {name, isstring, text, wert, komma};
+      v = read;
       lastint_ = n;
       return;
     }
   }
 
+  // Rooms are read in place when applying: the check pass has already read
+  // every field of the same lines.
   void readroom(const std::string& line) {
     int n = findroom(f(line, 2));
-    int px = toint(f(line, 3)), py = toint(f(line, 4)), sx = toint(f(line, 5)), sy = toint(f(line, 6));
-    Arr<int, 1, 3> light, lightist;
-    for (int k = 1; k <= 3; ++k) light[k] = toint(f(line, 6 + k));
-    Arr<bool, 1, 3> has;
-    for (int k = 1; k <= 3; ++k) {
-      std::string v = f(line, 9 + k);
-      has[k] = !v.empty();
-      if (has[k]) lightist[k] = toint(v);
-    }
     Rroom* room = n > 0 ? &mv.rooms[n] : nullptr;
-    if (ap_ && room) {
-      room->position = {px, py};
-      room->sollpos = {sx, sy};
-      room->light = light;
-      for (int k = 1; k <= 3; ++k)
-        if (has[k]) room->lightist[k] = lightist[k];
-    }
+    Rroom scratch;
+    FieldReader fr(*this, line, 3);
+    roomfields(fr, ap_ && room ? *room : scratch);
     readwalkmap(room);
+  }
+
+  // "ox": the slots of a room that hold objects; the others are emptied, and
+  // the room's object records that follow fill the listed slots in order.
+  void readobjectslots(const std::string& line) {
+    int n = findroom(f(line, 2));
+    Arr<bool, 1, 200> held;
+    held.fill(false);
+    std::deque<long> slots;
+    for (int k = 3;; ++k) {
+      std::string s = f(line, k);
+      if (s.empty()) break;
+      long slot = inrange(toint(s), 1, 200, "object slot");
+      held[slot] = true;
+      slots.push_back(slot);
+    }
+    if (!ap_ || n <= 0 || !mv.rooms[n].objekt.allocated()) return;
+    auto& objects = mv.rooms[n].objekt.edit();
+    for (long k = objects.lo; k <= objects.hi; ++k)
+      if (!held[k]) objects[k].instance.clear();
+    objectslots_[n] = std::move(slots);
   }
 
   void readobject(const std::string& line) {
     int n = findroom(f(line, 2));
     Rroomobj* obj = nullptr;
-    if (n > 0 && mv.rooms[n].objekt.allocated())
+    std::string instance = f(line, 3);
+    auto listed = objectslots_.find(n);
+    if (listed != objectslots_.end() && !listed->second.empty()) {
+      // The slot the "ox" line gave: the object is there even when it was
+      // removed in play since.
+      obj = &mv.rooms[n].objekt.edit()[listed->second.front()];
+      listed->second.pop_front();
+    } else if (n > 0 && mv.rooms[n].objekt.allocated()) {
       for (Rroomobj& o : mv.rooms[n].objekt.edit())
-        if (!o.instance.empty() && o.instance == f(line, 3)) {
+        if (!o.instance.empty() && o.instance == instance) {
           obj = &o;
           break;
         }
-    Rroomobj v = obj ? *obj : Rroomobj{};
-    v.zustand = toint(f(line, 4));
-    v.inst_zustand = toint(f(line, 5));
-    auto opt = [&](int k, auto apply) {
-      std::string s = f(line, k);
-      if (!s.empty()) apply(s);
-    };
-    opt(6, [&](const std::string& s) { v.sollpos.x = toint(s); });
-    opt(7, [&](const std::string& s) { v.sollpos.y = toint(s); });
-    opt(8, [&](const std::string& s) { v.position.x = static_cast<float>(toreal(s)); });
-    opt(9, [&](const std::string& s) { v.position.y = static_cast<float>(toreal(s)); });
-    for (int k = 1; k <= 3; ++k) {
-      opt(9 + k, [&](const std::string& s) { v.lightist[k] = toint(s); });
-      opt(12 + k, [&](const std::string& s) { v.lightsoll[k] = toint(s); });
     }
-    opt(16, [&](const std::string& s) { v.movespeed = toreal(s); });
-    opt(17, [&](const std::string& s) { v.alphaist = static_cast<Byte>(toint(s)); });
-    opt(18, [&](const std::string& s) { v.alphasoll = static_cast<Byte>(toint(s)); });
+    Rroomobj v = obj ? *obj : Rroomobj{};
+    v.instance = instance;
+    FieldReader fr(*this, line, 4);
+    objectfields(fr, v);
     readten(&v.zustand_speicher);
     if (ap_ && obj) *obj = v;
   }
 
   void readlanguage(const std::string& line) {
-    int n = inrange(toint(f(line, 2)), 0, maxlangs, "language");
+    int n = 0;
+    readrecord(line, 2, &n, [](auto& s, int& v) { languagefields(s, v); });
     if (!ap_) return;
     mv.langnum = n;
     const StringList& origin = mv.originlang.kommandos;
@@ -519,40 +614,18 @@ class SaveReader {
       }
     Rroomchar scratch;
     Rroomchar& c = ch && ap_ ? *ch : scratch;
-    std::string iswhere = f(line, 3);
-    TPoint2 pos{static_cast<float>(toreal(f(line, 4))), static_cast<float>(toreal(f(line, 5)))};
-    TPoint walkto{toint(f(line, 6)), toint(f(line, 7))};
-    int lookto = toint(f(line, 8));
-    int startdir = toint(f(line, 9));
-    int aktion = toint(f(line, 10));
-    Arr<std::string, 1, 6> light;
-    for (int k = 1; k <= 6; ++k) {
-      light[k] = f(line, 10 + k);
-      if (!light[k].empty()) toint(light[k]);
-    }
-    std::string font = f(line, 17), zoom = f(line, 18), sound = f(line, 19);
-    int usefont = font.empty() ? c.usefont : toint(font);
-    int zoomsoll = 0;
-    if (!zoom.empty()) {
-      zoomsoll = toint(zoom);
-    } else if (ch) {
-      zoomsoll = Table<Rcharacter, 1, maxcharacters>::valid(ch->sourcenum) ? mv.characters[ch->sourcenum].charzoom
-                                                                           : ch->charzoom_soll;
-    }
-    c.iswhere = iswhere;
-    c.position = pos;
-    c.walkto = walkto;
-    c.lookto = lookto;
+    // An empty zoom field takes the zoom of the character's type.
+    if (ch)
+      c.charzoom_soll = Table<Rcharacter, 1, maxcharacters>::valid(ch->sourcenum)
+                            ? mv.characters[ch->sourcenum].charzoom
+                            : ch->charzoom_soll;
+    else
+      c.charzoom_soll = 0;
+    std::string sound;
+    FieldReader fr(*this, line, 3);
+    characterfields(fr, c, sound);
     c.lookbackup.clear();
-    c.startdirection = static_cast<Byte>(startdir);
-    c.aktion = aktion;
-    for (int k = 1; k <= 3; ++k) {
-      if (!light[k].empty()) c.lightist[k] = static_cast<Byte>(toint(light[k]));
-      if (!light[k + 3].empty()) c.lightsoll[k] = static_cast<Byte>(toint(light[k + 3]));
-    }
-    c.usefont = usefont;
-    c.charzoom_soll = zoomsoll;
-    c.charzoom_ist = zoomsoll;
+    c.charzoom_ist = c.charzoom_soll;
     c.lastwalkto = {99, 99};
     readten(ch && ap_ ? &c.zustandspeicher : nullptr);
     for (int k = 2; k <= 5; ++k) c.inventory_pos[k] = 1;
@@ -562,102 +635,30 @@ class SaveReader {
     // name may go there.
     bool plain = issafename(sound) && sound.find_first_of("();") == std::string::npos;
     if (!sound.empty() && !plain) r_.fail("the walk sound \"" + sound + "\" is not a plain name");
-    if (ap_ && ch && !sound.empty())
-      savestatement("setwalksound (" + ch->instance + " ; " + sound + ")");
+    if (ap_ && ch && !sound.empty()) statements.push_back("setwalksound (" + ch->instance + " ; " + sound + ")");
   }
 
-  void readparticles() {
-    Rparticlesetup p = mv.particlesetup;
-    p.active = tobool(next());
-    for (int* v : {&p.interval, &p.amount, &p.angle, &p.spread, &p.objtype, &p.framecount, &p.rotation,
-                   &p.spawncount})
-      *v = toint(next());
-    for (double* v : {&p.targetstepx, &p.targetstepy, &p.stepx, &p.stepy}) *v = toreal(next());
-    if (!ap_) return;
-    mv.particlesetup = p;
+  static std::string particlestatement(const Rparticlesetup& p) {
     std::string obj = p.objtype == 0 ? "nix"
                       : Table<Robj, 1, maxgameobjs>::valid(p.objtype) ? mv.gameobjs[p.objtype].name
                                                                       : std::string();
-    savestatement("setparticles (" + obj + ";" + std::to_string(p.amount) + ";" +
-                            std::to_string(151 - p.interval) + ";" + std::to_string(p.angle) + ";" +
-                            std::to_string(p.rotation) + ";" + std::to_string(p.spread) + ")");
+    return "setparticles (" + obj + ";" + std::to_string(p.amount) + ";" + std::to_string(151 - p.interval) + ";" +
+           std::to_string(p.angle) + ";" + std::to_string(p.rotation) + ";" + std::to_string(p.spread) + ")";
   }
 
   void readeffects() {
     Reffects e = mv.effects;
     e.motionblur_on = false;
     e.motionblur_flag = false;
-    next();  // the constant line
-    auto line = [&] { return next(); };
-    std::string s = line();
-    e.fog_on = tobool(f(s, 1));
-    e.fog_alphasoll = tounsigned(f(s, 2));
-    e.fog_alphaist = tounsigned(f(s, 3));
-    e.fog_fade = tobool(f(s, 4));
-    s = line();
-    e.noise_on = tobool(f(s, 1));
-    e.noise_alphasoll = tounsigned(f(s, 2));
-    e.noise_alphaist = tounsigned(f(s, 3));
-    e.noise_fade = tobool(f(s, 4));
-    e.noise_frame = toint(f(s, 5));
-    s = line();
-    e.colornoise_on = tobool(f(s, 1));
-    e.colornoise_alphasoll = tounsigned(f(s, 2));
-    e.colornoise_alphaist = tounsigned(f(s, 3));
-    e.colornoise_fade = tobool(f(s, 4));
-    e.colornoise_frame = toint(f(s, 5));
-    s = line();
-    e.scanlines_on = tobool(f(s, 1));
-    e.scanlines_alpha = tounsigned(f(s, 2));
-    s = line();
-    e.monitor_on = tobool(f(s, 1));
-    e.monitor_alpha = tounsigned(f(s, 2));
-    e.monitor_roll = toint(f(s, 3));
-    e.monitor_frame = toint(f(s, 4));
-    s = line();
-    e.super8_on = tobool(f(s, 1));
-    e.super8_flicker = toint(f(s, 2));
-    s = line();
-    e.slowmotion_on = tobool(f(s, 1));
-    e.slowmotion_rate = toint(f(s, 2));
-    e.slowmotion_current = toint(f(s, 3));
-    e.slowmotion_fade = tobool(f(s, 4));
-    e.slowmotion_lastspeed = toreal(f(s, 5));
-    double timerspeed = toreal(f(s, 6));
-    s = line();
-    e.flip_on = tobool(f(s, 1));
-    e.mirror_on = tobool(f(s, 2));
-    s = line();
-    e.pixelate_on = tobool(f(s, 1));
-    e.pixelate_level = toint(f(s, 2));
-    bool antialias = tobool(f(s, 3));
-    s = line();
-    e.bloom_on = tobool(f(s, 1));
-    e.bloom_alpha = tounsigned(f(s, 2));
-    e.bloom_type = toint(f(s, 3));
-    e.bloom_fade = tobool(f(s, 4));
-    e.bloom_rising = tobool(f(s, 5));
-    e.bloom_intensity = toreal(f(s, 6));
-    s = line();
-    e.heat_on = tobool(f(s, 1));
-    e.heat_fade = tobool(f(s, 2));
-    s = line();
-    e.motionblur_on = tobool(f(s, 1));
-    e.motionblur_alpha = tounsigned(f(s, 2));
-    s = line();
-    e.drugged_on = tobool(f(s, 1));
-    e.drugged_strength = toint(f(s, 2));
-    s = line();
-    e.underwater_on = tobool(f(s, 1));
-    std::string neg = f(s, 2), warp = f(s, 3), strength = f(s, 4);
-    e.negative_on = !neg.empty() && tobool(neg);
-    e.warpspeed_on = !warp.empty() && tobool(warp);
-    e.warpspeed_strength = strength.empty() ? 60 : toint(strength);
+    double timerspeed = 0;
+    bool antialias = false;
+    FieldReader fr(*this, next(), 1);
+    effectfields(fr, e, timerspeed, antialias);
     if (!ap_) return;
     restarteffects(e);
     mv.effects = e;
-    if (savehooks().settimerspeed) savehooks().settimerspeed(timerspeed);
-    if (savehooks().setantialias) savehooks().setantialias(antialias);
+    host().settimerspeed(timerspeed);
+    host().setantialias(antialias);
   }
 
   static void restarteffects(Reffects& e) {
@@ -702,26 +703,28 @@ class SaveReader {
 
 }  // namespace
 
-void applysavefile(const std::string& text, const std::string& member) {
+StringList applysavefile(const std::string& text, const std::string& member) {
   StringList lines = splitlines(text);
   // Every line of a save ends with a line end; a file cut inside a line does not.
   if (!text.empty() && text.back() != '\n' && text.back() != '\r')
     throw LoadError(member, static_cast<int>(lines.size()), "the file ends inside a line");
   SaveReader(member, lines, false).read();
-  SaveReader(member, lines, true).read();
+  SaveReader apply(member, lines, true);
+  apply.read();
+  return std::move(apply.statements);
 }
 
-void loadgame(int slot) {
+StringList loadgame(int slot) {
   if (slot != 99 && slot != -1) {
     std::string folder = savefolder(slot);
     try {
       setcurrentfolder(folder);
     } catch (const InOutError& e) {
       logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
-      return;
+      return {};
     }
-    if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(folder, savefilename(slot)))) return;
-    if (slot < 0) return;
+    if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(folder, savefilename(slot)))) return {};
+    if (slot < 0) return {};
   }
   if (mv.fadestate != FadeState::leer) {
     mv.pendingloadslot = slot;
@@ -729,24 +732,26 @@ void loadgame(int slot) {
     mv.transitionstyle = 0;
     mv.fadestate = FadeState::fadeout;
     mv.pendingaction = "\"loadgame\"";
-    return;
+    return {};
   }
   if (slot == -1) slot = mv.pendingloadslot;
   std::string folder = savefolder(slot);
   std::string name = savefilename(slot);
+  StringList followup;
   try {
     setcurrentfolder(folder);
-    applysavefile(readwholefile(joinpath(folder, name)), name);
+    followup = applysavefile(readwholefile(joinpath(folder, name)), name);
   } catch (const std::exception& e) {
     logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
-    return;
+    return {};
   }
   logengine("Saveslot " + inttostr(slot) + " loaded.");
-  if (mv.subroomopen) savestatement("return()");
+  if (mv.subroomopen) followup.push_back("return()");
   mv.menufadein = false;
   mv.menuroomopen = false;
   if (slot != 99 && mv.currentroom >= 1 && mv.currentroom <= maxrooms)
-    savestatement("loadroom (" + mv.rooms[mv.currentroom].name + ")");
+    followup.push_back("loadroom (" + mv.rooms[mv.currentroom].name + ")");
+  return followup;
 }
 
 }  // namespace qv

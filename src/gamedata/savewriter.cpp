@@ -1,30 +1,19 @@
 // Writing a save file: the header, deferred statements, text scene and
-// inventories by position, then the tagged records.
+// inventories by position, then the tagged records, whose fields the record
+// descriptions give.
 #include <cmath>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
 #include "gamedata/wholefile.h"
-#include "script/commandexecutor.h"
 
 namespace qv {
-
-SaveHooks& savehooks() {
-  static SaveHooks h;
-  return h;
-}
-
-void savestatement(const std::string& statement) {
-  if (savehooks().docommand)
-    savehooks().docommand(statement);
-  else
-    docommand(statement);
-}
 
 std::string savefilename(int slot) {
   if (slot == 99) return "restart.sav";
@@ -74,31 +63,6 @@ void writeinventories(Writer& w, const Arr<StringList, 1, 5>& names, const Arr<T
   w.line("end");
 }
 
-void writeeffects(Writer& w) {
-  const Reffects& e = mv.effects;
-  auto& h = savehooks();
-  double timerspeed = h.timerspeed ? h.timerspeed() : 50.0;
-  bool antialias = h.antialias ? h.antialias() : false;
-  w.line("-1");
-  w.line(join(b(e.fog_on), u(e.fog_alphasoll), u(e.fog_alphaist), b(e.fog_fade)));
-  w.line(join(b(e.noise_on), u(e.noise_alphasoll), u(e.noise_alphaist), b(e.noise_fade), i(e.noise_frame)));
-  w.line(join(b(e.colornoise_on), u(e.colornoise_alphasoll), u(e.colornoise_alphaist), b(e.colornoise_fade),
-              i(e.colornoise_frame)));
-  w.line(join(b(e.scanlines_on), u(e.scanlines_alpha)));
-  w.line(join(b(e.monitor_on), u(e.monitor_alpha), i(e.monitor_roll), i(e.monitor_frame)));
-  w.line(join(b(e.super8_on), i(e.super8_flicker)));
-  w.line(join(b(e.slowmotion_on), i(e.slowmotion_rate), i(e.slowmotion_current), b(e.slowmotion_fade),
-              rl(e.slowmotion_lastspeed), rl(timerspeed)));
-  w.line(join(b(e.flip_on), b(e.mirror_on)));
-  w.line(join(b(e.pixelate_on), i(e.pixelate_level), b(antialias)));
-  w.line(join(b(e.bloom_on), u(e.bloom_alpha), i(e.bloom_type), b(e.bloom_fade), b(e.bloom_rising),
-              rl(e.bloom_intensity)));
-  w.line(join(b(e.heat_on), b(e.heat_fade)));
-  w.line(join(b(e.motionblur_on), u(e.motionblur_alpha)));
-  w.line(join(b(e.drugged_on), i(e.drugged_strength)));
-  w.line(join(b(e.underwater_on), b(e.negative_on), b(e.warpspeed_on), i(e.warpspeed_strength)));
-}
-
 void writewalkmap(Writer& w, const Rroom& room) {
   const Rwalkmap& map = room.walkmap.get();
   std::string s;
@@ -112,6 +76,79 @@ void writewalkmap(Writer& w, const Rroom& room) {
     for (int x = 1; x <= walkmapwidth; ++x) s += map[x][y].blocked ? '1' : '0';
   }
   w.line(s);
+}
+
+// Writes a record's fields from its description; the texts among them are
+// also kept in their exact form for the extension line.
+class FieldWriter {
+ public:
+  explicit FieldWriter(Writer& w) : w_(w) {}
+  template <class... T>
+  FieldWriter& keys(const T&... k) {
+    (add(k), ...);
+    return *this;
+  }
+
+  template <class T, class Miss = savefield::Required>
+  void integer(const T& v, Miss = {}) {
+    add(i(static_cast<long long>(v)));
+  }
+  template <class Miss = savefield::Required>
+  void flag(const bool& v, Miss = {}) {
+    add(b(v));
+  }
+  template <class T>
+  void unsign(const T& v) {
+    add(u(static_cast<Cardinal>(v)));
+  }
+  void yesno(const bool& v) { add(yn(v)); }
+  template <class T, class Miss = savefield::Required>
+  void real(const T& v, Miss = {}) {
+    add(rl(static_cast<double>(v)));
+  }
+  template <class T, class Miss = savefield::Required>
+  void rounded(const T& v, Miss = {}) {
+    add(rnd(static_cast<double>(v)));
+  }
+  void digit(const int& v, int) { add(i(v)); }
+  void text(const std::string& v) {
+    add(savetext(v));
+    exact_ += ";" + hextext(v);
+    needsexact_ = needsexact_ || needsexacttext(v);
+  }
+  void name(const std::string& v) { add(v); }
+  void constant(const char* c) { add(c); }
+  void endline() {
+    w_.line(line_);
+    line_.clear();
+    first_ = true;
+  }
+
+  // Ends the record; when a text would not come back exactly, writes the
+  // extension line: the tag, the keys and the texts in hexadecimal.
+  void end(const std::string& exactkeys = {}) {
+    endline();
+    if (needsexact_) w_.line(exactkeys + exact_);
+  }
+
+ private:
+  void add(const std::string& field) {
+    if (!first_) line_ += ';';
+    line_ += field;
+    first_ = false;
+  }
+  Writer& w_;
+  std::string line_;
+  bool first_ = true;
+  std::string exact_;
+  bool needsexact_ = false;
+};
+
+// The descriptions take the records to fill them when reading; the writer
+// only reads them.
+template <class T>
+T& described(const T& v) {
+  return const_cast<T&>(v);
 }
 
 void writetagged(Writer& w) {
@@ -129,41 +166,60 @@ void writetagged(Writer& w) {
       w.line(unset ? "2" : s);
     }
   }
-  for (const RGamebool& g : mv.gamebools)
-    if (!g.name.empty()) w.line(join("b", g.name, b(g.checked)));
+  // This player's mark: the boolean table is exactly the records that follow,
+  // also for booleans created in play.
+  w.line("bx");
+  for (const RGamebool& g : mv.gamebools) {
+    if (g.name.empty()) continue;
+    FieldWriter f(w);
+    booleanfields(f.keys("b", g.name), described(g));
+    f.end();
+  }
   for (const Rgameint& v : mv.gameints) {
     if (v.name.empty()) continue;
-    w.line(join("i", savetext(v.name), i(v.wert), yn(v.isstring), savetext(v.text), rl(v.kommawert)));
-    if (needsexacttext(v.name) || needsexacttext(v.text))
-      w.line(join("ix", hextext(v.name), hextext(v.text)));
+    FieldWriter f(w);
+    variablefields(f.keys("i"), described(v));
+    f.end("ix");
   }
-  for (const Rfunction& f : mv.functionslots)
-    if (!f.scriptname.empty()) w.line(join("u", f.scriptname, i(f.loopcount)));
+  for (const Rfunction& fn : mv.functionslots) {
+    if (fn.scriptname.empty()) continue;
+    FieldWriter f(w);
+    functionfields(f.keys("u", fn.scriptname), described(fn));
+    f.end();
+  }
   for (int n = 1; n <= maxtextlines; ++n) {
-    const RTextline& t = mv.textlines[n];
-    w.line(join("z", i(n), yn(t.zeigen), savetext(t.realtext), savetext(t.showntext), rnd(t.pos.x), rnd(t.pos.y),
-                i(t.fontnum), u(t.farbe), i(t.binded), savetext(t.bindtext), i(t.sollpos.x), i(t.sollpos.y),
-                yn(t.goesdown), i(t.align), rl(t.movespeed), savetext(t.name)));
-    if (needsexacttext(t.realtext) || needsexacttext(t.showntext) || needsexacttext(t.bindtext) ||
-        needsexacttext(t.name))
-      w.line(join("zx", i(n), hextext(t.realtext), hextext(t.showntext), hextext(t.bindtext), hextext(t.name)));
+    FieldWriter f(w);
+    textlinefields(f.keys("z", i(n)), described(mv.textlines[n]));
+    f.end("zx;" + i(n));
   }
-  for (const RItem& it : mv.gameitems)
-    if (!it.name.empty()) w.line(join("m", it.name, i(it.zustand)));
+  for (const RItem& it : mv.gameitems) {
+    if (it.name.empty()) continue;
+    FieldWriter f(w);
+    itemfields(f.keys("m", it.name), described(it));
+    f.end();
+  }
   for (const Rroom& r : mv.rooms) {
     if (r.name.empty()) continue;
-    w.line(join("r", r.name, i(r.position.x), i(r.position.y), i(r.sollpos.x), i(r.sollpos.y), i(r.light[1]),
-                i(r.light[2]), i(r.light[3]), i(r.lightist[1]), i(r.lightist[2]), i(r.lightist[3])));
+    FieldWriter f(w);
+    roomfields(f.keys("r", r.name), described(r));
+    f.end();
     writewalkmap(w, r);
   }
   for (const Rroom& r : mv.rooms) {
     if (r.name.empty() || !r.objekt.allocated()) continue;
-    for (const Rroomobj& o : r.objekt.get()) {
+    const auto& objects = r.objekt.get();
+    // This player's mark: the slots that hold an object, in the order of the
+    // room's object records that follow; every other slot is empty, also
+    // those of objects removed in play.
+    std::string slots = "ox;" + r.name;
+    for (long k = objects.lo; k <= objects.hi; ++k)
+      if (!objects[k].instance.empty()) slots += ";" + i(k);
+    w.line(slots);
+    for (const Rroomobj& o : objects) {
       if (o.instance.empty()) continue;
-      w.line(join("o", r.name, o.instance, i(o.zustand), i(o.inst_zustand), i(o.sollpos.x), i(o.sollpos.y),
-                  rnd(o.position.x), rnd(o.position.y), i(o.lightist[1]), i(o.lightist[2]), i(o.lightist[3]),
-                  i(o.lightsoll[1]), i(o.lightsoll[2]), i(o.lightsoll[3]), rl(o.movespeed), i(o.alphaist),
-                  i(o.alphasoll)));
+      FieldWriter f(w);
+      objectfields(f.keys("o", r.name, o.instance), described(o));
+      f.end();
       std::string s;
       for (int k = 1; k <= 10; ++k) s += i(o.zustand_speicher[k]) + ";";
       w.line(s);
@@ -172,40 +228,47 @@ void writetagged(Writer& w) {
   for (int n = 1; n <= 25; ++n) {
     const RGroup& g = mv.objgroups[n];
     if (g.name.empty()) continue;
-    std::string s = join("g", i(n), g.name);
-    for (int k = 1; k <= 20; ++k) s += ";" + g.objs[k];
-    w.line(s);
+    FieldWriter f(w);
+    groupfields(f.keys("g", i(n)), described(g));
+    f.end();
   }
   for (const Rroomchar& c : mv.roomchars) {
     if (c.instance.empty()) continue;
-    w.line(join("c", c.instance, c.iswhere, rl(c.position.x), rl(c.position.y), i(c.walkto.x), i(c.walkto.y),
-                i(c.lookto), i(c.startdirection), i(c.aktion), i(c.lightist[1]), i(c.lightist[2]),
-                i(c.lightist[3]), i(c.lightsoll[1]), i(c.lightsoll[2]), i(c.lightsoll[3]), i(c.usefont),
-                i(c.charzoom_soll), c.walksound_name));
+    FieldWriter f(w);
+    characterfields(f.keys("c", c.instance), described(c), described(c.walksound_name));
+    f.end();
     std::string s;
     for (int k = 1; k <= 10; ++k) s += i(c.zustandspeicher[k]) + ";";
     w.line(s);
     w.line(i(c.inventory_pos[1]));
     writeinventories(w, c.inventory, c.inventorycount);
   }
-  const Rparticlesetup& p = mv.particlesetup;
   w.line("x");
-  w.line(b(p.active));
-  for (int v : {p.interval, p.amount, p.angle, p.spread, p.objtype, p.framecount, p.rotation, p.spawncount})
-    w.line(i(v));
-  for (double v : {p.targetstepx, p.targetstepy, p.stepx, p.stepy}) w.line(rl(v));
+  FieldWriter particles(w);
+  particlefields(particles, described(mv.particlesetup));
+  particles.end();
   w.line("f");
-  writeeffects(w);
-  const Reffects& e = mv.effects;
+  double timerspeed = host().timerspeed();
+  bool antialias = host().antialias();
+  FieldWriter effects(w);
+  effectfields(effects, described(mv.effects), timerspeed, antialias);
+  effects.end();
   w.line("1");
-  w.line(b(e.classicdark));
-  w.line(join(b(e.zoom_on), i(e.zoom_x), i(e.zoom_y), i(e.zoom_target), i(e.zoom_current)));
+  FieldWriter zoom(w);
+  zoomfields(zoom, described(mv.effects));
+  zoom.end();
   w.line("2");
-  for (const Rlightning& l : mv.lightnings)
-    w.line(join(b(l.active), rl(l.startx), rl(l.starty), rl(l.endx), rl(l.endy), i(l.segments), i(l.spread),
-                i(l.interval), u(l.color)));
-  w.line("l;" + i(mv.langnum));
-  w.line("d;" + rl(mv.runfactor));
+  for (const Rlightning& l : mv.lightnings) {
+    FieldWriter f(w);
+    lightningfields(f, described(l));
+    f.end();
+  }
+  FieldWriter language(w);
+  languagefields(language.keys("l"), described(mv.langnum));
+  language.end();
+  FieldWriter run(w);
+  runfactorfields(run.keys("d"), described(mv.runfactor));
+  run.end();
 }
 
 }  // namespace
@@ -239,20 +302,21 @@ std::string savefiletext() {
   return std::move(w.out);
 }
 
-bool savegame(int slot) {
+SaveOutcome savegame(int slot) {
   std::string folder = savefolder(slot);
   try {
     setcurrentfolder(folder);
     writewholefile(joinpath(folder, savefilename(slot)), savefiletext());
   } catch (const InOutError& e) {
     logengine("Game not saved to slot " + inttostr(slot) + ": " + e.what());
-    return false;
+    return {};
   }
   logengine("Game saved to slot " + inttostr(slot) + ".");
-  if (mv.subroomopen) savestatement("return()");
+  SaveOutcome done{true, {}};
+  if (mv.subroomopen) done.followup.push_back("return()");
   mv.menufadein = false;
   mv.menuroomopen = false;
-  return true;
+  return done;
 }
 
 }  // namespace qv

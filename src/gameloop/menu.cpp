@@ -60,14 +60,16 @@ void loadslot() {
   std::error_code ec;
   if (!std::filesystem::exists(joinpath(savefolder(mv.menuslot), savefilename(mv.menuslot)), ec))
     return;
-  loadgame(99);  // the restart point first, so the slot's state lands on a fresh game
-  loadgame(mv.menuslot);
+  // The restart point first, so the slot's state lands on a fresh game.
+  for (int slot : {99, mv.menuslot})
+    for (const std::string& s : loadgame(slot)) docommand(s);
 }
 
 void saveslot() {
   mv.builtinmenu = false;
   resumeaudio();
-  if (writeslotnames() && validslot(mv.menuslot)) savegame(mv.menuslot);
+  if (!writeslotnames() || !validslot(mv.menuslot)) return;
+  for (const std::string& s : savegame(mv.menuslot).followup) docommand(s);
 }
 
 bool nametypeable(std::uint16_t ch) {

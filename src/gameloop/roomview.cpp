@@ -221,7 +221,7 @@ void leaveroom() {
   });
   if (mv.pendingaction == "\"loadgame\"") {
     mv.pendingaction.clear();
-    loadgame(-1);
+    for (const std::string& s : loadgame(-1)) docommand(s);
   } else if (!mv.pendingaction.empty()) {
     mv.transitioncount = 5;
   }

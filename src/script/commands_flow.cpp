@@ -126,12 +126,14 @@ void cmd_quit(const Command&) { requestclose(CloseKind::normal); }
 
 void cmd_loadgame(const Command& c) {
   int slot = 0;
-  if (scriptsaveslot(c, "Loading save slot", slot)) loadgame(slot);
+  if (!scriptsaveslot(c, "Loading save slot", slot)) return;
+  for (const std::string& s : loadgame(slot)) docommand(s);
 }
 
 void cmd_savegame(const Command& c) {
   int slot = 0;
-  if (scriptsaveslot(c, "Saving to save slot", slot)) savegame(slot);
+  if (!scriptsaveslot(c, "Saving to save slot", slot)) return;
+  for (const std::string& s : savegame(slot).followup) docommand(s);
 }
 
 void cmd_restart(const Command&) {
@@ -148,7 +150,7 @@ void cmd_restart(const Command&) {
     if (mv.loopstreams[k] != 0) audio::channelstop(mv.loopstreams[k]);
     mv.loopnames[k].clear();
   }
-  loadgame(99);
+  for (const std::string& s : loadgame(99)) docommand(s);
   Rcutmode& cut = mv.cutmode;
   cut.jumpover = false;
   cut.incutscene = true;

@@ -133,7 +133,7 @@ TEST_F(ReadGameDatTest, LoadsThroughTheArchives) {
   // The restart point reads back into the same state.
   std::string state = savefiletext();
   mv.gameints[1].name = "changed";
-  loadgame(99);
+  (void)loadgame(99);
   EXPECT_EQ(messages.back(), "\xA6" "Saveslot 99 loaded.");
   EXPECT_EQ(savefiletext(), state);
 }

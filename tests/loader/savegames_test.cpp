@@ -5,10 +5,16 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <type_traits>
 
+#include "gamedata/hostservices.h"
 #include "gamedata/initialstate.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/memberreaders.h"
+#include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
 #include "loadertest.h"
 #include "memberfixtures.h"
@@ -72,6 +78,12 @@ void play() {
   mv.runfactor = 1.5;
 }
 
+bool hasbool(const std::string& name) {
+  for (const RGamebool& b : mv.gamebools)
+    if (b.name == name) return true;
+  return false;
+}
+
 class SaveTest : public LoaderTest {
  protected:
   void SetUp() override {
@@ -81,12 +93,6 @@ class SaveTest : public LoaderTest {
     fs::create_directories(root / "user" / "saves");
     fs::create_directories(root / "work");
     fresh();
-    commands.clear();
-    savehooks().docommand = [this](const std::string& s) { commands.push_back(s); };
-  }
-  void TearDown() override {
-    savehooks() = SaveHooks{};
-    LoaderTest::TearDown();
   }
   void fresh() {
     resetmainvars();
@@ -97,14 +103,13 @@ class SaveTest : public LoaderTest {
     makegame();
   }
   fs::path root;
-  StringList commands;
 };
 
 TEST_F(SaveTest, RoundTripGivesTheSameFile) {
   play();
   std::string first = savefiletext();
   fresh();
-  applysavefile(first, "save.001");
+  StringList statements = applysavefile(first, "save.001");
   EXPECT_EQ(savefiletext(), first);
   EXPECT_EQ(mv.timerslots[1], "setobj (door1 ; 2)");
   EXPECT_EQ(mv.timerslots[2], "say(\"hi; there\")");
@@ -120,7 +125,182 @@ TEST_F(SaveTest, RoundTripGivesTheSameFile) {
   EXPECT_EQ(mv.rooms[2].walkmap.get()[3][40].blocked, 1);
   EXPECT_EQ(mv.rooms[2].walkmap.get()[4][41].blocked, 0);
   EXPECT_EQ(mv.functionslots[1].scriptpart, StringList{"row 1"});
-  EXPECT_EQ(commands, (StringList{"setwalksound (bob ; Step)", "setparticles (nix;40;151;0;0;0)"}));
+  EXPECT_EQ(statements, (StringList{"setwalksound (bob ; Step)", "setparticles (nix;40;151;0;0;0)"}));
+}
+
+// Fills every field a record description names with a value of its kind.
+class Randomize {
+ public:
+  explicit Randomize(std::mt19937& g) : g_(g) {}
+  template <class T, class Miss = savefield::Required>
+  void integer(T& v, Miss miss = {}) {
+    if constexpr (std::is_same_v<Miss, savefield::Range>) {
+      v = static_cast<T>(pick(miss.lo, miss.hi));
+    } else {
+      using L = std::numeric_limits<T>;
+      v = static_cast<T>(pick(std::max<long long>(L::min(), -100000), std::min<long long>(L::max(), 100000)));
+    }
+  }
+  template <class Miss = savefield::Required>
+  void flag(bool& v, Miss = {}) {
+    v = pick(0, 1);
+  }
+  template <class T>
+  void unsign(T& v) {
+    v = static_cast<T>(pick(0, 4294967295LL));
+  }
+  void yesno(bool& v) { v = pick(0, 1); }
+  template <class T, class Miss = savefield::Required>
+  void real(T& v, Miss = {}) {
+    v = static_cast<T>(pick(-40000, 40000) / 16.0);  // exact in a float
+  }
+  template <class T, class Miss = savefield::Required>
+  void rounded(T& v, Miss = {}) {
+    v = static_cast<T>(pick(-3000, 3000));
+  }
+  void digit(int& v, int max) { v = static_cast<int>(pick(0, max)); }
+  // Texts hold what the record line cannot carry as it stands.
+  void text(std::string& v) { v = word(" ;\"aZ\xAF\r\n\xE4"); }
+  void name(std::string& v) { v = word("abcxyz"); }
+  void constant(const char*) {}
+  void endline() {}
+
+ private:
+  long long pick(long long lo, long long hi) { return std::uniform_int_distribution<long long>(lo, hi)(g_); }
+  std::string word(std::string_view letters) {
+    std::string s(static_cast<std::size_t>(pick(1, 8)), ' ');
+    for (char& c : s) c = letters[static_cast<std::size_t>(pick(0, static_cast<long long>(letters.size()) - 1))];
+    return s;
+  }
+  std::mt19937& g_;
+};
+
+// Every field a record description names, as text, in description order.
+class Collect {
+ public:
+  StringList fields;
+  template <class T, class... Miss>
+  void integer(const T& v, const Miss&...) {
+    fields.push_back(std::to_string(static_cast<long long>(v)));
+  }
+  template <class... Miss>
+  void flag(const bool& v, const Miss&...) {
+    fields.push_back(v ? "true" : "false");
+  }
+  template <class T>
+  void unsign(const T& v) {
+    fields.push_back(std::to_string(v));
+  }
+  void yesno(const bool& v) { flag(v); }
+  template <class T, class... Miss>
+  void real(const T& v, const Miss&...) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%a", static_cast<double>(v));
+    fields.push_back(s);
+  }
+  template <class T, class... Miss>
+  void rounded(const T& v, const Miss&... m) {
+    real(v, m...);
+  }
+  void digit(const int& v, int) { integer(v); }
+  void text(const std::string& v) { fields.push_back(v); }
+  void name(const std::string& v) { fields.push_back(v); }
+  void constant(const char*) {}
+  void endline() {}
+};
+
+// One record of each kind of the small game, through its description.
+template <class Visit>
+void eachrecord(Visit& v, double& timerspeed, bool& antialias) {
+  booleanfields(v, mv.gamebools[1]);
+  variablefields(v, mv.gameints[1]);
+  functionfields(v, mv.functionslots[1]);
+  textlinefields(v, mv.textlines[7]);
+  itemfields(v, mv.gameitems[1]);
+  roomfields(v, mv.rooms[1]);
+  objectfields(v, mv.rooms[1].objekt.edit()[1]);
+  groupfields(v, mv.objgroups[4]);
+  characterfields(v, mv.roomchars[1], mv.roomchars[1].walksound_name);
+  particlefields(v, mv.particlesetup);
+  effectfields(v, mv.effects, timerspeed, antialias);
+  zoomfields(v, mv.effects);
+  lightningfields(v, mv.lightnings[3]);
+  languagefields(v, mv.langnum);
+  runfactorfields(v, mv.runfactor);
+}
+
+TEST_F(SaveTest, EveryFieldOfEveryRecordComesBack) {
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE(round);
+    fresh();
+    mv.functionslots[1].scriptname = "talk";  // the key: a function slot runs a script
+    Randomize fill(random);
+    double speed = 0;
+    bool filter = false;
+    eachrecord(fill, speed, filter);
+    mv.effects.super8_on = false;  // a running super8 starts its flicker again when loaded
+    host.settimerspeed(speed);
+    host.setantialias(filter);
+    Collect saved;
+    eachrecord(saved, speed, filter);
+    std::string text = savefiletext();
+
+    fresh();
+    host.settimerspeed(50);
+    host.setantialias(false);
+    StringList statements = applysavefile(text, "save.001");
+    // The walk sound comes back through the statement the loader hands on.
+    const std::string head = "setwalksound (bob ; ";
+    ASSERT_FALSE(statements.empty());
+    ASSERT_EQ(statements.front().rfind(head, 0), 0u) << statements.front();
+    mv.roomchars[1].walksound_name = statements.front().substr(head.size(), statements.front().size() - head.size() - 1);
+    speed = host.timerspeed();
+    filter = host.antialias();
+    Collect loaded;
+    eachrecord(loaded, speed, filter);
+    EXPECT_EQ(loaded.fields, saved.fields);
+    EXPECT_EQ(savefiletext(), text);
+  }
+}
+
+// Loading gives the state of the save, whatever play removed or created since:
+// the restart point brings back a removed object and drops a boolean created
+// in play, and a later save keeps both as they were.
+TEST_F(SaveTest, LoadingRestoresRemovedObjectsAndCreatedBooleans) {
+  std::string start = savefiletext();
+  Rroomobj& door = mv.rooms[1].objekt.edit()[1];
+  door.instance.clear();
+  mv.gamebools[2] = {"found", true};
+  // A second object of the same name in the room is told apart by its slot.
+  Rroomobj& twin = mv.rooms[1].objekt.edit()[5];
+  twin.instance = "door2";
+  std::string later = savefiletext();
+  twin.instance = "door1";
+  twin.zustand = 7;
+  door.instance = "door1";
+  door.zustand = 3;
+  std::string twins = savefiletext();
+
+  (void)applysavefile(start, "restart.sav");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].instance, "door1");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].instance, "");
+  EXPECT_FALSE(hasbool("found"));
+  EXPECT_TRUE(hasbool("lamp"));
+
+  fresh();
+  (void)applysavefile(later, "save.001");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].instance, "");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].instance, "door2");
+  EXPECT_TRUE(hasbool("found"));
+  EXPECT_TRUE(mv.gamebools[2].checked);
+
+  fresh();
+  (void)applysavefile(twins, "save.002");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].zustand, 3);
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].instance, "door1");
+  EXPECT_EQ(mv.rooms[1].objekt.get()[5].zustand, 7);
+  EXPECT_EQ(savefiletext(), twins);
 }
 
 TEST_F(SaveTest, ATextLineWithoutTextComesBackFree) {
@@ -128,7 +308,7 @@ TEST_F(SaveTest, ATextLineWithoutTextComesBackFree) {
   mv.textlines[9].realtext = "x";
   std::string text = savefiletext();
   fresh();
-  applysavefile(text, "save.001");
+  (void)applysavefile(text, "save.001");
   EXPECT_EQ(mv.textlines[8].name, "");
   EXPECT_EQ(mv.textlines[9].name, "9");
 }
@@ -142,12 +322,19 @@ TEST_F(SaveTest, TheFormatsFieldReaderStillGetsUsableValues) {
   StringList lines = splitlines(text);
   std::string plain;
   for (const auto& l : lines)
-    if (!startswith(l, "ix;") && !startswith(l, "zx;") && !startswith(l, "e;")) plain += l + "\n";
+    if (!startswith(l, "ix;") && !startswith(l, "zx;") && !startswith(l, "e;") && l != "bx" && !startswith(l, "ox;"))
+      plain += l + "\n";
   fresh();
-  applysavefile(plain, "save.002");
+  mv.rooms[1].objekt.edit()[2].instance = "extra";
+  mv.gamebools[3] = {"later", true};
+  (void)applysavefile(plain, "save.002");
   EXPECT_EQ(mv.gameints[2].text, "a\xAF" "b \"quoted\"");
   EXPECT_EQ(mv.gameints[3].text, " \"both ends\" ");
   EXPECT_EQ(mv.gameints[1].wert, 42);
+  // Objects and booleans the records do not name stay as they are.
+  EXPECT_EQ(mv.rooms[1].objekt.get()[2].instance, "extra");
+  EXPECT_TRUE(hasbool("later"));
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].zustand, 2);
 }
 
 TEST_F(SaveTest, TruncatedOrDamagedSavesChangeNothing) {
@@ -164,24 +351,24 @@ TEST_F(SaveTest, TruncatedOrDamagedSavesChangeNothing) {
     if (n == plain) continue;
     std::string cut;
     for (std::size_t k = 0; k < n; ++k) cut += lines[k] + "\r\n";
-    EXPECT_THROW(applysavefile(cut, "save.003"), LoadError) << n;
+    EXPECT_THROW((void)applysavefile(cut, "save.003"), LoadError) << n;
   }
   // Cut inside the last lines: the trailer, and the record the format ends with.
-  for (std::size_t back : {3u, 11u, 15u}) EXPECT_THROW(applysavefile(good.substr(0, good.size() - back), "s"), LoadError);
+  for (std::size_t back : {3u, 11u, 15u}) EXPECT_THROW((void)applysavefile(good.substr(0, good.size() - back), "s"), LoadError);
   std::string injected = good;
   injected.replace(injected.find(";Step\r\n"), 7, ";a) ; quit(\r\n");
-  EXPECT_THROW(applysavefile(injected, "save.003"), LoadError);
+  EXPECT_THROW((void)applysavefile(injected, "save.003"), LoadError);
   std::string damaged = good;
   damaged.replace(damaged.find("i;plain;42"), 10, "i;plain;4x");
-  EXPECT_THROW(applysavefile(damaged, "save.003"), LoadError);
+  EXPECT_THROW((void)applysavefile(damaged, "save.003"), LoadError);
   std::string badindex = good;
   badindex.replace(badindex.find("\r\nz;7;"), 6, "\r\nz;1001;");
-  EXPECT_THROW(applysavefile(badindex, "save.003"), LoadError);
+  EXPECT_THROW((void)applysavefile(badindex, "save.003"), LoadError);
   EXPECT_EQ(savefiletext(), before);
 }
 
 TEST_F(SaveTest, AFileEndingAfterTheInventoriesLoadsTheHeader) {
-  applysavefile("bob\nbob\n1;500;2\n1\n0\n-1\n3\n0\n0\n0\nsay(x)\n7\nend\n0\n0\n\nnext\nnext\nnext\nnext\nnext\nend\n",
+  (void)applysavefile("bob\nbob\n1;500;2\n1\n0\n-1\n3\n0\n0\n0\nsay(x)\n7\nend\n0\n0\n\nnext\nnext\nnext\nnext\nnext\nend\n",
                 "save.004");
   EXPECT_EQ(mv.focuschar, "bob");
   EXPECT_EQ(mv.musiclevel, 500);
@@ -203,18 +390,18 @@ TEST_F(SaveTest, SlotsFilesAndMessages) {
   std::string saved = savefiletext();
   fresh();
   mv.fadestate = FadeState::voll;
-  loadgame(4);  // no such file: nothing happens
+  EXPECT_EQ(loadgame(4), StringList{});  // no such file: nothing happens
   EXPECT_EQ(mv.fadestate, FadeState::voll);
-  loadgame(3);  // a room is shown: only the fade-out starts
+  EXPECT_EQ(loadgame(3), StringList{});  // a room is shown: only the fade-out starts
   EXPECT_EQ(mv.fadestate, FadeState::fadeout);
   EXPECT_EQ(mv.pendingloadslot, 3);
   EXPECT_EQ(mv.pendingaction, "\"loadgame\"");
   EXPECT_EQ(mv.focuschar, "\"none\"");
   mv.fadestate = FadeState::leer;
-  loadgame(-1);
+  StringList statements = loadgame(-1);
   EXPECT_EQ(messages.back(), "\xA6" "Saveslot 3 loaded.");
   EXPECT_EQ(savefiletext(), saved);
-  EXPECT_EQ(commands.back(), "loadroom (hall)");
+  EXPECT_EQ(statements.back(), "loadroom (hall)");
 }
 
 TEST_F(SaveTest, AFailedWriteKeepsTheOldSave) {
@@ -233,7 +420,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldSave) {
   rlimit small = saved;
   small.rlim_cur = 64;
   setrlimit(RLIMIT_FSIZE, &small);
-  bool ok = savegame(5);
+  bool ok = static_cast<bool>(savegame(5));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(ok);
@@ -253,7 +440,7 @@ TEST_F(SaveTest, ABrokenSaveIsReportedAndChangesNothing) {
   std::ofstream(root / "user" / "saves" / "save.006") << "bob\nbob\nnonsense\n";
   mv.fadestate = FadeState::leer;
   std::string before = savefiletext();
-  loadgame(6);
+  EXPECT_EQ(loadgame(6), StringList{});
   EXPECT_NE(messages.back().find("Saveslot 6 not loaded: save.006"), std::string::npos) << messages.back();
   EXPECT_EQ(savefiletext(), before);
 }
