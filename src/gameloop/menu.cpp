@@ -32,6 +32,10 @@ void resumeaudio() { audio::start(); }
 
 bool validslot(int k) { return k >= 1 && k <= slotcount; }
 
+// Shown in the menu in place of the text-speed item until the player's next
+// click, key or Esc in it.
+std::string notice;
+
 void quitgame() {
   mv.menuconfirm = false;
   requestclose();
@@ -64,10 +68,16 @@ void loadslot() {
   loadgame(mv.menuslot);
 }
 
+// The menu closes only when the slot was written; otherwise it stays open
+// (the audio still paused) and says so, and the slot keeps its older save.
 void saveslot() {
   mv.builtinmenu = false;
-  resumeaudio();
-  if (writeslotnames() && validslot(mv.menuslot)) savegame(mv.menuslot);
+  if (writeslotnames() && validslot(mv.menuslot) && savegame(mv.menuslot)) {
+    resumeaudio();
+    return;
+  }
+  mv.builtinmenu = true;
+  notice = "Could not save!";
 }
 
 bool nametypeable(std::uint16_t ch) {
@@ -152,7 +162,10 @@ void menuhover(int x, int y) {
   if (mv.menutextonoff && wide && B - 2 * H + 2 < y && y < B - H + 2) c = "textonoff";
 }
 
+const std::string& menunotice() { return notice; }
+
 void menuclick() {
+  notice.clear();
   if (mv.menuconfirm) {
     if (mv.menuanswer == "no")
       mv.menuconfirm = false;
@@ -180,6 +193,7 @@ void menuclick() {
 }
 
 void togglebuiltinmenu() {
+  notice.clear();
   if (mv.builtinmenu) {
     if (mv.menuconfirm) return;
     mv.menufadein = false;
@@ -195,6 +209,7 @@ void togglebuiltinmenu() {
 }
 
 void menutyped(std::uint16_t ch) {
+  notice.clear();
   if (mv.menuconfirm) {
     if (ch == 'n' || ch == 27)
       mv.menuconfirm = false;

@@ -1,8 +1,11 @@
 // Screenshots of the fixture game compared with the golden images under
 // tests/golden/: the loading screen, and the first room with the hero's speech
-// in the game's font 1. UPDATE_GOLDEN=1 writes
+// in the game's font 1, and the built-in menu after a save that could not be
+// written. UPDATE_GOLDEN=1 writes
 // the shots as the new golden images.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "platform/imagefile.h"
 #include "shotrun.h"
+#include "support/builtgame.h"
 
 namespace qv {
 namespace {
@@ -68,6 +72,33 @@ TEST(Golden, FixtureGameScreens) {
     ASSERT_TRUE(shot);
     expectgolden(*shot, name);
   }
+}
+
+// The intro skipped, the menu opened with Esc and SAVE clicked for slot 1.
+constexpr const char* saveevents = TEST_SOURCE_DIR "/screens/menusave.events";
+
+TEST(Golden, SaveIntoAReadOnlyFolderSaysSoAndKeepsTheOlderSave) {
+  test::BuiltGame game("minimal");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  test::ShotRun run(game.data());
+  constexpr int after = 170;
+  auto r = run.play(after, {}, saveevents);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const fs::path saves = run.home() / "Documents/Quovex Games/Minimal Fixture/saves";
+  const std::string older = test::readfile(saves / "save.001");
+  ASSERT_FALSE(older.empty());
+
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  // Root writes anywhere; without its override of file permissions it cannot.
+  if (::geteuid() == 0)
+    run.runthrough({"setpriv", "--bounding-set=-dac_override,-dac_read_search"});
+  r = run.play(after, {after}, saveevents);
+  fs::permissions(saves, fs::perms::owner_all);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(test::readfile(saves / "save.001"), older);
+  const std::optional<Image> shot = run.shot(after);
+  ASSERT_TRUE(shot);
+  expectgolden(*shot, "savefailed.png");
 }
 
 }  // namespace
