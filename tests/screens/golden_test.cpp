@@ -1,8 +1,9 @@
 // Screenshots of the fixture game compared with the golden images under
 // tests/golden/: the loading screen, and the first room with the hero's speech
-// in the game's font 1, and the built-in menu after a save that could not be
-// written. UPDATE_GOLDEN=1 writes
+// in the game's font 1, the built-in menu after a save that could not be
+// written, and the program's own message box. UPDATE_GOLDEN=1 writes
 // the shots as the new golden images.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "platform/imagefile.h"
+#include "platform/plainbox.h"
 #include "shotrun.h"
 #include "support/builtgame.h"
 
@@ -99,6 +101,67 @@ TEST(Golden, SaveIntoAReadOnlyFolderSaysSoAndKeepsTheOlderSave) {
   const std::optional<Image> shot = run.shot(after);
   ASSERT_TRUE(shot);
   expectgolden(*shot, "savefailed.png");
+}
+
+// Sends an event to the box's window (the window current on this thread).
+void send(SDL_Event e) {
+  const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  if (e.type == SDL_KEYDOWN) e.key.windowID = id;
+  if (e.type == SDL_MOUSEBUTTONUP) e.button.windowID = id;
+  if (e.type == SDL_WINDOWEVENT) e.window.windowID = id;
+  SDL_PushEvent(&e);
+}
+SDL_Event key(SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  return e;
+}
+SDL_Event windowevent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+SDL_Event click() {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  return e;
+}
+
+// The box as drawn, with the tiny font; each way of closing it ends it, and
+// another key does not (the box is still there to be drawn again).
+TEST(Golden, OwnMessageBoxShowsTheTextAndClosesOnEnterEscClickOrClose) {
+  const std::string text =
+      "data\\gfx.dat could not be found!\nThe game cannot start: 0123456789 ().,:;?";
+  struct Case {
+    const char* how;
+    SDL_Event closing;
+  } cases[] = {{"Enter", key(SDLK_RETURN)},
+               {"Esc", key(SDLK_ESCAPE)},
+               {"a click", click()},
+               {"the close button", windowevent(SDL_WINDOWEVENT_CLOSE)}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ImageList images;
+    std::string error;
+    int draws = 0;
+    PlainBoxOptions options;
+    options.drawn = [&](Canvas& canvas) {
+      if (++draws == 1) {
+        if (first) expectgolden(canvas.readwindow(), "ownmessagebox.png");
+        send(key(SDLK_a));
+        send(windowevent(SDL_WINDOWEVENT_EXPOSED));
+      } else {
+        send(c.closing);
+      }
+    };
+    EXPECT_TRUE(showplainbox("Error", text, images, tinyboxfont(), error, options)) << error;
+    EXPECT_EQ(draws, 2);
+    first = false;
+  }
 }
 
 }  // namespace
