@@ -10,6 +10,7 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/tinyfont.h"
+#include "platform/windowevents.h"
 
 namespace qv {
 
@@ -76,6 +77,7 @@ void draw(Canvas& canvas, const Layout& l, const PlainBoxFont& font) {
 }
 
 bool closes(const SDL_Event& e, Uint32 window) {
+  if (e.type == wakeeventkind()) return true;  // a termination signal
   switch (e.type) {
     case SDL_QUIT:
       return true;

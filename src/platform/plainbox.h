@@ -1,7 +1,7 @@
 // A message box of the program's own: a small window with an OpenGL canvas
 // showing a caption, the text and an OK button, for when the system's boxes
-// cannot be shown. It closes on Enter, Esc, a click or the window's close
-// button.
+// cannot be shown. It closes on Enter, Esc, a click, the window's close button
+// or the wake of a termination signal.
 #pragma once
 
 #include <cstdint>

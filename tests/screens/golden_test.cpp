@@ -16,6 +16,7 @@
 
 #include "platform/imagefile.h"
 #include "platform/plainbox.h"
+#include "platform/windowevents.h"
 #include "shotrun.h"
 #include "support/builtgame.h"
 
@@ -123,6 +124,11 @@ SDL_Event windowevent(Uint8 what) {
   e.window.event = what;
   return e;
 }
+SDL_Event wake() {
+  SDL_Event e{};
+  e.type = wakeeventkind();
+  return e;
+}
 SDL_Event click() {
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONUP;
@@ -141,7 +147,8 @@ TEST(Golden, OwnMessageBoxShowsTheTextAndClosesOnEnterEscClickOrClose) {
   } cases[] = {{"Enter", key(SDLK_RETURN)},
                {"Esc", key(SDLK_ESCAPE)},
                {"a click", click()},
-               {"the close button", windowevent(SDL_WINDOWEVENT_CLOSE)}};
+               {"the close button", windowevent(SDL_WINDOWEVENT_CLOSE)},
+               {"a termination signal's wake", wake()}};
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
