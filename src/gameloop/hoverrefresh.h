@@ -7,4 +7,9 @@ namespace qv {
 // its mouse event again.
 void hoverrefresh();
 
+// Once per tick: runs the hover refresh when the room shown or its scroll
+// position changed since the last tick, so what lies under a still pointer
+// (and the action line naming it) follows the view.
+void hoverfollowsview();
+
 }  // namespace qv

@@ -32,6 +32,10 @@ void resumeaudio() { audio::start(); }
 
 bool validslot(int k) { return k >= 1 && k <= slotcount; }
 
+// Shown in the menu in place of the text-speed item until the player's next
+// click, key or Esc in it.
+std::string notice;
+
 void quitgame() {
   mv.menuconfirm = false;
   requestclose();
@@ -65,11 +69,20 @@ void loadslot() {
     for (const std::string& s : loadgame(slot)) docommand(s);
 }
 
+// The menu closes only when the slot was written; otherwise it stays open
+// (the audio still paused) and says so, and the slot keeps its older save.
 void saveslot() {
   mv.builtinmenu = false;
-  resumeaudio();
-  if (!writeslotnames() || !validslot(mv.menuslot)) return;
-  for (const std::string& s : savegame(mv.menuslot).followup) docommand(s);
+  if (writeslotnames() && validslot(mv.menuslot)) {
+    const SaveOutcome saved = savegame(mv.menuslot);
+    if (saved) {
+      resumeaudio();
+      for (const std::string& s : saved.followup) docommand(s);
+      return;
+    }
+  }
+  mv.builtinmenu = true;
+  notice = "Could not save!";
 }
 
 bool nametypeable(std::uint16_t ch) {
@@ -154,7 +167,10 @@ void menuhover(int x, int y) {
   if (mv.menutextonoff && wide && B - 2 * H + 2 < y && y < B - H + 2) c = "textonoff";
 }
 
+const std::string& menunotice() { return notice; }
+
 void menuclick() {
+  notice.clear();
   if (mv.menuconfirm) {
     if (mv.menuanswer == "no")
       mv.menuconfirm = false;
@@ -182,6 +198,7 @@ void menuclick() {
 }
 
 void togglebuiltinmenu() {
+  notice.clear();
   if (mv.builtinmenu) {
     if (mv.menuconfirm) return;
     mv.menufadein = false;
@@ -197,6 +214,7 @@ void togglebuiltinmenu() {
 }
 
 void menutyped(std::uint16_t ch) {
+  notice.clear();
   if (mv.menuconfirm) {
     if (ch == 'n' || ch == 27)
       mv.menuconfirm = false;

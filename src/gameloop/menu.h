@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qv {
 
@@ -15,6 +16,10 @@ void menuclick();
 void togglebuiltinmenu();
 // A typed character: slot-name editing and the answer to the "Really?" box.
 void menutyped(std::uint16_t ch);
+
+// What the menu shows in place of its text-speed item: why the last SAVE wrote
+// nothing, until the next click, key or Esc; empty otherwise.
+const std::string& menunotice();
 
 // Reads the ten slot names from "saves.ini" in the saves folder (missing lines
 // read as empty). Logs and returns false when the file cannot be read.

@@ -3,6 +3,7 @@
 #include "gameloop/pointer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "gamedata/mainvars.h"
@@ -18,7 +19,7 @@ namespace qv {
 namespace {
 
 const std::string nofocus = "\"none\"";
-TPoint lastwindowpos;
+std::optional<TPoint> lastwindowpos;
 
 int scaled(int v, int lo, int hi, int size) {
   if (hi <= lo || size <= 0) return v;
@@ -259,11 +260,16 @@ void hoverchanged() {
 
 }  // namespace
 
-TPoint lastpointerposition() { return lastwindowpos; }
+TPoint lastpointerposition() {
+  if (lastwindowpos) return *lastwindowpos;
+  const TRect& vp = mv.viewport;
+  return {(vp.left + vp.right) / 2, (vp.top + vp.bottom) / 2};
+}
 
 void mousemove(TShiftState, int x, int y) {
+  // Kept before the game plays too, so that play starts where the pointer stands.
+  lastwindowpos = TPoint{x, y};
   if (mv.gamestate != "ingame") return;
-  lastwindowpos = {x, y};
   const TRect& vp = mv.viewport;
   const int gx = scaled(x, vp.left, vp.right, mv.screenwidth);
   const int gy = scaled(y, vp.top, vp.bottom, mv.screenheight);

@@ -10,8 +10,9 @@ namespace qv {
 // x and y are window client pixels, scaled by the viewport; shift is not read.
 void mousemove(TShiftState shift, int x, int y);
 
-// The window position of the last pointer move the game saw, for running the
-// hover again where the pointer stands.
+// The window position of the last pointer move the game saw (also one before
+// play began), for running the hover again where the pointer stands; the
+// viewport's centre before any.
 TPoint lastpointerposition();
 
 }  // namespace qv

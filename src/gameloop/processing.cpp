@@ -13,6 +13,7 @@
 #include "gamedata/messagelist.h"
 #include "gameloop/cursoranimation.h"
 #include "gameloop/editorlink.h"
+#include "gameloop/hoverrefresh.h"
 #include "gameloop/panelsandtexts.h"
 #include "gameloop/particlesandeffects.h"
 #include "gameloop/roomview.h"
@@ -115,6 +116,7 @@ void roomchange() {
   roomscrolling();
   camerafollow();
   characterimages();
+  hoverfollowsview();
 }
 
 void charactersandanimation() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gamedata/mainvars.h"
+#include "gameloop/hoverrefresh.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/readgamedat.h"
 
@@ -38,7 +39,11 @@ void loadingfade() {
     if (mv.loadingalpha == 250) mv.gamestate = "loading";
   } else if (mv.gamestate == "loadingdone") {
     if (mv.loadingalpha > 0) mv.loadingalpha -= 10;
-    if (mv.loadingalpha == 0) mv.gamestate = "ingame";
+    if (mv.loadingalpha == 0) {
+      mv.gamestate = "ingame";
+      // The cursor stands where the pointer is (or in the middle) before it first moves.
+      hoverrefresh();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "gameloop/keyboard.h"
+#include "gameloop/pointer.h"
 #include "host/frametick.h"
 #include "platform/os.h"
 #include "platform/systeminfo.h"
@@ -19,7 +20,8 @@ void PlayerHost::movepointer(bool horizontal, int clientpos) {
 // A headless window has no desktop around it: its client area stands for the
 // screen.
 TPoint PlayerHost::cursorposition() {
-  if (headless_) return pointer_;
+  // Before any pointer event: where the game's cursor starts.
+  if (headless_) return pointer_ ? *pointer_ : lastpointerposition();
   TPoint p;
   globalpointer(p.x, p.y);
   return p;

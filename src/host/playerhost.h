@@ -2,6 +2,8 @@
 // frame timer, its canvas and render targets. Installed once the window is open.
 #pragma once
 
+#include <optional>
+
 #include <string>
 
 #include "gamedata/hostservices.h"
@@ -36,7 +38,7 @@ class PlayerHost : public HostServices {
   MainWindow& win_;
   bool headless_;
   bool antialias_ = false;  // until the device's canvas exists
-  TPoint pointer_;          // headless
+  std::optional<TPoint> pointer_;  // headless; none before the first pointer event
 };
 
 }  // namespace qv

@@ -19,6 +19,7 @@
 #include "host/hostvars.h"
 #include "host/inputhandlers.h"
 #include "host/mainwindow.h"
+#include "host/plainerrorbox.h"
 #include "host/playerhost.h"
 #include "host/shutdown.h"
 #include "host/startup.h"
@@ -196,6 +197,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   leavesignalstoprogram();
+  useplainerrorbox();
   // A window nobody can see would run until a signal ends it.
   if (!o.headless) {
     std::string why;

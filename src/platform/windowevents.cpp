@@ -110,6 +110,8 @@ bool nextwindowevent(WindowEvent& event, double timeout) {
   }
 }
 
+std::uint32_t wakeeventkind() { return wakeeventtype(); }
+
 void wakewindowevents() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event e{};

@@ -2,6 +2,7 @@
 // virtual-key codes), the monitor size and the system pointer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -49,6 +50,9 @@ bool nextwindowevent(WindowEvent& event, double timeout);
 
 // Makes a waiting nextwindowevent return a `wake` event. Safe from any thread.
 void wakewindowevents();
+// The SDL event type of that wake, for event loops of their own (a box that
+// waits must end when a termination signal wakes the program).
+std::uint32_t wakeeventkind();
 
 // Typed text arrives as `typed` events from now on.
 void starttextinput();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
+#include "gameloop/menu.h"
 #include "platform/canvas.h"
 #include "render/drawdevice.h"
 #include "render/fonttext.h"
@@ -115,7 +116,11 @@ void drawbuiltinmenu() {
   }
 
   line(L, B - 2 * fh, R, B - 2 * fh, fc);
-  centred(std::string("Textspeed : ") + speedword(), B - 3 * fh - 3, mv.menuchoice == "textspeed");
+  if (!menunotice().empty())
+    centred(menunotice(), B - 3 * fh - 3, false);
+  else
+    centred(std::string("Textspeed : ") + speedword(), B - 3 * fh - 3,
+            mv.menuchoice == "textspeed");
   if (mv.menutextonoff)
     centred(mv.textshown ? "Text : ON" : "Text : OFF", B - 2 * fh + 2,
             mv.menuchoice == "textonoff");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gameloop/cursoranimation.h"
+#include "gameloop/hoverrefresh.h"
 #include "gameloop/mirroranimation.h"
 #include "loopfixture.h"
 
@@ -90,6 +91,7 @@ class Verbs : public LoopTest {
     mv.commandlist[2][2] = "Use";
     mv.mousestate.commands[2] = 3;  // slot 2 holds "look", slot 3 "use"
     mv.mousestate.commands[3] = 4;
+    hoverfollowsview();  // the view stands still: the ticks run no hover refresh
   }
   static void click(const std::string& target, const std::string& verb) {
     mv.hovertarget = target;

@@ -1,6 +1,7 @@
 // The player in a real window on a virtual X display (Xvfb): the window opens
 // at the configured size, shows the game, ends when it is closed in play, and
-// leaves no work folder, lock or run signal.
+// leaves no work folder, lock or run signal; a failed start shows its reason
+// in a box of the player's own where the system's box finds no fonts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -182,6 +183,38 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
+}
+
+// SDL's own box needs fonts the virtual display lacks (or zenity, which is not
+// there): the player's box shows the reason and Enter ends the program.
+TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
+  if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
+  Child player({TEST_BINARY_DIR "/../player", "--data", (game.folder() / "nosuch").string()},
+               game.folder() / "player.txt");
+  std::string window;
+  for (int i = 0; i < 500 && window.empty(); ++i) {
+    const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "^Error$"});
+    if (r.status == 0 && !r.output.empty()) window = r.output.substr(0, r.output.find('\n'));
+    else std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+  std::this_thread::sleep_for(500ms);
+  const fs::path shot = game.folder() / "box.png";
+  ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
+  std::string why;
+  const auto picture = loadimage(shot.string(), why);
+  ASSERT_TRUE(picture) << why;
+  int ink = 0;  // dark text on the light box
+  for (int y = 0; y < picture->height; ++y)
+    for (int x = 0; x < picture->width; ++x) ink += (picture->argb(x, y) & 0xFF) < 0x60 ? 1 : 0;
+  EXPECT_GT(ink, 100) << "the box shows no text";
+  EXPECT_TRUE(player.running());
+  runprogram({"xdotool", "windowfocus", "--sync", window});
+  const auto pressed = runprogram({"xdotool", "key", "--window", window, "Return"});
+  ASSERT_EQ(pressed.status, 0) << pressed.output;
+  EXPECT_EQ(player.wait(), 1);
+  EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "gameloop/menu.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,36 @@ TEST_F(Menu, LineBreakInASlotNameKeepsTheFileAndStopsTheAction) {
   choose("save");
   EXPECT_EQ(ini(), lines(10));
   EXPECT_FALSE(fs::exists(root / "saves" / "save.001"));
+}
+
+// SAVE closes the menu only when the slot was written; otherwise the menu
+// stays open saying so, until the next click.
+TEST_F(Menu, AFailedSaveKeepsTheMenuOpenAndSaysSo) {
+  struct Case {
+    const char* why;
+    std::function<void()> breakit;
+  } cases[] = {
+      {"a line break in a name", [] { mv.saveslotnames[4] = "two\r\nlines"; }},
+      {"the slot's file name taken by a folder",
+       [this] { fs::create_directories(root / "saves" / "save.002" / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    open();
+    choose("slot2");
+    c.breakit();
+    choose("save");
+    EXPECT_TRUE(mv.builtinmenu);
+    EXPECT_EQ(menunotice(), "Could not save!");
+    EXPECT_FALSE(fs::is_regular_file(root / "saves" / "save.002"));
+    choose("slot3");
+    EXPECT_EQ(menunotice(), "");
+    mv.saveslotnames[4].clear();
+    fs::remove_all(root / "saves" / "save.002");
+  }
+  choose("save");
+  EXPECT_FALSE(mv.builtinmenu);
+  EXPECT_EQ(menunotice(), "");
 }
 
 TEST_F(Menu, OutOfRangeSlotIsRefused) {

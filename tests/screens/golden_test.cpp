@@ -1,9 +1,14 @@
 // Screenshots of the fixture games compared with the golden images under
 // tests/golden/: the loading screen, and the first room with the hero's speech
 // in the game's font 1; each screen effect, each room transition part-way and
-// a floor reflection and wall mirror of the hero. UPDATE_GOLDEN=1 writes
+// a floor reflection and wall mirror of the hero; the built-in menu after a
+// save that could not be written, and the program's own message box.
+// UPDATE_GOLDEN=1 writes
 // the shots as the new golden images.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +18,10 @@
 #include <vector>
 
 #include "platform/imagefile.h"
+#include "platform/plainbox.h"
+#include "platform/windowevents.h"
 #include "shotrun.h"
+#include "support/builtgame.h"
 
 namespace qv {
 namespace {
@@ -100,6 +108,98 @@ TEST(Golden, EffectsAndTransitions) {
     const std::optional<Image> shot = run.shot(tick);
     ASSERT_TRUE(shot) << name;
     expectgolden(*shot, name);
+
+// The intro skipped, the menu opened with Esc and SAVE clicked for slot 1.
+constexpr const char* saveevents = TEST_SOURCE_DIR "/screens/menusave.events";
+
+TEST(Golden, SaveIntoAReadOnlyFolderSaysSoAndKeepsTheOlderSave) {
+  test::BuiltGame game("minimal");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  test::ShotRun run(game.data());
+  constexpr int after = 170;
+  auto r = run.play(after, {}, saveevents);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const fs::path saves = run.home() / "Documents/Quovex Games/Minimal Fixture/saves";
+  const std::string older = test::readfile(saves / "save.001");
+  ASSERT_FALSE(older.empty());
+
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  // Root writes anywhere; without its override of file permissions it cannot.
+  if (::geteuid() == 0)
+    run.runthrough({"setpriv", "--bounding-set=-dac_override,-dac_read_search"});
+  r = run.play(after, {after}, saveevents);
+  fs::permissions(saves, fs::perms::owner_all);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(test::readfile(saves / "save.001"), older);
+  const std::optional<Image> shot = run.shot(after);
+  ASSERT_TRUE(shot);
+  expectgolden(*shot, "savefailed.png");
+}
+
+// Sends an event to the box's window (the window current on this thread).
+void send(SDL_Event e) {
+  const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  if (e.type == SDL_KEYDOWN) e.key.windowID = id;
+  if (e.type == SDL_MOUSEBUTTONUP) e.button.windowID = id;
+  if (e.type == SDL_WINDOWEVENT) e.window.windowID = id;
+  SDL_PushEvent(&e);
+}
+SDL_Event key(SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  return e;
+}
+SDL_Event windowevent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+SDL_Event wake() {
+  SDL_Event e{};
+  e.type = wakeeventkind();
+  return e;
+}
+SDL_Event click() {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  return e;
+}
+
+// The box as drawn, with the tiny font; each way of closing it ends it, and
+// another key does not (the box is still there to be drawn again).
+TEST(Golden, OwnMessageBoxShowsTheTextAndClosesOnEnterEscClickOrClose) {
+  const std::string text =
+      "data\\gfx.dat could not be found!\nThe game cannot start: 0123456789 ().,:;?";
+  struct Case {
+    const char* how;
+    SDL_Event closing;
+  } cases[] = {{"Enter", key(SDLK_RETURN)},
+               {"Esc", key(SDLK_ESCAPE)},
+               {"a click", click()},
+               {"the close button", windowevent(SDL_WINDOWEVENT_CLOSE)},
+               {"a termination signal's wake", wake()}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ImageList images;
+    std::string error;
+    int draws = 0;
+    PlainBoxOptions options;
+    options.drawn = [&](Canvas& canvas) {
+      if (++draws == 1) {
+        if (first) expectgolden(canvas.readwindow(), "ownmessagebox.png");
+        send(key(SDLK_a));
+        send(windowevent(SDL_WINDOWEVENT_EXPOSED));
+      } else {
+        send(c.closing);
+      }
+    };
+    EXPECT_TRUE(showplainbox("Error", text, images, tinyboxfont(), error, options)) << error;
+    EXPECT_EQ(draws, 2);
+    first = false;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -29,8 +30,9 @@ class ShotRun {
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data", data_.string(),
-                                     "--headless", "--ticks", std::to_string(ticks)};
+    std::vector<std::string> args = prefix_;
+    args.insert(args.end(), {TEST_BINARY_DIR "/../player", "--data", data_.string(), "--headless",
+                             "--ticks", std::to_string(ticks)});
     if (!events.empty()) args.insert(args.end(), {"--events", events});
     for (int t : shotticks) {
       args.push_back("--shot");
@@ -38,6 +40,10 @@ class ShotRun {
     }
     return runprogram(args);
   }
+
+  // A program and its arguments that run the player from now on (empty: none).
+  void runthrough(std::vector<std::string> prefix) { prefix_ = std::move(prefix); }
+  const std::filesystem::path& home() const { return home_; }
 
   std::filesystem::path shotpath(int tick) const {
     return folder_ / ("shot" + std::to_string(tick) + ".png");
@@ -51,6 +57,7 @@ class ShotRun {
 
  private:
   std::filesystem::path data_;
+  std::vector<std::string> prefix_;
   ScratchFolder folder_;
   std::filesystem::path home_ = folder_ / "home";
   std::filesystem::path run_ = folder_ / "run";
