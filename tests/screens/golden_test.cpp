@@ -108,6 +108,8 @@ TEST(Golden, EffectsAndTransitions) {
     const std::optional<Image> shot = run.shot(tick);
     ASSERT_TRUE(shot) << name;
     expectgolden(*shot, name);
+  }
+}
 
 // The intro skipped, the menu opened with Esc and SAVE clicked for slot 1.
 constexpr const char* saveevents = TEST_SOURCE_DIR "/screens/menusave.events";
