@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,10 @@ struct ProgramResult {
   std::string output;  // standard output and standard error together
 };
 
-// Runs argv (argv[0] found on PATH) with standard input closed.
-inline ProgramResult runprogram(const std::vector<std::string>& argv) {
+// Runs argv (argv[0] found on PATH) with standard input closed; online, when
+// given, sees each whole line of output as it comes.
+inline ProgramResult runprogram(const std::vector<std::string>& argv,
+                                const std::function<void(const std::string&)>& online = {}) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -50,10 +53,17 @@ inline ProgramResult runprogram(const std::vector<std::string>& argv) {
     return result;
   }
   char buf[4096];
+  std::string pending;  // the line not yet whole
   for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     result.output.append(buf, static_cast<std::size_t>(n));
+    if (!online) continue;
+    pending.append(buf, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      online(pending.substr(0, end));
+      pending.erase(0, end + 1);
+    }
   }
   close(fds[0]);
   int status = 0;
@@ -110,12 +120,23 @@ class BuiltGame {
  public:
   explicit BuiltGame(const std::string& name)
       : result_(runprogram({gamebuilderpath(), fixturepath(name), (folder_ / "data").string()})) {}
+  // The fixture copied and changed by `edit` (given the copy's folder) first.
+  BuiltGame(const std::string& name, const std::function<void(const std::filesystem::path&)>& edit)
+      : result_(buildedited(name, edit)) {}
   bool ok() const { return result_.status == 0; }
   const ProgramResult& result() const { return result_; }
   std::filesystem::path data() const { return folder_ / "data"; }
   const ScratchFolder& folder() const { return folder_; }
 
  private:
+  ProgramResult buildedited(const std::string& name,
+                            const std::function<void(const std::filesystem::path&)>& edit) {
+    const std::filesystem::path source = folder_ / "source";
+    std::filesystem::copy(fixturepath(name), source, std::filesystem::copy_options::recursive);
+    edit(source);
+    return runprogram({gamebuilderpath(), source.string(), (folder_ / "data").string()});
+  }
+
   ScratchFolder folder_;
   ProgramResult result_;
 };
