@@ -188,12 +188,10 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
 // A skipped cutscene in the window runs as fast as the frame timer's catch-up
 // lets it: at most 8 ticks a frame.
 TEST_F(WindowTest, ASkippedCutsceneRunsAtTheRaisedSpeed) {
-  BuiltGame speed("speed", [](const fs::path& source) {
-    std::string settings = readfile(source / "game.001");
-    const std::string line = "First scene : music";
-    settings.replace(settings.find(line), line.size(), "First scene : skip");
-    writefile(source / "game.001", settings);
-  });
+  std::string settings = readfile(test::fixturepath("speed") + "/game.001");
+  const std::string line = "First scene : music";
+  settings.replace(settings.find(line), line.size(), "First scene : skip");
+  BuiltGame speed("speed", {{"game.001", settings}});
   ASSERT_TRUE(speed.ok()) << speed.result().output;
   writefile(home / "Documents/Quovex Games/Speed Fixture/config.cfg", "Screenmode = 1\r\n");
   writefile(game.folder() / "esc.txt", "250 keydown 27\n251 keyup 27\n");

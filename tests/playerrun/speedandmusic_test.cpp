@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,12 +29,10 @@ constexpr double rate = 44100;
 
 // The speed fixture with `scene` as its first cutscene.
 std::unique_ptr<BuiltGame> speedgame(const std::string& scene) {
-  return std::make_unique<BuiltGame>("speed", [&scene](const fs::path& source) {
-    std::string settings = readfile(source / "game.001");
-    const std::string line = "First scene : music";
-    settings.replace(settings.find(line), line.size(), "First scene : " + scene);
-    writefile(source / "game.001", settings);
-  });
+  std::string settings = readfile(test::fixturepath("speed") + "/game.001");
+  const std::string line = "First scene : music";
+  settings.replace(settings.find(line), line.size(), "First scene : " + scene);
+  return std::make_unique<BuiltGame>("speed", std::map<std::string, std::string>{{"game.001", settings}});
 }
 
 // The left channel of the player's 16-bit stereo recording.
