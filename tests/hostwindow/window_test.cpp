@@ -189,8 +189,8 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
 // lets it: at most 8 ticks a frame.
 TEST_F(WindowTest, ASkippedCutsceneRunsAtTheRaisedSpeed) {
   std::string settings = readfile(test::fixturepath("speed") + "/game.001");
-  const std::string line = "First scene : music";
-  settings.replace(settings.find(line), line.size(), "First scene : skip");
+  const std::string first = "First scene : music";
+  settings.replace(settings.find(first), first.size(), "First scene : skip");
   BuiltGame speed("speed", {{"game.001", settings}});
   ASSERT_TRUE(speed.ok()) << speed.result().output;
   writefile(home / "Documents/Quovex Games/Speed Fixture/config.cfg", "Screenmode = 1\r\n");
