@@ -350,6 +350,16 @@ struct MainVars {
   int musicfade = -100;
   bool musicducking = false;
   bool voiceplaying = false;
+  // The music as the tick last set it: the ducking factor (0.28..1.0), the
+  // level in use (0..1000), the cross-fade position (-1000..1000), each
+  // channel's share 0..100 and the volume 0..100 last given to each channel.
+  double musicduckfactor = 1.0;
+  int musiclevelnow = 0;
+  int musicfadepos = 0;
+  int musicshare1 = 0;
+  int musicshare2 = 0;
+  int musicchannelvol1 = 0;
+  int musicchannelvol2 = 0;
   int soundslot = 1;
   int loopsoundslot = 1;
   int soundcount = 0;

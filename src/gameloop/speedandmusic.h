@@ -1,5 +1,4 @@
 // Per-tick game speed, audio rate, music ducking and the music cross-fade.
-// Not built yet: each step below is still empty and does nothing.
 #pragma once
 
 namespace qv {

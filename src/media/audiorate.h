@@ -13,4 +13,9 @@ double timerspeed();
 int scaledrate(float freq, double speed);
 inline int scaledrate(float freq) { return scaledrate(freq, timerspeed()); }
 
+// Every channel the game has open plays at its scaled rate for `speed`: the
+// effect, speech and looping rings, the room characters' walk sounds and both
+// music channels. Channels not open (handle 0) are left alone.
+void applyaudiorate(double speed);
+
 }  // namespace qv

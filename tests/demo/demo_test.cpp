@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -273,6 +275,39 @@ TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
   EXPECT_EQ(mv.currentmusic, "nightwalk");
   for (const std::string& line : messages)
     EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
+}
+
+// The player on the demo, headless: once the garden's music has begun it is
+// heard without a break (the recording's every second has sound in it).
+TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
+  const fs::path home = work / "home", run = work / "run", wav = work / "demo.wav";
+  fs::create_directories(home);
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
+                                   (*game / "data").string(), "--headless", "--ticks", "600",
+                                   "--audio", wav.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string bytes = test::readfile(wav);
+  std::vector<double> left;
+  for (std::size_t i = 44; i + 4 <= bytes.size(); i += 4) {
+    std::int16_t v;
+    std::memcpy(&v, bytes.data() + i, 2);
+    left.push_back(v / 32768.0);
+  }
+  std::size_t onset = 0;
+  while (onset < left.size() && std::fabs(left[onset]) < 0.002) ++onset;
+  const std::size_t second = 44100;
+  ASSERT_LT(onset + 4 * second, left.size()) << "no music, or too little of it";
+  for (std::size_t from = onset; from + second <= left.size(); from += second) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + second; ++i) sum += left[i] * left[i];
+    EXPECT_GT(std::sqrt(sum / second), 0.005) << "silence " << (from - onset) / second
+                                               << " s after the music began";
+  }
 }
 
 }  // namespace

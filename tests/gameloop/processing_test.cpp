@@ -39,6 +39,7 @@ TEST_F(Processing, CatchUpLimiterCutsBurstsWithinOneClockReading) {
   };
   for (const Case& c : cases) {
     SetUp();
+    mv.gamespeed = c.speed / 50;  // so that the tick's speed rule keeps it
     settimerspeed(c.speed);
     std::vector<int> ran;
     for (int b = 0; b < 3; ++b) {

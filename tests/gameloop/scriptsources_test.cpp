@@ -307,6 +307,8 @@ TEST_F(Sources, MiniCutsceneEndsWithItsEventQueue) {
   mv.cutmode.fakecut = true;
   mv.cutmode.jumpover = true;
   mv.cutmode.lastroom = "loadroom(yard)";
+  mv.effects.slowmotion_on = true;
+  mv.effects.slowmotion_rate = 102;
   mv.effects.slowmotion_current = 102;
   settimerspeed(10000);
   tick();

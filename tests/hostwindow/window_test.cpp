@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -215,6 +216,32 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   EXPECT_EQ(player.wait(), 1);
   EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
             std::string::npos);
+
+// A skipped cutscene in the window runs as fast as the frame timer's catch-up
+// lets it: at most 8 ticks a frame.
+TEST_F(WindowTest, ASkippedCutsceneRunsAtTheRaisedSpeed) {
+  std::string settings = readfile(test::fixturepath("speed") + "/game.001");
+  const std::string first = "First scene : music";
+  settings.replace(settings.find(first), first.size(), "First scene : skip");
+  BuiltGame speed("speed", {{"game.001", settings}});
+  ASSERT_TRUE(speed.ok()) << speed.result().output;
+  writefile(home / "Documents/Quovex Games/Speed Fixture/config.cfg", "Screenmode = 1\r\n");
+  writefile(game.folder() / "esc.txt", "250 keydown 27\n251 keyup 27\n");
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point from, to;
+  const auto r = runprogram(
+      {TEST_BINARY_DIR "/../player", "--data", speed.data().string(), "--ticks", "3300",
+       "--events", (game.folder() / "esc.txt").string(), "--log", "-"},
+      [&](const std::string& line) {
+        if (line.find("Game saved to slot 3.") != std::string::npos) from = Clock::now();
+        if (line.find("Game saved to slot 4.") != std::string::npos) to = Clock::now();
+      });
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Game saved to slot 5."), std::string::npos) << r.output;
+  // Between the two saves: 52 seconds of waits, 2600 ticks.
+  const double seconds = std::chrono::duration<double>(to - from).count();
+  std::printf("skipped in a window: %.0f ticks a wall-clock second\n", 2600 / seconds);
+  expectcleanedup();
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -28,8 +28,10 @@ struct ProgramResult {
   std::string output;  // standard output and standard error together
 };
 
-// Runs argv (argv[0] found on PATH) with standard input closed.
-inline ProgramResult runprogram(const std::vector<std::string>& argv) {
+// Runs argv (argv[0] found on PATH) with standard input closed; online, when
+// given, sees each whole line of output as it comes.
+inline ProgramResult runprogram(const std::vector<std::string>& argv,
+                                const std::function<void(const std::string&)>& online = {}) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -52,10 +54,17 @@ inline ProgramResult runprogram(const std::vector<std::string>& argv) {
     return result;
   }
   char buf[4096];
+  std::string pending;  // the line not yet whole
   for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     result.output.append(buf, static_cast<std::size_t>(n));
+    if (!online) continue;
+    pending.append(buf, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      online(pending.substr(0, end));
+      pending.erase(0, end + 1);
+    }
   }
   close(fds[0]);
   int status = 0;
