@@ -1,0 +1,126 @@
+// The player on the moving-pictures fixture, one run shot every other tick:
+// flakes fall from the top, end where the hall's particle mask begins and leave
+// once the snow stops; then an image sequence shows its three frames at five
+// frames a second, and the cutscene that waited for it goes on to the cellar.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int firstshot = 80, lastshot = 480, shotstep = 2;
+
+class MovingPicturesRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    game = new test::BuiltGame("movingpictures");
+    if (!game->ok()) return;
+    const fs::path out = game->folder().path();
+    fs::create_directories(out / "home");
+    fs::create_directories(out / "run");
+    fs::permissions(out / "run", fs::perms::owner_all);
+    setenv("HOME", (out / "home").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (out / "run").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data",
+                                     game->data().string(), "--headless", "--ticks",
+                                     std::to_string(lastshot)};
+    for (int t = firstshot; t <= lastshot; t += shotstep) {
+      args.push_back("--shot");
+      args.push_back(std::to_string(t) + ":" + (out / (std::to_string(t) + ".png")).string());
+    }
+    run = new test::ProgramResult(test::runprogram(args));
+    for (int t = firstshot; t <= lastshot; t += shotstep) {
+      std::string why;
+      if (auto img = loadimage((out / (std::to_string(t) + ".png")).string(), why))
+        shots[t] = std::move(*img);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete run;
+    delete game;
+    shots.clear();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(game->ok()) << game->result().output;
+    ASSERT_EQ(run->status, 0) << run->output;
+    ASSERT_EQ(shots.size(), static_cast<std::size_t>((lastshot - firstshot) / shotstep + 1));
+  }
+
+  static test::BuiltGame* game;
+  static test::ProgramResult* run;
+  static std::map<int, Image> shots;
+};
+
+test::BuiltGame* MovingPicturesRun::game = nullptr;
+test::ProgramResult* MovingPicturesRun::run = nullptr;
+std::map<int, Image> MovingPicturesRun::shots;
+
+struct GreenCount {
+  int above = 0;  // rows above the mask, which begins at row 120
+  int below = 0;
+};
+
+GreenCount greenflakes(const Image& img) {
+  GreenCount n;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if ((img.argb(x, y) & 0xFFFFFFu) == 0x00FF00u) ++(y < 120 ? n.above : n.below);
+  return n;
+}
+
+TEST_F(MovingPicturesRun, SnowFallsInsideTheMaskAndLeaves) {
+  bool snowed = false, moved = false, ended = false;
+  const Image* previous = nullptr;
+  for (const auto& [tick, shot] : shots) {
+    const GreenCount n = greenflakes(shot);
+    // At most the half of a flake whose centre reached the mask line.
+    EXPECT_LE(n.below, 4 * 8) << "tick " << tick;
+    if (n.above > 100) snowed = true;  // the pre-run fills the sky at once
+    if (snowed && previous && n.above > 0 && previous->pixels != shot.pixels) moved = true;
+    if (snowed && n.above == 0) ended = true;
+    if (ended) {
+      EXPECT_EQ(n.above, 0) << "tick " << tick;  // none comes back
+    }
+    previous = &shot;
+  }
+  EXPECT_TRUE(snowed);
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(MovingPicturesRun, ImageSequencePlaysItsFramesAndTheCutsceneWaits) {
+  // What a pixel of the hall's floor, where no flake comes, shows, run-length coded over the shots.
+  const std::map<std::uint32_t, char> kinds = {
+      {0xFF0000u, '1'}, {0xFFFF00u, '2'}, {0x0000FFu, '3'}, {0x806040u, 'h'}};
+  std::vector<std::pair<char, int>> runs;
+  for (const auto& [tick, shot] : shots) {
+    const auto kind = kinds.find(shot.argb(5, 150) & 0xFFFFFFu);
+    const char k = kind == kinds.end() ? '?' : kind->second;
+    if (runs.empty() || runs.back().first != k) runs.push_back({k, 0});
+    runs.back().second += shotstep;
+  }
+  std::string order;
+  for (const auto& [k, ticks] : runs) order += k;
+  // The hall, the frames in order, the hall until the cellar (a fade, then its colours).
+  EXPECT_EQ(order.substr(0, 6), "h123h?") << order;
+  ASSERT_GE(runs.size(), 6u);
+  for (int frame = 1; frame <= 3; ++frame)  // 50 ticks / 5 frames a second
+    EXPECT_NEAR(runs[frame].second, 10, 2) << "frame " << frame;
+  for (std::size_t k = 5; k < runs.size(); ++k) EXPECT_EQ(runs[k].first, '?') << order;
+}
+
+}  // namespace
+}  // namespace qv
