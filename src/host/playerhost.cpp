@@ -7,6 +7,7 @@
 #include "host/frametick.h"
 #include "platform/os.h"
 #include "platform/systeminfo.h"
+#include "platform/video/videoprobe.h"
 #include "platform/windowevents.h"
 #include "render/effectpasses.h"
 
@@ -74,5 +75,13 @@ void PlayerHost::errordialog(const std::string& text) {
   showmessage(MessageKind::error, "Error", toutf8(text));
   win_.exitcode = 1;
 }
+
+// The file is opened and its length read; its picture and sound are not shown.
+VideoStart PlayerHost::startvideo(const std::string& file) {
+  const video::VideoProbe probe = video::probevideo(file);
+  return {probe.ok, probe.error, probe.seconds};
+}
+
+void PlayerHost::stopvideo() {}
 
 }  // namespace qv

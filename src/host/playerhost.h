@@ -28,6 +28,8 @@ class PlayerHost : public HostServices {
   void drawnoisetextures() override;
   void loadingprogress(int stage) override;
   void errordialog(const std::string& text) override;
+  VideoStart startvideo(const std::string& file) override;
+  void stopvideo() override;
 
  private:
   MainWindow& win_;

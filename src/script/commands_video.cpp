@@ -6,6 +6,7 @@
 
 #include "gamedata/archiveextract.h"
 #include "gamedata/folders.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -40,6 +41,16 @@ std::vector<std::filesystem::path> sequencefiles(const std::string& folder,
   std::sort(files.begin(), files.end());
   if (files.size() > maxsequenceframes) files.resize(maxsequenceframes);
   return files;
+}
+
+// The catalogue's file of the video: its name and lower-cased extension; empty
+// when the catalogue lacks the name.
+std::string videofile(const std::string& name) {
+  const Rmediaspeicher& pool = mv.moviepool;
+  for (long i = pool.name.lo; i <= pool.name.hi; ++i)
+    if (!pool.name[i].empty() && lowercase(pool.name[i]) == name)
+      return name + "." + lowercase(pool.endung[i]);
+  return {};
 }
 
 }  // namespace
@@ -99,12 +110,37 @@ void cmd_stopanimation(const Command&) {
   }
 }
 
-void cmd_playavi(const Command&) {
-  // not built yet
+void cmd_playavi(const Command& c) {
+  if (skippingcutscene()) return;
+  if (mv.videoticks > 0) docommand("stopavi()");
+  const std::string name = lowercase(c.field(1));
+  if (!plainmedianame(name)) {
+    logengine("Video \"" + name + "\" refused: not one plain name");
+    return;
+  }
+  const std::string file = videofile(name);
+  if (file.empty()) return;
+  if (!plainmedianame(file)) {
+    logengine("Video \"" + file + "\" refused: not one plain name");
+    return;
+  }
+  if (!inworkfolder(file)) extractmembers("movie.dat", {file});
+  const VideoStart video = host().startvideo(safepath(mv.temppath, file));
+  if (!video.ok) {
+    // The game goes on as if the video had ended.
+    logengine("Video \"" + file + "\" not played: " + video.error);
+    return;
+  }
+  const int seconds = roundtoint(video.seconds);
+  if (lowercase(c.field(2)) == "true") docommand("wait (" + inttostr(seconds) + ")");
+  mv.videoticks = seconds * 50;
+  if (mv.videoticks == 0) host().stopvideo();
 }
 
 void cmd_stopavi(const Command&) {
-  // not built yet
+  if (mv.videoticks <= 0) return;
+  host().stopvideo();
+  mv.videoticks = 0;
 }
 
 }  // namespace qv

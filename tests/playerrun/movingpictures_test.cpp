@@ -1,7 +1,9 @@
 // The player on the moving-pictures fixture, one run shot every other tick:
 // flakes fall from the top, end where the hall's particle mask begins and leave
 // once the snow stops; then an image sequence shows its three frames at five
-// frames a second, and the cutscene that waited for it goes on to the cellar.
+// frames a second, and the cutscene that waited for it goes on to the cellar;
+// there it waits for a two-second video, goes to the hall for a second, passes
+// a damaged video with a message, and returns to the cellar.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int firstshot = 80, lastshot = 480, shotstep = 2;
+constexpr int firstshot = 80, lastshot = 640, shotstep = 2;
 
 class MovingPicturesRun : public ::testing::Test {
  protected:
@@ -36,7 +38,7 @@ class MovingPicturesRun : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
     std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data",
                                      game->data().string(), "--headless", "--ticks",
-                                     std::to_string(lastshot)};
+                                     std::to_string(lastshot), "--log", "-"};
     for (int t = firstshot; t <= lastshot; t += shotstep) {
       args.push_back("--shot");
       args.push_back(std::to_string(t) + ":" + (out / (std::to_string(t) + ".png")).string());
@@ -101,10 +103,13 @@ TEST_F(MovingPicturesRun, SnowFallsInsideTheMaskAndLeaves) {
   EXPECT_TRUE(ended);
 }
 
-TEST_F(MovingPicturesRun, ImageSequencePlaysItsFramesAndTheCutsceneWaits) {
-  // What a pixel of the hall's floor, where no flake comes, shows, run-length coded over the shots.
-  const std::map<std::uint32_t, char> kinds = {
-      {0xFF0000u, '1'}, {0xFFFF00u, '2'}, {0x0000FFu, '3'}, {0x806040u, 'h'}};
+// What a pixel of the floor, where no flake comes, shows over the shots, as runs
+// of one kind: '1', '2', '3' the frames, 'h' the hall, 'c' the lit cellar, '?'
+// anything else (the fades).
+std::vector<std::pair<char, int>> floorruns(const std::map<int, Image>& shots) {
+  const std::map<std::uint32_t, char> kinds = {{0xFF0000u, '1'}, {0xFFFF00u, '2'},
+                                               {0x0000FFu, '3'}, {0x806040u, 'h'},
+                                               {0x282838u, 'c'}};
   std::vector<std::pair<char, int>> runs;
   for (const auto& [tick, shot] : shots) {
     const auto kind = kinds.find(shot.argb(5, 150) & 0xFFFFFFu);
@@ -112,14 +117,43 @@ TEST_F(MovingPicturesRun, ImageSequencePlaysItsFramesAndTheCutsceneWaits) {
     if (runs.empty() || runs.back().first != k) runs.push_back({k, 0});
     runs.back().second += shotstep;
   }
+  return runs;
+}
+
+std::string kinds(const std::vector<std::pair<char, int>>& runs) {
   std::string order;
   for (const auto& [k, ticks] : runs) order += k;
-  // The hall, the frames in order, the hall until the cellar (a fade, then its colours).
-  EXPECT_EQ(order.substr(0, 6), "h123h?") << order;
-  ASSERT_GE(runs.size(), 6u);
+  return order;
+}
+
+TEST_F(MovingPicturesRun, ImageSequencePlaysItsFramesAndTheCutsceneWaits) {
+  const auto runs = floorruns(shots);
+  const std::string order = kinds(runs);
+  // The hall, the frames in order, the hall until the cellar's fade.
+  ASSERT_EQ(order.substr(0, 6), "h123h?") << order;
   for (int frame = 1; frame <= 3; ++frame)  // 50 ticks / 5 frames a second
     EXPECT_NEAR(runs[frame].second, 10, 2) << "frame " << frame;
-  for (std::size_t k = 5; k < runs.size(); ++k) EXPECT_EQ(runs[k].first, '?') << order;
+}
+
+TEST_F(MovingPicturesRun, VideoMakesTheCutsceneWaitAndADamagedOneIsPassed) {
+  const auto runs = floorruns(shots);
+  const std::string order = kinds(runs);
+  const std::size_t cellar = order.find('c');
+  ASSERT_NE(cellar, std::string::npos) << order;
+  ASSERT_EQ(order.substr(cellar, 5), "c?h?c") << order;
+  // The two-second video held the cellar (less the fade); the hall's own wait
+  // is one second, and the damaged video added nothing to it.
+  EXPECT_GE(runs[cellar].second, 80);
+  EXPECT_LE(runs[cellar].second, 100);
+  EXPECT_GE(runs[cellar + 2].second, 30);
+  EXPECT_LE(runs[cellar + 2].second, 50);
+  const std::string& log = run->output;
+  const std::string message = "Video \"broken.avi\" not played: ";
+  const std::size_t at = log.find(message);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(message, at + 1), std::string::npos);  // one message
+  EXPECT_EQ(log.find("\"clip.mp4\""), std::string::npos);
+  EXPECT_EQ(log.find("\"intro.avi\""), std::string::npos);
 }
 
 }  // namespace
