@@ -7,7 +7,6 @@
 #include "host/frametick.h"
 #include "platform/os.h"
 #include "platform/systeminfo.h"
-#include "platform/video/videoprobe.h"
 #include "platform/windowevents.h"
 #include "render/effectpasses.h"
 
@@ -76,12 +75,13 @@ void PlayerHost::errordialog(const std::string& text) {
   win_.exitcode = 1;
 }
 
-// The file is opened and its length read; its picture and sound are not shown.
 VideoStart PlayerHost::startvideo(const std::string& file) {
-  const video::VideoProbe probe = video::probevideo(file);
-  return {probe.ok, probe.error, probe.seconds};
+  if (!win_.video) win_.video = std::make_unique<VideoWindow>(win_.clock, headless_);
+  return win_.video->start(file);
 }
 
-void PlayerHost::stopvideo() {}
+void PlayerHost::stopvideo() {
+  if (win_.video) win_.video->stop();
+}
 
 }  // namespace qv

@@ -87,6 +87,7 @@ TEST_F(MovingPicturesRun, SnowFallsInsideTheMaskAndLeaves) {
   bool snowed = false, moved = false, ended = false;
   const Image* previous = nullptr;
   for (const auto& [tick, shot] : shots) {
+    if ((shot.argb(5, 150) & 0xFFFFFFu) == 0xFF0000u) break;  // the image sequence begins
     const GreenCount n = greenflakes(shot);
     // At most the half of a flake whose centre reached the mask line.
     EXPECT_LE(n.below, 4 * 8) << "tick " << tick;
@@ -103,8 +104,9 @@ TEST_F(MovingPicturesRun, SnowFallsInsideTheMaskAndLeaves) {
   EXPECT_TRUE(ended);
 }
 
-// What a pixel of the floor, where no flake comes, shows over the shots, as runs
-// of one kind: '1', '2', '3' the frames, 'h' the hall, 'c' the lit cellar, '?'
+// What the shots show, as runs of one kind: 'v' a video (the white bar at the
+// right of the test picture), else by a pixel of the floor, where no flake
+// comes: '1', '2', '3' the frames, 'h' the hall, 'c' the lit cellar, '?'
 // anything else (the fades).
 std::vector<std::pair<char, int>> floorruns(const std::map<int, Image>& shots) {
   const std::map<std::uint32_t, char> kinds = {{0xFF0000u, '1'}, {0xFFFF00u, '2'},
@@ -113,7 +115,8 @@ std::vector<std::pair<char, int>> floorruns(const std::map<int, Image>& shots) {
   std::vector<std::pair<char, int>> runs;
   for (const auto& [tick, shot] : shots) {
     const auto kind = kinds.find(shot.argb(5, 150) & 0xFFFFFFu);
-    const char k = kind == kinds.end() ? '?' : kind->second;
+    char k = kind == kinds.end() ? '?' : kind->second;
+    if ((shot.argb(314, 40) & 0xF0F0F0u) == 0xF0F0F0u) k = 'v';
     if (runs.empty() || runs.back().first != k) runs.push_back({k, 0});
     runs.back().second += shotstep;
   }
@@ -129,24 +132,30 @@ std::string kinds(const std::vector<std::pair<char, int>>& runs) {
 TEST_F(MovingPicturesRun, ImageSequencePlaysItsFramesAndTheCutsceneWaits) {
   const auto runs = floorruns(shots);
   const std::string order = kinds(runs);
-  // The hall, the frames in order, the hall until the cellar's fade.
-  ASSERT_EQ(order.substr(0, 6), "h123h?") << order;
+  // The hall, the frames in order, then the video the cutscene plays next.
+  ASSERT_EQ(order.substr(0, 5), "h123v") << order;
   for (int frame = 1; frame <= 3; ++frame)  // 50 ticks / 5 frames a second
     EXPECT_NEAR(runs[frame].second, 10, 2) << "frame " << frame;
 }
 
-TEST_F(MovingPicturesRun, VideoMakesTheCutsceneWaitAndADamagedOneIsPassed) {
+TEST_F(MovingPicturesRun, VideosPlayOverTheViewportAndADamagedOneIsPassed) {
   const auto runs = floorruns(shots);
   const std::string order = kinds(runs);
-  const std::size_t cellar = order.find('c');
-  ASSERT_NE(cellar, std::string::npos) << order;
-  ASSERT_EQ(order.substr(cellar, 5), "c?h?c") << order;
-  // The two-second video held the cellar (less the fade); the hall's own wait
-  // is one second, and the damaged video added nothing to it.
-  EXPECT_GE(runs[cellar].second, 80);
-  EXPECT_LE(runs[cellar].second, 100);
-  EXPECT_GE(runs[cellar + 2].second, 30);
-  EXPECT_LE(runs[cellar + 2].second, 50);
+  const std::size_t first = order.find('v');
+  ASSERT_NE(first, std::string::npos) << order;
+  // The two-second video over the cellar, which the cutscene waited for before
+  // it went to the hall; there the damaged video is passed and the one-second
+  // video plays while the cutscene goes on to the cellar.
+  ASSERT_EQ(order.substr(first, 6), "vc?hvc") << order;
+  EXPECT_NEAR(runs[first].second, 100, 4);
+  EXPECT_NEAR(runs[first + 4].second, 50, 4);
+  EXPECT_LE(runs[first + 3].second, 50);  // the hall's own wait, nothing for the damaged video
+
+  // The picture changes as the video runs.
+  int tick = firstshot;
+  for (std::size_t k = 0; k < first; ++k) tick += runs[k].second;
+  EXPECT_NE(shots.at(tick).pixels, shots.at(tick + 60).pixels);
+
   const std::string& log = run->output;
   const std::string message = "Video \"broken.avi\" not played: ";
   const std::size_t at = log.find(message);
