@@ -1,12 +1,15 @@
-// The video over the viewport: the decoder of the playing file and the image
-// its newest picture is in, drawn over the composed frame. The video keeps its
-// own clock, started when it starts, apart from the game's pause and speed.
+// The video over the viewport: the decoder of the playing file, the image its
+// newest picture is in, drawn over the composed frame, and its sound as one
+// stream of the mixer. The sound is the video's clock (a video without sound
+// counts from its start on the window's clock), apart from the game's speed.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gamedata/hostservices.h"
+#include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/monotonicclock.h"
 #include "platform/video/videodecoder.h"
@@ -30,6 +33,8 @@ class VideoWindow {
   bool lockstep_;
   std::unique_ptr<video::VideoDecoder> decoder_;
   double started_ = 0;
+  audio::Handle sound_ = 0;
+  std::pair<video::VideoDecoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
   int image_ = -1;  // image-list entry of the picture shown
 };
 

@@ -2,13 +2,16 @@
 // libswscale and queued, a few ahead of their time.
 #include "platform/video/videodecoder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -19,6 +22,11 @@ namespace qv::video {
 namespace {
 
 constexpr std::size_t queuedframes = 6;
+// Pictures nobody takes (no frame drawn) are dropped beyond this many.
+constexpr std::size_t maxframes = 64;
+constexpr int soundrate = 44100;
+// The sound decoded ahead before the decoder rests.
+constexpr std::size_t soundahead = 2 * soundrate / 2;  // half a second, stereo floats
 
 }  // namespace
 
@@ -30,8 +38,13 @@ struct VideoDecoder::Codec {
   AVFrame* frame = nullptr;
   int stream = -1;
   double timebase = 0;
+  AVCodecContext* audio = nullptr;
+  SwrContext* resampler = nullptr;
+  int audiostream = -1;
 
   ~Codec() {
+    swr_free(&resampler);
+    avcodec_free_context(&audio);
     av_frame_free(&frame);
     av_packet_free(&packet);
     sws_freeContext(scaler);
@@ -82,8 +95,55 @@ bool VideoDecoder::open(const std::string& path, std::string& error) {
     return false;
   }
   codec_ = std::move(c);
+  openaudio();
   worker_ = std::thread([this] { run(); });
   return true;
+}
+
+// A file whose sound cannot be decoded plays without it.
+bool VideoDecoder::openaudio() {
+  Codec& c = *codec_;
+  const AVCodec* found = nullptr;
+  const int stream = av_find_best_stream(c.format, AVMEDIA_TYPE_AUDIO, -1, -1, &found, 0);
+  if (stream < 0 || found == nullptr) return false;
+  AVCodecContext* audio = avcodec_alloc_context3(found);
+  if (audio == nullptr) return false;
+  c.audio = audio;
+  if (avcodec_parameters_to_context(audio, c.format->streams[stream]->codecpar) < 0 ||
+      avcodec_open2(audio, found, nullptr) < 0) {
+    avcodec_free_context(&c.audio);
+    return false;
+  }
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  if (swr_alloc_set_opts2(&c.resampler, &stereo, AV_SAMPLE_FMT_FLT, soundrate, &audio->ch_layout,
+                          audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
+      swr_init(c.resampler) < 0) {
+    swr_free(&c.resampler);
+    avcodec_free_context(&c.audio);
+    return false;
+  }
+  c.audiostream = stream;
+  return true;
+}
+
+bool VideoDecoder::hassound() const { return codec_ && codec_->audiostream >= 0; }
+
+// Every frame the sound decoder has ready, resampled onto the sound queue.
+void VideoDecoder::queuesound() {
+  Codec& c = *codec_;
+  while (avcodec_receive_frame(c.audio, c.frame) >= 0) {
+    const int most = swr_get_out_samples(c.resampler, c.frame->nb_samples);
+    std::vector<float> out(2 * static_cast<std::size_t>(std::max(most, 0)));
+    std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(out.data())};
+    const int got = swr_convert(c.resampler, planes, most,
+                                const_cast<const std::uint8_t**>(c.frame->extended_data),
+                                c.frame->nb_samples);
+    av_frame_unref(c.frame);
+    if (got <= 0) continue;
+    std::lock_guard guard(lock_);
+    sound_.insert(sound_.end(), out.begin(), out.begin() + 2 * got);
+    changed_.notify_all();
+  }
 }
 
 void VideoDecoder::run() {
@@ -92,7 +152,11 @@ void VideoDecoder::run() {
   for (;;) {
     {
       std::unique_lock guard(lock_);
-      changed_.wait(guard, [this] { return stopping_ || frames_.size() < queuedframes; });
+      // Rests while enough of both is ready; a short sound queue keeps it going.
+      changed_.wait(guard, [this] {
+        return stopping_ || frames_.size() < queuedframes ||
+               (hassound() && sound_.size() < soundahead && !soundended_);
+      });
       if (stopping_) return;
     }
     int rc = avcodec_receive_frame(c.decoder, c.frame);
@@ -101,8 +165,18 @@ void VideoDecoder::run() {
       if (rc < 0) {
         draining = true;
         avcodec_send_packet(c.decoder, nullptr);
+        if (c.audio) {
+          avcodec_send_packet(c.audio, nullptr);
+          queuesound();
+        }
+        std::lock_guard guard(lock_);
+        soundended_ = true;
+        changed_.notify_all();
       } else {
         if (c.packet->stream_index == c.stream) avcodec_send_packet(c.decoder, c.packet);
+        if (c.audio && c.packet->stream_index == c.audiostream &&
+            avcodec_send_packet(c.audio, c.packet) >= 0)
+          queuesound();
         av_packet_unref(c.packet);
       }
       continue;
@@ -111,6 +185,7 @@ void VideoDecoder::run() {
       // The end, or a fault the decoder cannot get past: no more pictures.
       std::lock_guard guard(lock_);
       ended_ = true;
+      soundended_ = true;
       changed_.notify_all();
       return;
     }
@@ -131,6 +206,7 @@ void VideoDecoder::run() {
     std::lock_guard guard(lock_);
     decodedto_ = out.at;
     frames_.push_back(std::move(out));
+    if (frames_.size() > maxframes) frames_.pop_front();
     changed_.notify_all();
   }
 }
@@ -154,6 +230,32 @@ std::optional<Image> VideoDecoder::take(double at, bool lockstep) {
 bool VideoDecoder::finished() {
   std::lock_guard guard(lock_);
   return ended_ && frames_.empty();
+}
+
+}  // namespace qv::video
+
+namespace qv::video {
+
+std::size_t VideoDecoder::readsound(float* out, std::size_t frames, bool lockstep) {
+  std::unique_lock guard(lock_);
+  if (lockstep)
+    changed_.wait(guard, [&] { return soundended_ || sound_.size() >= 2 * frames; });
+  const std::size_t given = std::min(frames, sound_.size() / 2);
+  std::copy_n(sound_.begin(), 2 * given, out);
+  sound_.erase(sound_.begin(), sound_.begin() + static_cast<std::ptrdiff_t>(2 * given));
+  soundread_ += static_cast<long long>(given);
+  changed_.notify_all();
+  return given;
+}
+
+double VideoDecoder::soundseconds() {
+  std::lock_guard guard(lock_);
+  return static_cast<double>(soundread_) / soundrate;
+}
+
+bool VideoDecoder::soundended() {
+  std::lock_guard guard(lock_);
+  return soundended_ && sound_.empty();
 }
 
 }  // namespace qv::video

@@ -34,6 +34,14 @@ class VideoDecoder {
   // The last picture has been decoded and taken.
   bool finished();
 
+  bool hassound() const;
+  // Up to `frames` stereo float frames of the sound at 44100 Hz; the count
+  // given. With lockstep it waits until they are decoded (or the sound ended).
+  std::size_t readsound(float* out, std::size_t frames, bool lockstep);
+  // Frames of sound read so far, and whether all of it has been read.
+  double soundseconds();
+  bool soundended();
+
  private:
   struct Frame {
     double at = 0;
@@ -41,14 +49,19 @@ class VideoDecoder {
   };
   struct Codec;
   void run();
+  bool openaudio();
+  void queuesound();
 
   std::unique_ptr<Codec> codec_;
   double seconds_ = 0;
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<Frame> frames_;
+  std::deque<float> sound_;  // interleaved stereo
+  long long soundread_ = 0;  // frames
   double decodedto_ = -1;  // time of the newest picture decoded
   bool ended_ = false;
+  bool soundended_ = false;
   bool stopping_ = false;
   std::thread worker_;
 };
