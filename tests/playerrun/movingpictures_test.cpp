@@ -6,6 +6,7 @@
 // a damaged video with a message, and returns to the cellar.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,12 +39,14 @@ class MovingPicturesRun : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
     std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data",
                                      game->data().string(), "--headless", "--ticks",
-                                     std::to_string(lastshot), "--log", "-"};
+                                     std::to_string(lastshot), "--log", "-", "--audio",
+                                     (out / "run.wav").string()};
     for (int t = firstshot; t <= lastshot; t += shotstep) {
       args.push_back("--shot");
       args.push_back(std::to_string(t) + ":" + (out / (std::to_string(t) + ".png")).string());
     }
     run = new test::ProgramResult(test::runprogram(args));
+    wav = test::readfile(out / "run.wav");
     for (int t = firstshot; t <= lastshot; t += shotstep) {
       std::string why;
       if (auto img = loadimage((out / (std::to_string(t) + ".png")).string(), why))
@@ -53,6 +56,7 @@ class MovingPicturesRun : public ::testing::Test {
   static void TearDownTestSuite() {
     delete run;
     delete game;
+    wav.clear();
     shots.clear();
   }
   void SetUp() override {
@@ -64,11 +68,32 @@ class MovingPicturesRun : public ::testing::Test {
   static test::BuiltGame* game;
   static test::ProgramResult* run;
   static std::map<int, Image> shots;
+  static std::string wav;
 };
 
 test::BuiltGame* MovingPicturesRun::game = nullptr;
 test::ProgramResult* MovingPicturesRun::run = nullptr;
 std::map<int, Image> MovingPicturesRun::shots;
+std::string MovingPicturesRun::wav;
+
+// The ticks (882 frames of the 16-bit stereo WAV each) whose left channel is
+// loud, as runs of [first tick, ticks).
+std::vector<std::pair<int, int>> loudticks(const std::string& wav) {
+  std::vector<std::pair<int, int>> runs;
+  const std::size_t data = wav.find("data");
+  if (data == std::string::npos) return runs;
+  const auto* samples = reinterpret_cast<const std::int16_t*>(wav.data() + data + 8);
+  const std::size_t frames = (wav.size() - data - 8) / 4;
+  for (std::size_t tick = 0; (tick + 1) * 882 <= frames; ++tick) {
+    double sum = 0;
+    for (std::size_t k = tick * 882; k < (tick + 1) * 882; ++k) sum += std::abs(samples[2 * k]);
+    if (sum / 882 < 500) continue;
+    const int t = static_cast<int>(tick);
+    if (runs.empty() || runs.back().first + runs.back().second != t) runs.push_back({t, 0});
+    ++runs.back().second;
+  }
+  return runs;
+}
 
 struct GreenCount {
   int above = 0;  // rows above the mask, which begins at row 120
@@ -156,6 +181,16 @@ TEST_F(MovingPicturesRun, VideosPlayOverTheViewportAndADamagedOneIsPassed) {
   for (std::size_t k = 0; k < first; ++k) tick += runs[k].second;
   EXPECT_NE(shots.at(tick).pixels, shots.at(tick + 60).pixels);
 
+  // Their sound (the only sound of the run) plays while they are shown.
+  int second = tick;
+  for (std::size_t k = first; k < first + 4; ++k) second += runs[k].second;
+  const auto loud = loudticks(wav);
+  ASSERT_EQ(loud.size(), 2u);
+  EXPECT_NEAR(loud[0].first, tick, 4);
+  EXPECT_NEAR(loud[0].second, 100, 4);
+  EXPECT_NEAR(loud[1].first, second, 4);
+  EXPECT_NEAR(loud[1].second, 50, 4);
+
   const std::string& log = run->output;
   const std::string message = "Video \"broken.avi\" not played: ";
   const std::size_t at = log.find(message);
@@ -163,6 +198,40 @@ TEST_F(MovingPicturesRun, VideosPlayOverTheViewportAndADamagedOneIsPassed) {
   EXPECT_EQ(log.find(message, at + 1), std::string::npos);  // one message
   EXPECT_EQ(log.find("\"clip.mp4\""), std::string::npos);
   EXPECT_EQ(log.find("\"intro.avi\""), std::string::npos);
+}
+
+TEST_F(MovingPicturesRun, EscStopsThePlayingVideoAndItsSound) {
+  const auto runs = floorruns(shots);
+  const std::size_t first = kinds(runs).find('v');
+  ASSERT_NE(first, std::string::npos);
+  int start = firstshot;
+  for (std::size_t k = 0; k < first; ++k) start += runs[k].second;
+  // Within the two-second video. Esc also skips the rest of the cutscene,
+  // whose frames are not drawn; the last shot is after it.
+  const int esc = start + 30;
+
+  const fs::path out = game->folder().path();
+  test::writefile(out / "esc.events", std::to_string(esc) + " keydown 27\n" +
+                                          std::to_string(esc + 2) + " keyup 27\n");
+  const auto r = test::runprogram(
+      {TEST_BINARY_DIR "/../player", "--data", game->data().string(), "--headless", "--ticks",
+       std::to_string(esc + 60), "--events", (out / "esc.events").string(), "--shot",
+       std::to_string(esc - 2) + ":" + (out / "before.png").string(), "--shot",
+       std::to_string(esc + 60) + ":" + (out / "after.png").string(), "--audio",
+       (out / "esc.wav").string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string why;
+  const auto before = loadimage((out / "before.png").string(), why);
+  const auto after = loadimage((out / "after.png").string(), why);
+  ASSERT_TRUE(before && after) << why;
+  const auto isvideo = [](const Image& img) {
+    return (img.argb(314, 40) & 0xF0F0F0u) == 0xF0F0F0u;
+  };
+  EXPECT_TRUE(isvideo(*before));
+  EXPECT_FALSE(isvideo(*after));
+  const auto loud = loudticks(test::readfile(out / "esc.wav"));
+  ASSERT_FALSE(loud.empty());
+  EXPECT_NEAR(loud[0].first + loud[0].second, esc, 3);  // the sound ends with the key
 }
 
 }  // namespace
