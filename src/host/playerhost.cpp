@@ -16,21 +16,26 @@ void PlayerHost::movepointer(bool horizontal, int clientpos) {
   if (win_.form) qv::movepointer(win_.form->sdlwindow(), horizontal, clientpos);
 }
 
+// A headless window has no desktop around it: its client area stands for the
+// screen.
 TPoint PlayerHost::cursorposition() {
-  if (headless_) return cursor_;
+  if (headless_) return pointer_;
   TPoint p;
   globalpointer(p.x, p.y);
   return p;
 }
 
+// Moving the pointer reaches the game as a pointer movement, headless too.
 void PlayerHost::setcursorposition(TPoint p) {
-  if (headless_)
-    cursor_ = p;
-  else
+  if (headless_) {
+    pointer_ = p;
+    if (win_.form) setwindowpointer(win_.form->sdlwindow(), p.x, p.y);
+  } else {
     setglobalpointer(p.x, p.y);
+  }
 }
 
-unsigned PlayerHost::touchcapabilities() { return headless_ ? 0u : qv::touchcapabilities(); }
+unsigned PlayerHost::touchcapabilities() { return qv::touchcapabilities(); }
 
 int PlayerHost::framerate() { return win_.timer.framerate(); }
 

@@ -11,7 +11,7 @@ namespace qv {
 
 class PlayerHost : public HostServices {
  public:
-  // headless: no system pointer to read or move; its position is kept here.
+  // headless: the window has no desktop; the pointer is the window's own.
   PlayerHost(MainWindow& win, bool headless) : win_(win), headless_(headless) {}
 
   void movepointer(bool horizontal, int clientpos) override;
@@ -31,11 +31,14 @@ class PlayerHost : public HostServices {
   VideoStart startvideo(const std::string& file) override;
   void stopvideo() override;
 
+  // Headless: where the run's input has put the pointer (window pixels).
+  void pointerat(TPoint p) { pointer_ = p; }
+
  private:
   MainWindow& win_;
   bool headless_;
-  TPoint cursor_;     // headless runs
   bool antialias_ = false;  // until the device's canvas exists
+  TPoint pointer_;          // headless
 };
 
 }  // namespace qv

@@ -51,10 +51,14 @@ struct Script {
   std::optional<long long> endtick;
   bool endreached = false;
   bool failed = false;
+  PlayerHost* services = nullptr;
 
   void aftertick(long long tick) {
-    while (nextevent < events.size() && events[nextevent].tick <= tick)
-      deliver(events[nextevent++]);
+    while (nextevent < events.size() && events[nextevent].tick <= tick) {
+      const ScriptedInput& in = events[nextevent++];
+      if (services && in.kind <= ScriptedInput::mouseup) services->pointerat({in.x, in.y});
+      deliver(in);
+    }
     for (const ShotRequest& s : shots)
       if (s.tick == tick) pending.push_back(s.file);
     if (endtick && tick >= *endtick) endreached = true;
@@ -128,9 +132,13 @@ bool openwindow(MainWindow& win, const PlayerOptions& o) {
   return true;
 }
 
-void handleevents(MainWindow& win, double wait) {
+// Headless, the pointer's position is followed for the host services.
+void handleevents(MainWindow& win, double wait, PlayerHost* headless = nullptr) {
   WindowEvent e;
   while (!win.closed && nextwindowevent(e, wait)) {
+    if (headless && (e.kind == WindowEvent::mousemove || e.kind == WindowEvent::mousedown ||
+                     e.kind == WindowEvent::mouseup))
+      headless->pointerat({e.x, e.y});
     handlewindowevent(win, e);
     wait = 0;
   }
@@ -164,7 +172,7 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
     const double seconds = static_cast<double>(frame) / virtualfps;
     clock.set(seconds);
     date.set(headlessstart + seconds / 86400.0);
-    handleevents(win, 0);
+    handleevents(win, 0, script.services);
     if (win.closed) break;
     const bool last = script.endreached;
     TimerEvent(win);
@@ -220,6 +228,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   // Every service the game layers call, from here to the end of the run.
   PlayerHost services(win, o.headless);
   installhost(&services);
+  script.services = &services;
   if (o.ticks) win.ticklimit = *o.ticks;
 
   std::unique_ptr<WavWriter> wav;
