@@ -12,13 +12,18 @@
 namespace qv {
 
 void extractmembers(std::string_view archive, std::vector<std::string> members) {
+  extractmembersto(archive, mv.temppath, std::move(members));
+}
+
+void extractmembersto(std::string_view archive, const std::string& folder,
+                      std::vector<std::string> members) {
   if (members.empty()) return;
   ZipComponent& zip = zipmaster();
   if (!zip.list(joinpath(datafolder(), archive))) {
     logengine(zip.error());
     return;
   }
-  zip.extrbasedir = mv.temppath;
+  zip.extrbasedir = folder;
   zip.fspecargs = std::move(members);
   for (const std::string& error : zip.extract().errors) logengine(error);
 }

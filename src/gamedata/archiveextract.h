@@ -12,6 +12,9 @@ namespace qv {
 // program's zip component (whose password the loader set); nothing happens for
 // an empty list. A missing archive or a failed member is logged.
 void extractmembers(std::string_view archive, std::vector<std::string> members);
+// The same into an existing folder of the caller's.
+void extractmembersto(std::string_view archive, const std::string& folder,
+                      std::vector<std::string> members);
 
 // True when the work folder holds the file (its name compared without regard
 // to ASCII case); false for a name that is not one plain file name.

@@ -11,6 +11,13 @@
 
 namespace qv {
 
+// What starting a video gave: its length, or why it does not play.
+struct VideoStart {
+  bool ok = false;
+  std::string error;
+  double seconds = 0;
+};
+
 class HostServices {
  public:
   virtual ~HostServices() = default;
@@ -49,6 +56,11 @@ class HostServices {
   // Loading: one frame showing the stage message, and the error dialog.
   virtual void loadingprogress(int stage) = 0;
   virtual void errordialog(const std::string& text) = 0;
+
+  // The video over the viewport: starting a file (a path in the work folder)
+  // stops the one playing; stopping when none plays does nothing.
+  virtual VideoStart startvideo(const std::string& file) = 0;
+  virtual void stopvideo() = 0;
 };
 
 // Does nothing; keeps the timer speed (50 at first) and the filter switch.
@@ -68,6 +80,8 @@ class NullHost : public HostServices {
   void drawnoisetextures() override {}
   void loadingprogress(int) override {}
   void errordialog(const std::string&) override {}
+  VideoStart startvideo(const std::string&) override { return {false, "no video output", 0}; }
+  void stopvideo() override {}
 
  private:
   TPoint cursor_;

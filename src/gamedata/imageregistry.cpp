@@ -39,6 +39,14 @@ int addimage(std::string_view key, const std::string& file) {
   return slot;
 }
 
+void releaseimageslot(int slot) {
+  if (!mv.imagetable.valid(slot)) return;
+  Rimg& img = mv.imagetable[slot];
+  if (img.id != -1) imagelist().remove(img.id);
+  img.id = -1;
+  img.name.clear();
+}
+
 int imagewidth(int id) { return imagelist().width(id); }
 
 int imageheight(int id) { return imagelist().height(id); }

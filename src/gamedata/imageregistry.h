@@ -16,6 +16,10 @@ int freeimgslot();
 // the slot stays free) or the table is full (a message; nothing is loaded).
 int addimage(std::string_view key, const std::string& file);
 
+// Frees table slot `slot`: its image leaves the image list, its name and id are
+// cleared. Nothing for a slot outside the table.
+void releaseimageslot(int slot);
+
 // Width and height of image-list entry id; 0 when there is none.
 int imagewidth(int id);
 int imageheight(int id);

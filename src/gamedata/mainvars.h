@@ -157,6 +157,7 @@ struct MainVars {
   Rparticlesetup particlesetup;
   Arr<Rparticle, 1, 500> particles;
   int particleprerun = 0;
+  int particleslot = 1;  // the ring slot the next particle takes
   struct {
     int x = 0, y = 0, z = 0;
   } pendingwalkto;

@@ -33,6 +33,8 @@ class DriverHost : public HostServices {
   void drawnoisetextures() override { outer_.drawnoisetextures(); }
   void loadingprogress(int stage) override { outer_.loadingprogress(stage); }
   void errordialog(const std::string& text) override { outer_.errordialog(text); }
+  VideoStart startvideo(const std::string& file) override { return outer_.startvideo(file); }
+  void stopvideo() override { outer_.stopvideo(); }
 
  private:
   HostServices& outer_;

@@ -106,6 +106,7 @@ void drawpasses(MainWindow& win) {
   // The window is cleared first: what no step covers shows black.
   canvas.beginwindow(opaqueblack, true);
   composeframe(canvas);
+  if (win.video) win.video->draw(canvas, mv.viewport);
   if (win.aftercompose) win.aftercompose(canvas);
   canvas.flush();
   if (win.form) win.form->present();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/videowindow.h"
 #include "platform/canvas.h"
 #include "platform/glwindow.h"
 #include "platform/monotonicclock.h"
@@ -35,6 +36,7 @@ struct MainWindow {
   FrameTimer timer;
   std::unique_ptr<GlWindow> form;  // none in tests that draw offscreen only
   std::unique_ptr<Canvas> canvas;  // the device's canvas, made on the first frame
+  std::unique_ptr<VideoWindow> video;  // made when the first video starts
   DeviceState device = DeviceState::none;
   bool connected = false;   // the first frame has made the device objects
   std::string devicefault;  // why the device failed, for the log

@@ -82,4 +82,13 @@ void PlayerHost::errordialog(const std::string& text) {
   win_.exitcode = 1;
 }
 
+VideoStart PlayerHost::startvideo(const std::string& file) {
+  if (!win_.video) win_.video = std::make_unique<VideoWindow>(win_.clock, headless_);
+  return win_.video->start(file);
+}
+
+void PlayerHost::stopvideo() {
+  if (win_.video) win_.video->stop();
+}
+
 }  // namespace qv

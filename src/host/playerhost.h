@@ -30,6 +30,8 @@ class PlayerHost : public HostServices {
   void drawnoisetextures() override;
   void loadingprogress(int stage) override;
   void errordialog(const std::string& text) override;
+  VideoStart startvideo(const std::string& file) override;
+  void stopvideo() override;
 
   // Headless: where the run's input has put the pointer (window pixels).
   void pointerat(TPoint p) { pointer_ = p; }

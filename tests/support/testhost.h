@@ -26,6 +26,8 @@ class TestHost : public NullHost {
   std::function<void()> ondrawnoisetextures;
   std::function<void(int)> onloadingprogress;
   std::function<void(const std::string&)> onerrordialog;
+  std::function<VideoStart(const std::string&)> onstartvideo;
+  std::function<void()> onstopvideo;
 
   void movepointer(bool horizontal, int pos) override {
     if (onmovepointer) onmovepointer(horizontal, pos);
@@ -55,6 +57,12 @@ class TestHost : public NullHost {
   }
   void errordialog(const std::string& text) override {
     if (onerrordialog) onerrordialog(text);
+  }
+  VideoStart startvideo(const std::string& file) override {
+    return onstartvideo ? onstartvideo(file) : NullHost::startvideo(file);
+  }
+  void stopvideo() override {
+    if (onstopvideo) onstopvideo();
   }
 
  private:

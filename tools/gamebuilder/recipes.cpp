@@ -281,6 +281,10 @@ void makevideo(const Recipe& r, const std::string& out, const std::vector<std::s
                    ":rate=10:duration=" + time,
                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=" + time, "-map",
                "0:v", "-map", "1:a", "-ac", "1", "-shortest"});
+  // An AVI holds MPEG-4 part 2 pictures and PCM sound; other containers take
+  // ffmpeg's own choice for their extension (MP4: H.264 and AAC).
+  if (extension(out) == "avi" || extension(out) == "dat")
+    argv.insert(argv.end(), {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
   ffmpegfinish(argv, out, true);
   runtool(argv);
 }

@@ -1,0 +1,70 @@
+// Each new picture replaces the image-list entry of the one before, so the
+// canvas uploads it as a new texture and frees the old one.
+#include "host/videowindow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/imagelist.h"
+#include "platform/quads.h"
+
+namespace qv {
+
+namespace {
+
+// On the mixing thread (the main thread in headless runs, where it waits for
+// the decoder; elsewhere what is not decoded yet is silence).
+std::uint32_t videosound(audio::Handle, void* buffer, std::uint32_t length, void* user) {
+  auto* pair = static_cast<std::pair<video::VideoDecoder*, bool>*>(user);
+  const std::size_t frames = length / (2 * sizeof(float));
+  float* out = static_cast<float*>(buffer);
+  const std::size_t given = pair->first->readsound(out, frames, pair->second);
+  if (given < frames && pair->first->soundended())
+    return static_cast<std::uint32_t>(given * 2 * sizeof(float)) | audio::streamend;
+  std::fill(out + 2 * given, out + 2 * frames, 0.0f);
+  return static_cast<std::uint32_t>(frames * 2 * sizeof(float));
+}
+
+}  // namespace
+
+VideoWindow::~VideoWindow() { stop(); }
+
+VideoStart VideoWindow::start(const std::string& file) {
+  stop();
+  auto decoder = std::make_unique<video::VideoDecoder>();
+  std::string error;
+  if (!decoder->open(file, error)) return {false, error, 0};
+  const double seconds = decoder->seconds();
+  decoder_ = std::move(decoder);
+  started_ = clock_.seconds();
+  if (decoder_->hassound() && audio::initialized()) {
+    feed_ = {decoder_.get(), lockstep_};
+    sound_ = audio::streamcreate(audio::mixrate, 2, audio::floatsamples, videosound, &feed_);
+    if (sound_ != 0) audio::channelplay(sound_, true);
+  }
+  return {true, {}, seconds};
+}
+
+void VideoWindow::stop() {
+  if (sound_ != 0) audio::channelfree(sound_);
+  sound_ = 0;
+  decoder_.reset();
+  if (image_ != -1) imagelist().remove(image_);
+  image_ = -1;
+}
+
+void VideoWindow::draw(Canvas& canvas, const TRect& viewport) {
+  if (!decoder_) return;
+  const double at = sound_ != 0 ? decoder_->soundseconds() : clock_.seconds() - started_;
+  if (std::optional<Image> picture = decoder_->take(at, lockstep_)) {
+    if (image_ != -1) imagelist().remove(image_);
+    image_ = imagelist().add(std::move(*picture), "video", false);
+  }
+  const int w = imagelist().width(image_), h = imagelist().height(image_);
+  if (w <= 0 || h <= 0) return;
+  canvas.useimage(image_, rectquad(0, 0, w, h));
+  canvas.texmap(rectquad(viewport.left, viewport.top, viewport.right, viewport.bottom),
+                colors4(0xFFFFFFFFu), beNormal);
+}
+
+}  // namespace qv

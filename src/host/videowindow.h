@@ -1,0 +1,41 @@
+// The video over the viewport: the decoder of the playing file, the image its
+// newest picture is in, drawn over the composed frame, and its sound as one
+// stream of the mixer. The sound is the video's clock (a video without sound
+// counts from its start on the window's clock), apart from the game's speed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "gamedata/hostservices.h"
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/monotonicclock.h"
+#include "platform/video/videodecoder.h"
+
+namespace qv {
+
+class VideoWindow {
+ public:
+  // lockstep: headless runs, whose pictures must not depend on the decoder's speed.
+  VideoWindow(const MonotonicClock& clock, bool lockstep) : clock_(clock), lockstep_(lockstep) {}
+  ~VideoWindow();
+
+  VideoStart start(const std::string& file);
+  void stop();
+  bool playing() const { return decoder_ != nullptr; }
+  // Takes the picture due now and draws the newest one over the viewport.
+  void draw(Canvas& canvas, const TRect& viewport);
+
+ private:
+  const MonotonicClock& clock_;
+  bool lockstep_;
+  std::unique_ptr<video::VideoDecoder> decoder_;
+  double started_ = 0;
+  audio::Handle sound_ = 0;
+  std::pair<video::VideoDecoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
+  int image_ = -1;  // image-list entry of the picture shown
+};
+
+}  // namespace qv
