@@ -216,6 +216,7 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   EXPECT_EQ(player.wait(), 1);
   EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
             std::string::npos);
+}
 
 // A skipped cutscene in the window runs as fast as the frame timer's catch-up
 // lets it: at most 8 ticks a frame.
