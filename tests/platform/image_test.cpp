@@ -162,3 +162,31 @@ TEST_F(ImageFiles, CmykJpegKeepsItsColours) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Headers that claim huge sizes are refused before any pixel buffer is made; the
+// pixel limit also holds for every format the header probe does not read.
+TEST_F(ImageFiles, HugeImagesAreRefusedByThePixelLimit) {
+  // A PNG whose header says 30000 x 30000 (the rest of the file is missing).
+  std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0\0\0\0\0", 33);
+  std::string error;
+  EXPECT_FALSE(decodeimage(bytesof(png), error));
+  EXPECT_NE(error.find("larger than 16384 pixels a side"), std::string::npos) << error;
+
+  const std::int64_t saved = maxpixels();
+  setmaxpixels(23);  // the 6 x 4 test images have 24
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.writer);
+    const auto bytes = readfile(make(f, false));
+    EXPECT_FALSE(decodeimage(bytesof(bytes), error));
+    EXPECT_NE(error.find("more than 23 pixels (the limit)"), std::string::npos) << error;
+  }
+  setmaxpixels(24);
+  EXPECT_TRUE(decodeimage(bytesof(readfile(make(formats[0], false))), error)) << error;
+  setmaxpixels(saved);
+}
+
+}  // namespace
+}  // namespace qv
