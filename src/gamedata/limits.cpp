@@ -2,13 +2,14 @@
 #include "gamedata/limits.h"
 
 #include <filesystem>
-#include <string_view>
+#include <map>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
-#include "gamedata/keyvaluefile.h"
+#include "gamedata/memberreader.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
+#include "gamedata/textfields.h"
 #include "gamedata/wholefile.h"
 #include "platform/image.h"
 #include "platform/zip.h"
@@ -19,17 +20,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The "key = value" lines of the file; "#" begins a comment line.
+std::map<std::string, std::string> entries(const std::string& file) {
+  std::map<std::string, std::string> out;
+  for (const std::string& line : splitlines(readwholefile(file))) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || line.starts_with('#')) continue;
+    out[trimblanks(line.substr(0, eq))] = trimblanks(line.substr(eq + 1));
+  }
+  return out;
+}
+
 template <class T>
-void readvalue(const std::string& folder, const std::string& file, std::string_view key, T& value) {
-  const std::string text = readkey(file, folder, key);
-  if (text == "-1") return;
+void readvalue(const std::map<std::string, std::string>& values, const std::string& file, const std::string& key,
+               T& value) {
+  const auto found = values.find(key);
+  if (found == values.end()) return;
   long long v = 0;
   try {
-    v = strtoint(text);
+    v = strtoint(found->second);
   } catch (const ConvertError&) {
     v = 0;
   }
-  if (v <= 0) throw ConvertError(file + ": " + std::string(key) + ": not a positive whole number");
+  if (v <= 0) throw ConvertError(file + ": " + key + ": not a positive whole number");
   value = static_cast<T>(v);
 }
 
@@ -48,23 +61,14 @@ Limits& limits() {
 }
 
 void readlimits(const std::string& file) {
-  const fs::path path(file);
-  const std::string folder = path.parent_path().string();
-  const std::string name = path.filename().string();
-  const std::string current = currentfolder();
+  const auto values = entries(file);
   Limits l = limits();
-  try {
-    readvalue(folder, name, "membermb", l.membermb);
-    readvalue(folder, name, "textmb", l.textmb);
-    readvalue(folder, name, "ratio", l.ratio);
-    readvalue(folder, name, "pixels", l.pixels);
-    readvalue(folder, name, "scriptms", l.scriptms);
-    readvalue(folder, name, "logmb", l.logmb);
-  } catch (...) {
-    setcurrentfolder(current);
-    throw;
-  }
-  setcurrentfolder(current);
+  readvalue(values, file, "membermb", l.membermb);
+  readvalue(values, file, "textmb", l.textmb);
+  readvalue(values, file, "ratio", l.ratio);
+  readvalue(values, file, "pixels", l.pixels);
+  readvalue(values, file, "scriptms", l.scriptms);
+  readvalue(values, file, "logmb", l.logmb);
   // Sizes in MB beyond this would overflow as bytes.
   if (l.membermb > (std::uint64_t{1} << 40) || l.textmb > (std::uint64_t{1} << 40) ||
       l.logmb > (std::uint64_t{1} << 40))

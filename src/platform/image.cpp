@@ -45,29 +45,6 @@ std::int64_t& pixellimit() {
   return limit;
 }
 
-// Width and height as the header of a PNG, GIF, BMP or JPEG file states them,
-// or {0, 0} when the header does not say.
-std::pair<std::int64_t, std::int64_t> headersize(Bytes d) {
-  if (startswith(d, "\x89PNG\r\n\x1A\n") && d.size() >= 24) return {be32(&d[16]), be32(&d[20])};
-  if ((startswith(d, "GIF87a") || startswith(d, "GIF89a")) && d.size() >= 10) return {le16(&d[6]), le16(&d[8])};
-  if (startswith(d, "BM") && d.size() >= 26) {
-    if (le16(&d[14]) == 12) return {le16(&d[18]), le16(&d[20])};  // the old 12-byte header
-    const std::int64_t w = le32signed(&d[18]), h = le32signed(&d[22]);
-    return {w < 0 ? -w : w, h < 0 ? -h : h};
-  }
-  if (startswith(d, "\xFF\xD8")) {
-    // The first start-of-frame marker among the segments.
-    std::size_t at = 2;
-    while (at + 9 <= d.size() && d[at] == 0xFF) {
-      const unsigned marker = d[at + 1];
-      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-        return {be16(&d[at + 7]), be16(&d[at + 5])};
-      at += 2 + be16(&d[at + 2]);
-    }
-  }
-  return {0, 0};
-}
-
 std::string toomanypixels() {
   return "the image has more than " + std::to_string(pixellimit()) + " pixels (the limit)";
 }
@@ -91,6 +68,35 @@ bool looksliketga(Bytes d) {
   std::size_t needed = 18 + idlength + (maptype == 1 ? maplength * ((mapbits + 7) / 8) : 0);
   if (type < 9) needed += static_cast<std::size_t>(width) * height * ((bits + 7) / 8);
   return d.size() >= needed;
+}
+
+// Width and height as the header of a PNG, GIF, BMP, TGA, PCX or JPEG file states them,
+// or {0, 0} when the header does not say.
+std::pair<std::int64_t, std::int64_t> headersize(Bytes d) {
+  if (startswith(d, "\x89PNG\r\n\x1A\n") && d.size() >= 24) return {be32(&d[16]), be32(&d[20])};
+  if ((startswith(d, "GIF87a") || startswith(d, "GIF89a")) && d.size() >= 10) return {le16(&d[6]), le16(&d[8])};
+  if (startswith(d, "BM") && d.size() >= 26) {
+    if (le16(&d[14]) == 12) return {le16(&d[18]), le16(&d[20])};  // the old 12-byte header
+    const std::int64_t w = le32signed(&d[18]), h = le32signed(&d[22]);
+    return {w < 0 ? -w : w, h < 0 ? -h : h};
+  }
+  if (looksliketga(d)) return {le16(&d[12]), le16(&d[14])};
+  if (d.size() >= 12 && d[0] == 0x0A && d[2] == 1) {  // PCX: the window's corners
+    const int w = static_cast<int>(le16(&d[8])) - static_cast<int>(le16(&d[4])) + 1;
+    const int h = static_cast<int>(le16(&d[10])) - static_cast<int>(le16(&d[6])) + 1;
+    return {std::max(w, 0), std::max(h, 0)};
+  }
+  if (startswith(d, "\xFF\xD8")) {
+    // The first start-of-frame marker among the segments.
+    std::size_t at = 2;
+    while (at + 9 <= d.size() && d[at] == 0xFF) {
+      const unsigned marker = d[at + 1];
+      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        return {be16(&d[at + 7]), be16(&d[at + 5])};
+      at += 2 + be16(&d[at + 2]);
+    }
+  }
+  return {0, 0};
 }
 
 // Formats recognised only to name them in the message.
@@ -245,7 +251,9 @@ std::optional<Image> decodewithffmpeg(Bytes d, const char* name, AVCodecID codec
   context->thread_count = 1;
   // The caller gets the reason in error; FFmpeg's own lines stay out of the log.
   context->log_level_offset = AV_LOG_VERBOSE;
-  context->max_pixels = std::min(static_cast<std::int64_t>(maximagesize) * maximagesize, pixellimit());
+  // FFmpeg counts its padded buffers against this and says so on standard
+  // error; the pixel limit is checked from the header and after decoding.
+  context->max_pixels = static_cast<std::int64_t>(maximagesize) * maximagesize;
   int code = avcodec_open2(context.get(), decoder, nullptr);
   if (code >= 0 && d.size() > static_cast<std::size_t>(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) code = AVERROR(E2BIG);
   if (code >= 0) code = av_new_packet(packet.get(), static_cast<int>(d.size()));

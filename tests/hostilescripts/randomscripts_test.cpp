@@ -13,9 +13,9 @@
 
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/readgamedat.h"
-#include "gamedata/textfields.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/keyboard.h"
 #include "gameloop/loophooks.h"

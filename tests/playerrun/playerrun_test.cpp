@@ -171,13 +171,14 @@ TEST_F(PlayerRunTest, HostileGameIsRefusedOrBoundedAndTheLogStaysSmall) {
                  "@@end\n}\n");
   writefile(source / "game.003", scripts);
 
-  // The bomb: game.004 followed by 64 MB of zeros.
+  // The bomb: game.004 followed by 20 MB of zeros (below the size limit, far
+  // beyond the ratio).
   const auto bomb = source / "game.004";
   fs::copy_file(bomb, source.path() / "plain.004");
   {
     std::ofstream out(bomb, std::ios::binary | std::ios::app);
     const std::string zeros(1 << 20, '\0');
-    for (int i = 0; i < 64; ++i) out << zeros;
+    for (int i = 0; i < 20; ++i) out << zeros;
   }
   test::ScratchFolder built;
   auto b = runprogram({test::gamebuilderpath(), source.path().string(), (built / "data").string()});
