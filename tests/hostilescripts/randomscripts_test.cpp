@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int scripts = 1000;
-constexpr int ticksperscript = 40;
+constexpr int ticksperscript = 60;
 // Far above the script time limit: a tick this long is a hang, not a slow machine.
 constexpr auto hang = std::chrono::seconds(5);
 
