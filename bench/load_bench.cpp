@@ -12,7 +12,7 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
-#include "gamedata/readgamedat.h"
+#include "gameloop/readgamedat.h"
 #include "platform/zip.h"
 
 namespace {

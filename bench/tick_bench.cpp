@@ -10,7 +10,7 @@
 #include "gamedata/clock.h"
 #include "gamedata/mainvars.h"
 #include "gameloop/processing.h"
-#include "gameloop/timerspeed.h"
+#include "media/timerspeed.h"
 
 namespace {
 

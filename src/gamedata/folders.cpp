@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/mainvars.h"
 
@@ -81,7 +82,10 @@ bool issafename(std::string_view name) {
 std::string safepath(std::string_view folder, std::string_view name) {
   if (!issafename(name))
     throw InOutError("File name leaves its folder: \"" + std::string(name) + "\"");
-  std::string exact = joinpath(folder, name);
+  // Names from the game are in its code page; names on disk (and in the
+  // archives they were extracted from) are UTF-8.
+  const std::string ondisk = toutf8(name);
+  std::string exact = joinpath(folder, ondisk);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(exact, ec))) return exact;
 
@@ -91,7 +95,7 @@ std::string safepath(std::string_view folder, std::string_view name) {
   for (fs::directory_iterator it(fs::path(std::string(folder)), ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (sameignoringcase(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (sameignoringcase(entry, ondisk) && (best.empty() || entry < best)) best = entry;
   }
   return best.empty() ? exact : joinpath(folder, best);
 }

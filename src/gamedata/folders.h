@@ -23,8 +23,9 @@ std::string joinpath(std::string_view folder, std::string_view name);
 // prefix, no "." or ".." component, no separator ("/" or "\\").
 bool issafename(std::string_view name);
 // folder + "/" + name for a name from outside; throws InOutError naming it when
-// it would leave the folder. An existing file whose name differs only in ASCII
-// case is found (the original file system ignored case).
+// it would leave the folder. The name is in the game's code page and comes
+// back in UTF-8, as names on disk are. An existing file whose name differs only
+// in ASCII case is found (the original file system ignored case).
 std::string safepath(std::string_view folder, std::string_view name);
 
 // The game's data folder: mv.datapath when it is set, else exepath + "/data".

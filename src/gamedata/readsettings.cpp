@@ -88,6 +88,9 @@ void readsettinglines(MemberReader& r) {
   mv.taskbarout = true;
   mv.taskbarroomname = lowercase(frompos(r.next(due), 12));
   mv.taskbarmode = r.toint(frompos(r.next(due), 13, 1));
+  // The settings carry no value for the pop-up behaviour. A bar that goes away
+  // comes back when the pointer reaches its edge, until a script turns that off.
+  mv.taskbarauto = true;
 
   const std::string& mouse = r.next(due);
   mv.taskbarrest = getfield(mouse, 2) == "hide" ? 0 : mv.cellsize;

@@ -18,7 +18,6 @@ namespace qv {
 namespace {
 
 constexpr int escape = 27;
-constexpr int consolekeycode = 220;
 
 bool ingame() { return mv.gamestate == "ingame"; }
 

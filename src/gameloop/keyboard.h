@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// The key that opens the developer console (and, held, turns developer mode on).
+inline constexpr int consolekeycode = 220;
+
 // key: a virtual-key code; shift is not read.
 void keydown(std::uint16_t key, TShiftState shift);
 // ch: the typed character as a byte of the game's code page (8 Backspace,

@@ -13,9 +13,9 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/savegames.h"
+#include "gamedata/textmetrics.h"
 #include "gamedata/wholefile.h"
 #include "platform/audio.h"
-#include "render/fonttext.h"
 #include "script/commandexecutor.h"
 
 namespace qv {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamedata/drawmath.h"
 #include "gamedata/expressions.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
-#include "render/drawmath.h"
 #include "script/commandexecutor.h"
 
 namespace qv {

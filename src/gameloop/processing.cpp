@@ -13,16 +13,15 @@
 #include "gamedata/messagelist.h"
 #include "gameloop/cursoranimation.h"
 #include "gameloop/editorlink.h"
-#include "gameloop/instancecheck.h"
-#include "gameloop/loophooks.h"
 #include "gameloop/panelsandtexts.h"
 #include "gameloop/particlesandeffects.h"
 #include "gameloop/roomview.h"
 #include "gameloop/scriptsources.h"
 #include "gameloop/speedandmusic.h"
-#include "gameloop/timerspeed.h"
+#include "gameloop/startupstates.h"
 #include "gameloop/verbactions.h"
 #include "gameloop/walking.h"
+#include "media/timerspeed.h"
 #include "script/commandexecutor.h"
 
 namespace qv {
@@ -34,41 +33,6 @@ constexpr double msperday = 86400000.0;
 // The wall clock as the limiter sees it: whole milliseconds, so that ticks
 // within one clock reading count as "no time passed", whatever clock is used.
 long long wallclockms(double day) { return std::llround(day * msperday); }
-
-// ---- Start-up ---------------------------------------------------------------
-
-void prepreloading() {
-  // The loading image is shown before anything else happens.
-  if (mv.loadingimage.id != -1 && !mv.loadingimagedrawn) return;
-  checksingleinstance();
-  mv.gamestate = "preloading";
-}
-
-void rungameloader() {
-  mv.gamestate = "isloading";
-  if (loophooks().readgamedat) {
-    loophooks().readgamedat();
-    return;
-  }
-  logengine("No game loader is available.");
-  mv.gamerefused = true;
-  requestclose(CloseKind::forced);
-}
-
-// True once the game runs; each tick before that handles one start-up state.
-bool startupdone() {
-  const std::string& state = mv.gamestate;
-  if (state == "prepreloading") {
-    prepreloading();
-    return false;
-  }
-  if (state == "loading") {
-    rungameloader();
-    return false;
-  }
-  // "preloading" and "loadingdone" are moved on by the drawn frames.
-  return state == "ingame";
-}
 
 // ---- In game: the steps that run also in the built-in menu --------------------
 
@@ -188,7 +152,7 @@ void ingame() {
 
 void processgame() {
   try {
-    if (startupdone()) ingame();
+    if (startuptick()) ingame();
   } catch (const std::exception& e) {
     // Statements catch their own errors; this is bad data met by a step itself.
     logengine(std::string("Tick stopped: ") + e.what());

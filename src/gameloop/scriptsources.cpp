@@ -14,7 +14,7 @@
 #include "gamedata/numbers.h"
 #include "gameloop/hoverrefresh.h"
 #include "gameloop/textscenerows.h"
-#include "gameloop/timerspeed.h"
+#include "media/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/functionruns.h"

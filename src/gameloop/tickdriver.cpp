@@ -6,25 +6,26 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
-#include "gameloop/framestate.h"
 #include "gameloop/processing.h"
+#include "gameloop/startupstates.h"
 #include "media/audiorate.h"
 
 namespace qv {
 
 TickDriver::TickDriver(unsigned seed, double startday)
-    : startday_(startday), wall_(startday), timer_(clock_), savedhooks_(loophooks()) {
+    : startday_(startday),
+      wall_(startday),
+      timer_(clock_),
+      host_(host(), timer_),
+      outerhost_(installhost(&host_)) {
   seedrandom(seed);
   setgameclock(&wall_);
-  settimerspeedsource([this] { return static_cast<double>(timer_.speed()); });
-  loophooks().settimerspeed = [this](double s) { timer_.setspeed(static_cast<float>(s)); };
   timer_.onprocess = [this] { tick(); };
 }
 
 TickDriver::~TickDriver() {
   setgameclock(nullptr);
-  settimerspeedsource({});
-  loophooks().settimerspeed = savedhooks_.settimerspeed;
+  installhost(outerhost_);
 }
 
 void TickDriver::tick() {

@@ -8,11 +8,36 @@
 #include <functional>
 
 #include "gamedata/clock.h"
-#include "gameloop/loophooks.h"
+#include "gamedata/hostservices.h"
 #include "platform/monotonicclock.h"
 #include "platform/timer.h"
 
 namespace qv {
+
+// The host services of the run: those installed before the driver, with the
+// frame timer's speed taken from the driver's own timer.
+class DriverHost : public HostServices {
+ public:
+  DriverHost(HostServices& outer, FrameTimer& timer) : outer_(outer), timer_(timer) {}
+  void movepointer(bool horizontal, int pos) override { outer_.movepointer(horizontal, pos); }
+  TPoint cursorposition() override { return outer_.cursorposition(); }
+  void setcursorposition(TPoint p) override { outer_.setcursorposition(p); }
+  unsigned touchcapabilities() override { return outer_.touchcapabilities(); }
+  int framerate() override { return outer_.framerate(); }
+  void presskey(int key) override { outer_.presskey(key); }
+  double timerspeed() override { return timer_.speed(); }
+  void settimerspeed(double ticks) override { timer_.setspeed(static_cast<float>(ticks)); }
+  bool antialias() override { return outer_.antialias(); }
+  void setantialias(bool on) override { outer_.setantialias(on); }
+  void capturefadeframe() override { outer_.capturefadeframe(); }
+  void drawnoisetextures() override { outer_.drawnoisetextures(); }
+  void loadingprogress(int stage) override { outer_.loadingprogress(stage); }
+  void errordialog(const std::string& text) override { outer_.errordialog(text); }
+
+ private:
+  HostServices& outer_;
+  FrameTimer& timer_;
+};
 
 class TickDriver {
  public:
@@ -52,7 +77,8 @@ class TickDriver {
   ManualClock clock_;
   FixedClock wall_;
   FrameTimer timer_;
-  LoopHooks savedhooks_;
+  DriverHost host_;
+  HostServices* outerhost_;
   int ticks_ = 0;
   bool closed_ = false;
 };

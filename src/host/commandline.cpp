@@ -2,6 +2,7 @@
 #include "host/commandline.h"
 
 #include <charconv>
+#include <string>
 
 namespace qv {
 
@@ -76,6 +77,11 @@ PlayerOptions parsecommandline(const std::vector<std::string>& args) {
     }
   }
   if (!o.audiofile.empty() && !o.headless) throw CommandLineError("--audio needs --headless");
+  // The run ends after the last tick: a later shot could never be taken.
+  for (const ShotRequest& s : o.shots)
+    if (o.ticks && s.tick > *o.ticks)
+      throw CommandLineError("--shot " + std::to_string(s.tick) + ":" + s.file +
+                             " comes after the last tick (--ticks " + std::to_string(*o.ticks) + ")");
   return o;
 }
 

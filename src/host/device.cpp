@@ -10,6 +10,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/systemfont.h"
 #include "host/hostvars.h"
 #include "host/shutdown.h"
 #include "platform/glcanvas.h"
@@ -17,7 +18,6 @@
 #include "platform/os.h"
 #include "platform/systeminfo.h"
 #include "render/drawdevice.h"
-#include "render/systemfont.h"
 
 namespace fs = std::filesystem;
 

@@ -3,13 +3,16 @@
 
 #include "gamedata/mainvars.h"
 #include "gameloop/processing.h"
+#include "gameloop/startupstates.h"
 #include "host/compose.h"
 #include "host/device.h"
-#include "host/framepasses.h"
 #include "host/hostvars.h"
 #include "host/shutdown.h"
 #include "host/terminationsignals.h"
 #include "render/drawdevice.h"
+#include "render/effectpasses.h"
+#include "render/overlayrender.h"
+#include "render/worldrender.h"
 
 namespace qv {
 
@@ -18,11 +21,12 @@ namespace {
 constexpr std::uint32_t opaquewhite = 0xFFFFFFFFu;
 constexpr std::uint32_t opaqueblack = 0xFF000000u;
 
+using Pass = void (*)(Canvas&);
+
 // One pass into one target.
-void renderto(Canvas& canvas, const FramePasses::Pass& pass, int target, bool clear,
-              std::uint32_t background = 0) {
+void renderto(Canvas& canvas, Pass pass, int target, bool clear, std::uint32_t background = 0) {
   canvas.begintarget(target, background, clear);
-  if (pass) pass(canvas);
+  pass(canvas);
 }
 
 bool heaton() { return mv.effects.heat_on || mv.effects.heat_fadecount > 0; }
@@ -35,7 +39,6 @@ void fxshapepasses(Canvas& canvas, int p2) {
       !Table<Rroom, 1, maxrooms>::valid(mv.currentroom))
     return;
   const Rroom& room = mv.rooms[mv.currentroom];
-  const FramePasses& f = framepasses();
   for (int style = 0; style <= 1; ++style) {
     for (int k = 1; k <= 3; ++k) {
       const Rfxshape& shape = room.fxshape[k];
@@ -43,43 +46,42 @@ void fxshapepasses(Canvas& canvas, int p2) {
       const DrawDevice& d = drawdevice();
       const int target = (style == 0 ? d.shapetargets[k] : d.shapetargets2[k]) + p2;
       mv.fxshapeslot = k;
-      renderto(canvas, style == 0 ? f.shapecharrender0 : f.shapecharrender1, target, true);
+      renderto(canvas, style == 0 ? shapecharrender0 : shapecharrender1, target, true);
       mv.fxshapestyle = style;
-      renderto(canvas, f.shapemaskrender, mv.masktarget + p2, true, opaquewhite);
-      renderto(canvas, f.shapemaskapply, target, false);
+      renderto(canvas, shapemaskrender, mv.masktarget + p2, true, opaquewhite);
+      renderto(canvas, shapemaskapply, target, false);
     }
   }
 }
 
 void effectpasses(Canvas& canvas, int p2) {
-  const FramePasses& f = framepasses();
   Reffects& e = mv.effects;
   if (e.pixelate_on && e.pixelate_level >= 1 && e.pixelate_level <= 3) {
     const int reduced[] = {mv.halftarget, mv.quartertarget, mv.eighthtarget};
-    renderto(canvas, f.pixelaterender, reduced[e.pixelate_level - 1] + p2, true);
+    renderto(canvas, pixelaterender, reduced[e.pixelate_level - 1] + p2, true);
   }
   if (e.warpspeed_on) {
-    renderto(canvas, f.copyrender, mv.worktarget + p2, true);
-    renderto(canvas, f.copyrender, mv.worktarget + 2 + p2, true);
-    renderto(canvas, f.warpspeedrender, mv.scenetarget + p2, false);
+    renderto(canvas, copyrender, mv.worktarget + p2, true);
+    renderto(canvas, copyrender, mv.worktarget + 2 + p2, true);
+    renderto(canvas, warpspeedrender, mv.scenetarget + p2, false);
   }
   if (heaton()) {
-    renderto(canvas, f.copyrender2, mv.worktarget + p2, true);
-    renderto(canvas, f.copyrender2, mv.worktarget + 2 + p2, true);
+    renderto(canvas, copyrender2, mv.worktarget + p2, true);
+    renderto(canvas, copyrender2, mv.worktarget + 2 + p2, true);
     e.heat_maskrow = 1;
-    renderto(canvas, f.heatmask, mv.worktarget + p2, false);
+    renderto(canvas, heatmask, mv.worktarget + p2, false);
     e.heat_maskrow = 2;
-    renderto(canvas, f.heatmask, mv.worktarget + 2 + p2, false);
-    renderto(canvas, f.heatrender, mv.scenetarget + p2, false);
+    renderto(canvas, heatmask, mv.worktarget + 2 + p2, false);
+    renderto(canvas, heatrender, mv.scenetarget + p2, false);
   }
   if (e.underwater_on) {
     for (int pair = 0; pair < 4; ++pair)
-      renderto(canvas, f.copyrender2, mv.worktarget + 2 * pair + p2, true);
+      renderto(canvas, copyrender2, mv.worktarget + 2 * pair + p2, true);
     for (int b = 1; b <= 4; ++b) {
       e.underwater_band = b;
-      renderto(canvas, f.underwatermask, mv.worktarget + 2 * (b - 1) + p2, false);
+      renderto(canvas, underwatermask, mv.worktarget + 2 * (b - 1) + p2, false);
     }
-    renderto(canvas, f.underwaterrender, mv.scenetarget + p2, false);
+    renderto(canvas, underwaterrender, mv.scenetarget + p2, false);
   }
 }
 
@@ -90,7 +92,7 @@ void captureghost(Canvas& canvas) {
   if (!e.motionblur_flag) return;
   int& slot = ghostslot();
   if (slot < 1 || slot > 5) slot = 1;
-  renderto(canvas, framepasses().copyrender2, mv.ghosttarget + slot - 1, true);
+  renderto(canvas, copyrender2, mv.ghosttarget + slot - 1, true);
   if (!druggedatrest())
     for (int k = 1; k <= 4; ++k) mv.ghostcorners[slot][k] = e.drugged_current[k];
   slot = slot % 5 + 1;
@@ -99,14 +101,16 @@ void captureghost(Canvas& canvas) {
 
 void drawpasses(MainWindow& win) {
   Canvas& canvas = *win.canvas;
+  const bool loadingscreen = framestatestep();
   const int p2 = mv.frameparity ^ 1;
   fxshapepasses(canvas, p2);
   // A sliding room view draws over what the target held.
   const bool sliding = mv.slideoffset.x != 0 || mv.slideoffset.y != 0;
-  renderto(canvas, framepasses().scenepass, mv.scenetarget + p2, !sliding);
+  canvas.begintarget(mv.scenetarget + p2, 0, !sliding);
+  renderscene(canvas, loadingscreen);
   effectpasses(canvas, p2);
   captureghost(canvas);
-  renderto(canvas, framepasses().overlaypass, mv.overlaytarget + p2, true);
+  renderto(canvas, renderoverlay, mv.overlaytarget + p2, true);
 
   // The window is cleared first: what no step covers shows black.
   canvas.beginwindow(opaqueblack, true);

@@ -35,6 +35,11 @@ std::string buttonname(MouseButton button) {
 }
 
 void handlewindowevent(MainWindow& win, const WindowEvent& e) {
+  // The system sends the console key's own character right after the key; it
+  // would be typed into the console line the key has just opened.
+  const bool afterconsolekey = win.consolekeytext;
+  win.consolekeytext = e.kind == WindowEvent::keydown && e.key == consolekeycode;
+  if (afterconsolekey && e.kind == WindowEvent::typed) return;
   switch (e.kind) {
     case WindowEvent::close: formclose(win, CloseOrigin::user); break;
     case WindowEvent::keydown:

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     options = qv::parsecommandline(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const qv::CommandLineError& e) {
     std::fprintf(stderr, "player: %s\n%s", e.what(), qv::playerusage);
-    return 2;
+    return qv::exitcommandline;
   }
   if (options.help) {
     std::fputs(qv::playerusage, stdout);

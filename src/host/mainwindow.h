@@ -44,6 +44,8 @@ struct MainWindow {
   int exitcode = 0;
   long long logicticks = 0;  // logic ticks run since start
   long long ticklimit = -1;  // no logic tick runs after this one (-1: no limit)
+  // The console key was just pressed: the character it types next is not input.
+  bool consolekeytext = false;
 
   // Headless runs: called after each logic tick and after the window's picture
   // is composed (before it is shown).

@@ -15,25 +15,21 @@
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
-#include "gamedata/readgamedat.h"
 #include "gamedata/wholefile.h"
-#include "gameloop/loophooks.h"
 #include "host/audiohost.h"
 #include "host/eventsfile.h"
 #include "host/frametick.h"
 #include "host/hostvars.h"
 #include "host/inputhandlers.h"
 #include "host/mainwindow.h"
+#include "host/playerhost.h"
 #include "host/shutdown.h"
 #include "host/startup.h"
 #include "host/terminationsignals.h"
-#include "media/audiorate.h"
 #include "platform/imagefile.h"
 #include "platform/os.h"
 #include "platform/wavfile.h"
 #include "platform/windowevents.h"
-#include "render/overlayrender.h"
-#include "script/scripthooks.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +43,7 @@ constexpr std::size_t audioframesperframe = audiorate / virtualfps;
 // The date and time of day headless runs start at, so that they repeat.
 const double headlessstart = encodedatetime(2001, 1, 1, 12);
 
-void failure(const std::string& text) { std::fprintf(stderr, "player: %s\n", text.c_str()); }
+void failure(const std::string& text) { std::fprintf(stderr, "player: error: %s\n", text.c_str()); }
 
 // What a scripted run does after ticks and frames: input, screenshots, its end.
 struct Script {
@@ -58,10 +54,14 @@ struct Script {
   std::optional<long long> endtick;
   bool endreached = false;
   bool failed = false;
+  PlayerHost* services = nullptr;
 
   void aftertick(long long tick) {
-    while (nextevent < events.size() && events[nextevent].tick <= tick)
-      deliver(events[nextevent++]);
+    while (nextevent < events.size() && events[nextevent].tick <= tick) {
+      const ScriptedInput& in = events[nextevent++];
+      if (services && in.kind <= ScriptedInput::mouseup) services->pointerat({in.x, in.y});
+      deliver(in);
+    }
     for (const ShotRequest& s : shots)
       if (s.tick == tick) pending.push_back(s.file);
     if (endtick && tick >= *endtick) endreached = true;
@@ -140,25 +140,16 @@ bool openwindow(MainWindow& win, const PlayerOptions& o) {
   }
   if (!o.headless) showsystemcursor(false);
   starttextinput();
-  SDL_Window* sdl = win.form->sdlwindow();
-  scripthooks().movepointer = [sdl](bool horizontal, int pos) {
-    movepointer(sdl, horizontal, pos);
-  };
-  overlayhooks().framerate = [&win] { return win.timer.framerate(); };
-  if (!o.headless) {
-    overlayhooks().cursorposition = [] {
-      TPoint p;
-      globalpointer(p.x, p.y);
-      return p;
-    };
-    overlayhooks().setcursorposition = [](TPoint p) { setglobalpointer(p.x, p.y); };
-  }
   return true;
 }
 
-void handleevents(MainWindow& win, double wait) {
+// Headless, the pointer's position is followed for the host services.
+void handleevents(MainWindow& win, double wait, PlayerHost* headless = nullptr) {
   WindowEvent e;
   while (!win.closed && nextwindowevent(e, wait)) {
+    if (headless && (e.kind == WindowEvent::mousemove || e.kind == WindowEvent::mousedown ||
+                     e.kind == WindowEvent::mouseup))
+      headless->pointerat({e.x, e.y});
     handlewindowevent(win, e);
     wait = 0;
   }
@@ -192,7 +183,7 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
     const double seconds = static_cast<double>(frame) / virtualfps;
     clock.set(seconds);
     date.set(headlessstart + seconds / 86400.0);
-    handleevents(win, 0);
+    handleevents(win, 0, script.services);
     if (win.closed) break;
     const bool last = script.endreached;
     TimerEvent(win);
@@ -200,18 +191,6 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
     if (wav) wav->write(sound.data(), audioframesperframe);
     if (last) endscripted(win);
   }
-}
-
-// The game loader runs inside a logic tick; each of its stages draws a frame.
-void connectloader(MainWindow& win) {
-  loophooks().readgamedat = [] { readgamedat(); };
-  LoaderHooks& h = loaderhooks();
-  h.progress = [&win](int) { TimerEvent(win); };
-  h.errordialog = [&win](const std::string& text) {
-    showmessage(MessageKind::error, "Error", toutf8(text));
-    win.exitcode = 1;
-  };
-  h.closewindow = [] { requestclose(CloseKind::normal); };
 }
 
 // A library that ends the process with exit() (the X server gone) still leaves
@@ -228,6 +207,14 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   leavesignalstoprogram();
+  // A window nobody can see would run until a signal ends it.
+  if (!o.headless) {
+    std::string why;
+    if (!visibledisplay(why)) {
+      failure(why);
+      return exitnodisplay;
+    }
+  }
 
   Script script;
   script.shots = o.shots;
@@ -237,11 +224,11 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       script.events = parseevents(readwholefile(o.eventsfile));
     } catch (const std::exception& e) {
       failure(o.eventsfile + ": " + e.what());
-      return 2;
+      return exitcommandline;
     }
   }
   LogFile log;
-  if (!openlog(log, o.logfile)) return 2;
+  if (!openlog(log, o.logfile)) return exitcommandline;
 
   SteadyClock steady;
   ManualClock virtualclock;
@@ -249,6 +236,10 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   if (o.headless) setgameclock(&date);
   MainWindow win(o.headless ? static_cast<const MonotonicClock&>(virtualclock) : steady);
   setmainwin(&win);
+  // Every service the game layers call, from here to the end of the run.
+  PlayerHost services(win, o.headless);
+  installhost(&services);
+  script.services = &services;
   if (o.ticks) win.ticklimit = *o.ticks;
 
   std::unique_ptr<WavWriter> wav;
@@ -257,7 +248,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     wav = WavWriter::create(o.audiofile, audiorate, 2, why);
     if (!wav) {
       failure(why);
-      return 2;
+      return exitcommandline;
     }
   }
   win.finishoutput = [&wav] {
@@ -275,20 +266,15 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   static const bool registered = std::atexit(cleanupatexit) == 0;
   (void)registered;
 
-  int code = 0;
+  int code = exitnormal;
   switch (formcreate(win, start)) {
-    case StartOutcome::silent: code = 0; break;
-    case StartOutcome::failed: code = 1; break;
+    case StartOutcome::otherinstance: code = exitotherinstance; break;
+    case StartOutcome::failed: code = exiterror; break;
     case StartOutcome::run: {
       openwindow(win, o);
       win.aftertick = [&script](long long tick) { script.aftertick(tick); };
       win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
       connecttimer(win);
-      settimerspeedsource([&win] { return static_cast<double>(win.timer.speed()); });
-      loophooks().settimerspeed = [&win](double speed) {
-        win.timer.setspeed(static_cast<float>(speed));
-      };
-      connectloader(win);
       win.timer.reset();
       script.aftertick(0);
       if (o.headless)
@@ -296,7 +282,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       else
         windowloop(win, script);
       formdestroy(win);
-      code = win.exitcode != 0 ? win.exitcode : script.failed ? 1 : 0;
+      code = win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;
       break;
     }
   }
@@ -306,9 +292,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   }
   stopsignalwatcher();
   win.finishoutput();
-  loophooks() = LoopHooks{};
-  loaderhooks() = LoaderHooks{};
-  settimerspeedsource(nullptr);
+  installhost(nullptr);
   setgameclock(nullptr);
   setmainwin(nullptr);
   return code;

@@ -9,8 +9,13 @@
 
 namespace qv {
 
-// The process's exit code: 0 after a normal end (and when there is no game to
-// run), 1 after an error that was shown, 128 + n after signal n.
+// The process's exit codes (the README lists them); 128 + n after signal n.
+inline constexpr int exitnormal = 0;
+inline constexpr int exiterror = 1;          // an error was shown (stderr, and a box when possible)
+inline constexpr int exitcommandline = 2;    // a bad command line
+inline constexpr int exitnodisplay = 3;      // a window was asked for but there is no display
+inline constexpr int exitotherinstance = 4;  // the game runs already in another copy
+
 int runplayer(const PlayerOptions& options, const std::string& exepath);
 
 }  // namespace qv

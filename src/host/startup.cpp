@@ -2,6 +2,7 @@
 #include "host/startup.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/messagelist.h"
 #include "gamedata/random.h"
 #include "gamedata/wholefile.h"
 #include "gameloop/instancecheck.h"
@@ -20,6 +22,7 @@
 #include "host/startuperror.h"
 #include "host/windowgeometry.h"
 #include "platform/os.h"
+#include "platform/zip.h"
 #include "platform/windowevents.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +77,25 @@ bool checkfiles() {
       ok = false;
     }
   }
+  // The pictures are needed from the first frame on: without them the game
+  // would run on a black screen.
+  ZipComponent archive;
+  if (!fs::exists(joinpath(mv.datapath, "gfx.dat"))) {
+    error("data\\gfx.dat could not be found!");
+    ok = false;
+  } else if (!archive.list(joinpath(mv.datapath, "gfx.dat"))) {
+    error("data\\gfx.dat cannot be read: " + archive.error());
+    ok = false;
+  }
+  // A game can be played without sounds or music, but it should not go unsaid.
+  for (const char* optional : {"sfx.dat", "music.dat"}) {
+    if (fs::exists(joinpath(mv.datapath, optional))) continue;
+    const std::string text = std::string("data\\") + optional +
+                             " could not be found: the game plays without " +
+                             (optional[0] == 's' ? "sounds." : "music.");
+    std::fprintf(stderr, "player: warning: %s\n", text.c_str());
+    logengine(text);
+  }
   return ok;
 }
 
@@ -95,9 +117,14 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
 
   {
     std::error_code ec;
-    if (!fs::is_regular_file(joinpath(mv.datapath, "game.nfo"), ec)) return StartOutcome::silent;
+    if (!fs::is_directory(mv.datapath, ec))
+      throw StartupError(mv.datapath + ": there is no such folder (the game's data folder is expected there)");
+    if (!fs::is_regular_file(joinpath(mv.datapath, "game.nfo"), ec))
+      throw StartupError(mv.datapath + ": no game here (game.nfo could not be found)");
   }
   setcurrentfolder(mv.datapath);
+  // Media names are in the game's code page, the archives' member names UTF-8.
+  zipmaster().membernames = [](std::string_view name) { return toutf8(name); };
   const GameInfo info = readgameinfo(joinpath(mv.datapath, "game.nfo"));
   mv.screenheight = info.height;
   mv.screenwidth = info.width;
@@ -112,7 +139,10 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   signalmade = true;
 
   mv.gametitle = cleangametitle(info.title);
-  if (mv.gametitle.empty()) return StartOutcome::silent;
+  if (mv.gametitle.empty())
+    throw StartupError("game.nfo: the title \"" + toutf8(info.title) +
+                       "\" names no folder for the saves (it is empty, only dots and blanks, or "
+                       "only the characters \" * / : < > ? \\ |)");
   // Folder names are UTF-8; the title itself stays in the game's code page.
   const std::string foldername = toutf8(mv.gametitle);
 
@@ -128,7 +158,9 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
     case WorkFolderResult::otherinstance:
       signalmade = false;
       win.runsignal.clear();
-      return StartOutcome::silent;
+      showmessage(MessageKind::information, toutf8(info.title),
+                  toutf8(info.title) + " is running already.");
+      return StartOutcome::otherinstance;
     case WorkFolderResult::failed: throw StartupError(why);
   }
   setcurrentfolder(temp);

@@ -17,12 +17,12 @@ struct StartOptions {
 };
 
 enum class StartOutcome {
-  run,     // the window may open
-  silent,  // no game here, or it runs already: end without a word
-  failed,  // a message was shown: end
+  run,            // the window may open
+  otherinstance,  // the game runs already: end, leaving that copy alone
+  failed,         // an error was shown: end
 };
 
-// The start-up steps in their order. On failed and silent, what was made is
+// The start-up steps in their order. Otherwise than on run, what was made is
 // undone again (the run signal and the work folder), except that a second copy
 // leaves the running copy's files alone. The window itself is opened by
 // openmainwindow.

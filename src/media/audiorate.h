@@ -3,12 +3,9 @@
 // the game.
 #pragma once
 
-#include <functional>
-
 namespace qv {
 
-// The host hands in its frame timer's speed; until then, and in tests, 50.
-void settimerspeedsource(std::function<double()> source);
+// The frame timer's speed, from the host (50 on the null host).
 double timerspeed();
 
 // Round(freq / 50 x min(speed, 125)): the rate a channel of its own rate freq

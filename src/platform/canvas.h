@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/quads.h"
 #include "platform/image.h"
+#include "platform/quads.h"
 
 namespace qv {
 

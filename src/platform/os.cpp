@@ -16,12 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace qv {
 
 namespace {
 
 OsServices* current = nullptr;
+MessageBoxFallback fallbackbox;
 
 std::string errnotext() { return std::strerror(errno); }
 
@@ -73,9 +75,15 @@ std::optional<std::string> userdirsdocuments(const std::string& file, const std:
   return withouttrailingslash(found);
 }
 
+// "player: error: text", with the caption only when it says more than the level.
 void stderrmessage(MessageKind kind, const std::string& caption, const std::string& text) {
   const char* level = kind == MessageKind::error ? "error" : kind == MessageKind::warning ? "warning" : "note";
-  std::fprintf(stderr, "%s: %s: %s\n", caption.c_str(), level, text.c_str());
+  const bool plain = caption.empty() || SDL_strcasecmp(caption.c_str(), level) == 0 ||
+                     (kind == MessageKind::information && SDL_strcasecmp(caption.c_str(), "information") == 0);
+  if (plain)
+    std::fprintf(stderr, "player: %s: %s\n", level, text.c_str());
+  else
+    std::fprintf(stderr, "player: %s: %s: %s\n", level, caption.c_str(), text.c_str());
 }
 
 bool hasdisplay(const OsServices& services) {
@@ -158,13 +166,15 @@ std::optional<std::string> OsServices::environment(const std::string& name) cons
 }
 
 void OsServices::messagebox(MessageKind kind, const std::string& caption, const std::string& text) {
+  // Standard error always has it, whether or not a box can be shown.
+  stderrmessage(kind, caption, text);
   if (hasdisplay(*this)) {
     const Uint32 flags = kind == MessageKind::error     ? SDL_MESSAGEBOX_ERROR
                          : kind == MessageKind::warning ? SDL_MESSAGEBOX_WARNING
                                                         : SDL_MESSAGEBOX_INFORMATION;
     if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0) return;
+    if (fallbackbox) fallbackbox(kind, caption, text);
   }
-  stderrmessage(kind, caption, text);
 }
 
 OsServices& osservices() {
@@ -173,6 +183,8 @@ OsServices& osservices() {
 }
 
 void setosservices(OsServices* services) { current = services; }
+
+void setmessageboxfallback(MessageBoxFallback fallback) { fallbackbox = std::move(fallback); }
 
 void showmessage(MessageKind kind, const std::string& caption, const std::string& text) {
   osservices().messagebox(kind, caption, text);

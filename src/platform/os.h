@@ -3,6 +3,7 @@
 // Environment and message boxes go through OsServices, which tests replace.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +17,9 @@ class OsServices {
   virtual ~OsServices() = default;
   // An environment variable; nothing when it is not set.
   virtual std::optional<std::string> environment(const std::string& name) const;
-  // A modal box with one OK button, or a line on standard error when there is
-  // no display (no DISPLAY or WAYLAND_DISPLAY, or SDL's offscreen or dummy video
-  // driver). Texts are UTF-8.
+  // A line on standard error, and a modal box with one OK button when there is
+  // a display (DISPLAY or WAYLAND_DISPLAY set, SDL's video driver not the
+  // offscreen or dummy one). Texts are UTF-8.
   virtual void messagebox(MessageKind kind, const std::string& caption, const std::string& text);
 };
 
@@ -27,6 +28,11 @@ OsServices& osservices();
 void setosservices(OsServices* services);  // nullptr puts the system's back
 
 void showmessage(MessageKind kind, const std::string& caption, const std::string& text);
+
+// A box of the program's own, shown when there is a display but SDL's box
+// cannot be shown (on X11 it needs fonts a desktop may lack); none by default.
+using MessageBoxFallback = std::function<void(MessageKind, const std::string&, const std::string&)>;
+void setmessageboxfallback(MessageBoxFallback fallback);
 
 // The user's documents folder: XDG_DOCUMENTS_DIR of user-dirs.dirs in
 // $XDG_CONFIG_HOME (else ~/.config), else $HOME/Documents. It need not exist.

@@ -1,6 +1,7 @@
-// The system's version from uname.
+// The system's version from uname, and its touch devices from SDL.
 #include "platform/systeminfo.h"
 
+#include <SDL.h>
 #include <sys/utsname.h>
 
 #include <cctype>
@@ -22,6 +23,18 @@ std::string osversion() {
     out += *p;
   }
   return out;
+}
+
+unsigned touchcapabilities() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+  unsigned caps = 0;
+  const int n = SDL_GetNumTouchDevices();
+  for (int i = 0; i < n; ++i) {
+    const SDL_TouchID id = SDL_GetTouchDevice(i);
+    caps |= SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT ? 0x2u : 0x4u;
+  }
+  if (caps != 0) caps |= 0x40u;
+  return caps;
 }
 
 }  // namespace qv

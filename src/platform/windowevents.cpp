@@ -141,10 +141,41 @@ MonitorSize firstmonitorsize() {
   return m;
 }
 
+bool visibledisplay(std::string& why) {
+  const auto invisible = [](const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+  };
+  const auto nodisplay = [](const std::string& detail) {
+    const char* display = SDL_getenv("DISPLAY");
+    return std::string("no display to open the window on (DISPLAY ") +
+           (display && *display ? std::string("is \"") + display + "\"" : std::string("is not set")) +
+           "; " + detail + "); --headless runs without one";
+  };
+  if (const char* forced = SDL_getenv("SDL_VIDEODRIVER"); invisible(forced)) {
+    why = std::string("SDL_VIDEODRIVER is \"") + forced + "\", which shows no window; --headless runs without one";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = nodisplay(SDL_GetError());
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool ok = !invisible(driver);
+  if (!ok) why = nodisplay(std::string("only SDL's invisible ") + driver + " driver started");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
 void leavesignalstoprogram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
 void globalpointer(int& x, int& y) { SDL_GetGlobalMouseState(&x, &y); }
 
 void setglobalpointer(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+
+void windowpointer(int& x, int& y) { SDL_GetMouseState(&x, &y); }
+
+void setwindowpointer(SDL_Window* window, int x, int y) {
+  if (window) SDL_WarpMouseInWindow(window, x, y);
+}
 
 }  // namespace qv

@@ -60,6 +60,11 @@ void globalpointer(int& x, int& y);
 void setglobalpointer(int x, int y);
 // Moves the pointer to a client position of the window on one axis.
 void movepointer(SDL_Window* window, bool horizontal, int clientpos);
+// The pointer's position in the client area of the window that has it, and
+// moving it to a client position of window (a window with no desktop, as in
+// headless runs, has only these).
+void windowpointer(int& x, int& y);
+void setwindowpointer(SDL_Window* window, int x, int y);
 
 // The size in pixels of the first monitor; (0, 0) when there is none.
 struct MonitorSize {
@@ -67,6 +72,10 @@ struct MonitorSize {
   int height = 0;
 };
 MonitorSize firstmonitorsize();
+
+// True when a window can be seen: SDL's video starts on a driver other than the
+// invisible offscreen and dummy ones. Otherwise why says what is missing.
+bool visibledisplay(std::string& why);
 
 // Keeps SDL from turning SIGINT and SIGTERM into close events: the program
 // handles them itself. Call before SDL is initialised.

@@ -231,16 +231,20 @@ ZipReport ZipComponent::extract() {
     return report;
   }
   std::map<std::string, std::string> existing = existingnames(dirfd);
-  std::vector<bool> patternused(fspecargs.size(), false);
+  // The names as the archive spells them.
+  std::vector<std::string> specs = fspecargs;
+  if (membernames)
+    for (std::string& spec : specs) spec = membernames(spec);
+  std::vector<bool> patternused(specs.size(), false);
   // Plain file names are looked up by their lower-cased form, so a batch of
   // thousands of names against an archive of thousands of members stays linear.
   std::unordered_map<std::string, std::vector<std::size_t>> plain;
   std::vector<std::size_t> patterns;
-  for (std::size_t s = 0; s < fspecargs.size(); ++s) {
-    if (haswildcard(fspecargs[s]) || fspecargs[s].find_first_of("/\\") != std::string::npos)
+  for (std::size_t s = 0; s < specs.size(); ++s) {
+    if (haswildcard(specs[s]) || specs[s].find_first_of("/\\") != std::string::npos)
       patterns.push_back(s);
     else
-      plain[lowerascii(fspecargs[s])].push_back(s);
+      plain[lowerascii(specs[s])].push_back(s);
   }
   zip_t* za = archive_->za;
   std::vector<char> buffer(1 << 16);
@@ -255,7 +259,7 @@ ZipReport ZipComponent::extract() {
       selected = true;
     }
     for (std::size_t s : patterns) {
-      const std::string& pattern = fspecargs[s];
+      const std::string& pattern = specs[s];
       const bool whole = pattern.find_first_of("/\\") != std::string::npos;
       if (zipnamematches(pattern, whole ? std::string_view(m.name) : file)) {
         patternused[s] = true;
@@ -332,8 +336,8 @@ ZipReport ZipComponent::extract() {
   }
   ::close(dirfd);
 
-  for (std::size_t s = 0; s < fspecargs.size(); ++s)
-    if (!patternused[s] && !haswildcard(fspecargs[s])) report.missing.push_back(fspecargs[s]);
+  for (std::size_t s = 0; s < specs.size(); ++s)
+    if (!patternused[s] && !haswildcard(specs[s])) report.missing.push_back(fspecargs[s]);
   return report;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ class ZipComponent {
   // separator is compared with the member's file name, one with a separator with
   // its whole name. An empty list extracts nothing.
   std::vector<std::string> fspecargs;
+  // How a name of fspecargs is spelt in the archive (UTF-8), when the caller's
+  // names are in another encoding; none: as they stand. Kept by reset().
+  std::function<std::string(std::string_view)> membernames;
   // Replace files that exist already (on by default, as the loader sets it).
   bool extroverwrite = true;
   // Members beyond these limits are refused with a message naming the archive,

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gamedata/drawmath.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
 #include "gameloop/mirroranimation.h"
 #include "platform/canvas.h"
-#include "render/drawmath.h"
+#include "platform/quads.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
 

@@ -7,8 +7,8 @@
 
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
 #include "platform/canvas.h"
+#include "platform/quads.h"
 #include "render/drawdevice.h"
 #include "render/fonttext.h"
 #include "render/frameimage.h"

@@ -10,9 +10,9 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/systemfont.h"
 #include "platform/canvas.h"
 #include "render/drawdevice.h"
-#include "render/systemfont.h"
 
 namespace qv {
 

@@ -1,41 +1,14 @@
 // Text in the bitmap fonts of the game and in the system font.
 #include "render/fonttext.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "gamedata/clock.h"
+#include "gamedata/glyphmap.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
-#include "gamedata/quads.h"
-#include "render/glyphmap.h"
-#include "render/systemfont.h"
+#include "gamedata/systemfont.h"
+#include "platform/quads.h"
 
 namespace qv {
-
-namespace {
-
-int clamptoint(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-
-}  // namespace
-
-int fontnumber(int font) { return font >= 1 && font <= systemfontnumber ? font : 1; }
-
-int textwidth(std::string_view text, int font) {
-  font = fontnumber(font);
-  if (font == systemfontnumber) return roundtoint(systemfont().textwidth(text));
-  const Rfont& f = mv.gamefonts[font];
-  const GlyphTable& glyphs = glyphtable(f.charsetname);
-  long long w = 0;
-  for (unsigned char b : text)
-    if (int g = glyphs[b]; g >= 32) w += static_cast<long long>(f.charwidths[g]) + f.spacing;
-  return clamptoint(w);
-}
-
-int patheight(int font) {
-  font = fontnumber(font);
-  return font == systemfontnumber ? systemfont().cellheight() : mv.gamefonts[font].patheight;
-}
 
 void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, double x, double y,
               int alpha, int align) {
@@ -71,22 +44,6 @@ void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, do
     }
     x += static_cast<double>(f.charwidths[g]) + f.spacing;
   }
-}
-
-std::vector<std::string> speechlines(std::string_view text, int font, int screenwidth) {
-  const int limit = screenwidth / 3;
-  std::vector<std::string> lines(1);
-  bool full = false;  // the current line has passed the limit at a space
-  for (char c : text) {
-    if (full) {
-      if (lines.size() == maxspeechlines) break;
-      lines.emplace_back();
-      full = false;
-    }
-    lines.back() += c;
-    if (c == ' ' && textwidth(lines.back(), font) > limit) full = true;
-  }
-  return lines;
 }
 
 void drawspeech(Canvas& canvas, std::string_view text, int x, int y, TColor colour, int font,

@@ -1,10 +1,10 @@
 // Images and render targets drawn through the drawing canvas.
 #include "render/imagedraw.h"
 
+#include "gamedata/drawmath.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
+#include "platform/quads.h"
 #include "render/drawdevice.h"
-#include "render/drawmath.h"
 
 namespace qv {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "gamedata/drawmath.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
-#include "gamedata/quads.h"
 #include "platform/canvas.h"
+#include "platform/quads.h"
 #include "render/drawdevice.h"
-#include "render/drawmath.h"
 #include "render/fonttext.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"

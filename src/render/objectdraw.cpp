@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "gamedata/drawmath.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
 #include "platform/canvas.h"
-#include "render/drawmath.h"
+#include "platform/quads.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
 

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "gamedata/drawmath.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
+#include "platform/quads.h"
 #include "render/choicerows.h"
 #include "render/devoverlay.h"
 #include "render/drawdevice.h"
-#include "render/drawmath.h"
 #include "render/fonttext.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
@@ -20,11 +21,6 @@
 #include "render/panelrooms.h"
 
 namespace qv {
-
-OverlayHooks& overlayhooks() {
-  static OverlayHooks hooks;
-  return hooks;
-}
 
 bool& cursorlocked() {
   static bool locked = false;
@@ -187,9 +183,9 @@ void lockcursor() {
   bool& locked = cursorlocked();
   if (!locked && wanted) {
     locked = true;
-    mv.savedcursorpos = overlayhooks().cursorposition();
+    mv.savedcursorpos = host().cursorposition();
   } else if (locked && !wanted) {
-    overlayhooks().setcursorposition(mv.savedcursorpos);
+    host().setcursorposition(mv.savedcursorpos);
     locked = false;
   }
 }
@@ -213,7 +209,7 @@ void renderoverlay(Canvas& canvas) {
   if (mv.builtinmenu && !mv.menuconfirm) drawbuiltinmenu();
   drawcursor();
   lockcursor();
-  if (mv.developermode) drawdeveloperline(overlayhooks().framerate());
+  if (mv.developermode) drawdeveloperline(host().framerate());
   if (mv.gameinfo) drawgameinfo();
   if (mv.konsole.active) drawconsole();
 }

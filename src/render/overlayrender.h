@@ -3,23 +3,10 @@
 // built-in menu, the mouse cursor and the developer overlays, over the world.
 #pragma once
 
-#include <functional>
-
 #include "gamedata/basetypes.h"
 #include "platform/canvas.h"
 
 namespace qv {
-
-// What the interface pass needs from the host window. Stand-ins: frame rate 0,
-// the system cursor at (0, 0), and a cursor that cannot be moved.
-struct OverlayHooks {
-  std::function<int()> framerate = [] { return 0; };
-  // The system cursor position in screen pixels, and putting it there.
-  std::function<TPoint()> cursorposition = [] { return TPoint{}; };
-  std::function<void(TPoint)> setcursorposition = [](TPoint) {};
-};
-
-OverlayHooks& overlayhooks();
 
 // Set while the system cursor's position is saved in mv.savedcursorpos (during
 // cutscenes, text entry, a hidden and disabled pointer or a sliding view), to be

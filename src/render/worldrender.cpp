@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "gamedata/clock.h"
+#include "gamedata/drawmath.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
-#include "gameloop/framestate.h"
+#include "gameloop/startupstates.h"
 #include "platform/canvas.h"
+#include "platform/quads.h"
 #include "render/chardraw.h"
 #include "render/drawdevice.h"
-#include "render/drawmath.h"
 #include "render/fonttext.h"
 #include "render/frameimage.h"
 #include "render/imagedraw.h"
 #include "render/objectdraw.h"
 #include "render/particledraw.h"
-#include "render/renderhooks.h"
+#include "render/screeneffects.h"
 
 namespace qv {
 
@@ -36,11 +36,6 @@ namespace {
 
 constexpr int layercount = 48;
 constexpr int maxdrawnchars = 127;
-
-bool isloadingstate(const std::string& state) {
-  return state == "prepreloading" || state == "preloading" || state == "loading" ||
-         state == "isloading" || state == "loadingdone";
-}
 
 void drawloadingscreen() {
   const std::uint32_t alpha = lowbyte(std::clamp(mv.loadingalpha, 0, 255));
@@ -254,20 +249,18 @@ void drawroom() {
   drawroomtexts(room);
   drawlightnings();
   drawparticles(1);
-  renderhooks().fullscreeneffects();
+  drawfullscreeneffects();
 }
 
 }  // namespace
 
-void renderscene(Canvas& canvas) {
+void renderscene(Canvas& canvas, bool loadingscreen) {
   const DrawCanvasScope scope(canvas);
-  // The loading screen belongs to the state the frame began in: the frame that
-  // ends the fade still draws it (at alpha 0) and then the room.
-  const bool loading = isloadingstate(mv.gamestate);
-  framestatestep();
-  if (loading) drawloadingscreen();
+  if (loadingscreen) drawloadingscreen();
   if (mv.gamestate == "ingame" && mv.fadestate != "leer") drawroom();
-  renderhooks().transitions();
+  drawtransitions();
 }
+
+void renderscene(Canvas& canvas) { renderscene(canvas, isloadingstate(mv.gamestate)); }
 
 }  // namespace qv

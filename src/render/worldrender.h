@@ -9,7 +9,10 @@
 namespace qv {
 
 // Once per drawn frame, onto the render target bound on canvas (which is the
-// drawing canvas while it runs); moves the start-up states on by one frame.
+// drawing canvas while it runs). loadingscreen: the frame began in a loading
+// state (what the frame state step returned); the one-argument form takes it
+// from the state now and moves nothing on.
+void renderscene(Canvas& canvas, bool loadingscreen);
 void renderscene(Canvas& canvas);
 
 // The depth layer 1..48 of a depth in walk-map rows: rounded to the nearest

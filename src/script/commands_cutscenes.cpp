@@ -7,10 +7,10 @@
 #include "gamedata/numbers.h"
 #include "gamedata/soundextract.h"
 #include "gamedata/textfields.h"
+#include "media/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
-#include "script/scripthooks.h"
 #include "script/scriptlookups.h"
 
 namespace qv {
@@ -64,7 +64,7 @@ void setrow(const Command& c, ShortInt flag) {
 void cmd_stopskip(const Command&) {
   if (!mv.cutmode.jumpover) return;
   mv.cutmode.jumpover = false;
-  if (scripthooks().restoretimerspeed) scripthooks().restoretimerspeed();
+  applyspeedrule();
   endskip();
   docommand("wait(0.5)");
 }

@@ -9,6 +9,7 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/expressions.h"
 #include "gamedata/folders.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -21,7 +22,6 @@
 #include "script/commands.h"
 #include "script/eventblocks.h"
 #include "script/functionruns.h"
-#include "script/scripthooks.h"
 #include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
 #include "script/variableslots.h"
@@ -367,8 +367,7 @@ void cmd_entertext(const Command& c) {
 }
 
 void cmd_popupmenu(const Command&) {
-  if ((!mv.builtinmenu || mv.menuroomopen) && scripthooks().keydown)
-    scripthooks().keydown(escapekey);
+  if (!mv.builtinmenu || mv.menuroomopen) host().presskey(escapekey);
 }
 
 }  // namespace qv

@@ -103,6 +103,11 @@ void cmd_walkto(const Command& c) {
   int lookto = 0;
   if (facing >= "1" && facing <= "4") lookto = direction(c, facing);
 
+  // A walk to the cell the character stands on arrives at once: its cell script
+  // runs as if the cell had just been entered (a click on a door whose threshold
+  // he already stands on must lead through it). Not from that cell script
+  // itself, which would then run again on every tick.
+  if (target == cell && rc.walkpixel == TPoint2{} && mv.contextchar == -1) rc.lastpos = {};
   startwalk(rc, target, c.lower.starts_with("runto"));
   if (lookto != 0) rc.lookto = lookto;
   if (c.field(4) != "dontwait" && c.field(5) != "dontwait") waitforwalk(rc);

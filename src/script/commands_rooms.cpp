@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gamedata/expressions.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -17,7 +18,6 @@
 #include "script/eventblocks.h"
 #include "script/roomfxmask.h"
 #include "script/roomimages.h"
-#include "script/scripthooks.h"
 
 namespace qv {
 
@@ -40,7 +40,7 @@ std::optional<int> transitionstyle(const std::string& text) {
 bool crossfades(int style) { return style > 5; }
 
 void capturefadeframe() {
-  if (scripthooks().capturefadeframe) scripthooks().capturefadeframe();
+  host().capturefadeframe();
 }
 
 // A style for one room change: the default is kept once, however many one-off

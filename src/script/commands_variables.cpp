@@ -4,13 +4,13 @@
 #include <string>
 
 #include "gamedata/expressions.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scripthooks.h"
 #include "script/variableslots.h"
 
 namespace qv {
@@ -20,12 +20,11 @@ namespace {
 // setnum(mousex;..) and setnum(mousey;..) place the pointer at a game position.
 void movepointer(bool horizontal, int value) {
   const int gamesize = horizontal ? mv.screenwidth : mv.screenheight;
-  const auto& move = scripthooks().movepointer;
-  if (gamesize <= 0 || !move) return;
+  if (gamesize <= 0) return;
   const TRect& vp = mv.viewport;
   const double lo = horizontal ? vp.left : vp.top;
   const double hi = horizontal ? vp.right : vp.bottom;
-  move(horizontal, roundtoint(value * (hi - lo) / gamesize + lo));
+  host().movepointer(horizontal, roundtoint(value * (hi - lo) / gamesize + lo));
 }
 
 }  // namespace

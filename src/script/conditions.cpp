@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "gamedata/expressions.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
-#include "script/scripthooks.h"
 #include "script/scriptlookups.h"
 #include "script/variableslots.h"
 
@@ -101,8 +101,7 @@ bool ifroom(const Args& a) {
 }
 
 bool iftouch(const Args& a) {
-  const auto& probe = scripthooks().touchcapabilities;
-  const unsigned caps = probe ? probe() : 0u;
+  const unsigned caps = host().touchcapabilities();
   const bool touch = (caps & 0x2u) != 0 || (caps & 0x8u) != 0;
   const std::string want = a.field(1);
   if (want == "true") return touch;

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "gamedata/passline.h"
+#include "gamedata/systemfont.h"
 #include "platform/image.h"
 #include "platform/zip.h"
-#include "render/systemfont.h"
 #include "support/builtgame.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +170,10 @@ TEST_F(BuiltFixture, FontPackHoldsMetricsAndTwoSheets) {
     EXPECT_GE(advance, drawn) << code;
   }
   EXPECT_LT(widths('i').first, widths('W').first);
+  // Thin glyphs are measured from their own cell: the next glyph's overhang
+  // into their last column does not make them as wide as the cell.
+  for (char thin : std::string("iIl!.,:;|'"))
+    EXPECT_LT(widths(static_cast<unsigned char>(thin)).second, 16 / 2) << thin;
   for (int sheet : {1, 2})
     EXPECT_EQ(pngsize(member(pack, "font1.pn" + std::to_string(sheet), pw)),
               std::make_pair(256, 112));

@@ -9,6 +9,7 @@
 #include "charfixture.h"
 #include "gamedata/imageregistry.h"
 #include "media/audiorate.h"
+#include "support/testhost.h"
 #include "platform/audio.h"
 #include "platform/imagelist.h"
 #include "support/audiotest.h"
@@ -26,12 +27,10 @@ class CharMedia : public CharTest {
     mv.exepath = program.path();
     std::filesystem::create_directories(program.file("data"));
     imagelist().clear();
-    settimerspeedsource(nullptr);
     ASSERT_TRUE(audio::init(audio::Output::buffer)) << audio::lasterror();
   }
   void TearDown() override {
     audio::shutdown();
-    settimerspeedsource(nullptr);
     CharTest::TearDown();
   }
   static void catalogue(Rmediaspeicher& pool, int& count, const std::string& name,
@@ -50,6 +49,7 @@ class CharMedia : public CharTest {
                           "' *"));
   }
   test::TempFolder work, program;
+  test::TestHost host;
 };
 
 // A w x h binary PNM: the smallest image file the decoder reads.
@@ -64,7 +64,7 @@ void writefile(const std::string& path, const std::string& bytes) {
 
 TEST_F(CharMedia, SetwalksoundOpensAStoppedStreamAtTheGamesRate) {
   addsound("step");  // the catalogue's first entry
-  settimerspeedsource([] { return 100.0; });
+  host.settimerspeed(100.0);
   docommand("setwalksound(max;Step)");
   const Rroomchar& rc = max();
   EXPECT_EQ(rc.walksound_name, "step");

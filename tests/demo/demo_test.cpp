@@ -13,9 +13,10 @@
 
 #include "gamedata/expressions.h"
 #include "gamedata/lookups.h"
-#include "gamedata/readgamedat.h"
 #include "gamedata/textfields.h"
 #include "gameloop/instancecheck.h"
+#include "gameloop/readgamedat.h"
+#include "gameloop/startupstates.h"
 #include "gameloop/tickdriver.h"
 #include "loader/loadertest.h"
 #include "platform/audio.h"
@@ -42,14 +43,13 @@ class DemoTest : public LoaderTest {
   void SetUp() override {
     LoaderTest::SetUp();
     ASSERT_EQ(built.status, 0) << built.output;
-    loaderhooks() = LoaderHooks{};
-    loaderhooks().errordialog = [this](const std::string& s) { errors.push_back(s); };
+    host.onerrordialog = [this](const std::string& s) { errors.push_back(s); };
     zipmaster().reset();
     audio::init(audio::Output::buffer);
   }
   void TearDown() override {
     audio::shutdown();
-    loaderhooks() = LoaderHooks{};
+    setgameloader({});
     zipmaster().reset();
     LoaderTest::TearDown();
   }
@@ -255,7 +255,7 @@ TEST_F(DemoTest, EveryNameItsElementsAndScriptsUseIsThere) {
 TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
   mv.gametitle = "qvtest-demo-" + std::to_string(::getpid());
   mv.gamestate = "prepreloading";
-  loophooks().readgamedat = [this] { load(); };
+  setgameloader([this] { load(); });
   {
     TickDriver run(1);
     ASSERT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 500)) << mv.gamestate;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "gamedata/mainvars.h"
-#include "gamedata/quads.h"
 #include "platform/imagelist.h"
+#include "platform/quads.h"
 #include "tempfolder.h"
 
 using namespace qv;

@@ -10,12 +10,12 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
-#include "gamedata/readgamedat.h"
 #include "gamedata/savegames.h"
 #include "gameloop/instancecheck.h"
-#include "gameloop/loophooks.h"
+#include "support/testhost.h"
+#include "gameloop/readgamedat.h"
 #include "gameloop/tickdriver.h"
-#include "gameloop/timerspeed.h"
+#include "media/timerspeed.h"
 #include "platform/audio.h"
 #include "platform/zip.h"
 #include "support/builtgame.h"
@@ -40,8 +40,6 @@ class FixtureGameRun : public ::testing::Test {
   }
   void TearDown() override {
     gameinstancelock().release();
-    loophooks() = {};
-    loaderhooks() = LoaderHooks{};
     zipmaster().reset();
     setlogsink(nullptr);
     audio::shutdown();
@@ -62,9 +60,8 @@ class FixtureGameRun : public ::testing::Test {
     fs::create_directories(folders / "user/saves");
     resetmainvars();
     takecloserequest();
-    loophooks() = {};
-    loaderhooks() = LoaderHooks{};
-    loaderhooks().errordialog = [&out](const std::string& s) { out.messages.push_back("dialog: " + s); };
+    test::TestHost host;
+    host.onerrordialog = [&out](const std::string& s) { out.messages.push_back("dialog: " + s); };
     zipmaster().reset();
     settimerspeed(50);
     setlogsink([&out](const std::string& s) { out.messages.push_back(s); });
@@ -75,7 +72,6 @@ class FixtureGameRun : public ::testing::Test {
     mv.screenheight = 200;
     mv.gametitle = "qvtest-fixturerun-" + std::to_string(::getpid());
     mv.gamestate = "prepreloading";
-    loophooks().readgamedat = [] { readgamedat(); };
     {
       TickDriver run(seed);
       EXPECT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 200)) << mv.gamestate;

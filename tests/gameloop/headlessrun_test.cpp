@@ -58,7 +58,7 @@ class HeadlessRun : public LoopTest {
     setgameclock(nullptr);  // the driver brings its own clock
     mv.gamestate = "prepreloading";
     mv.gametitle = "qvtest-headless-" + std::to_string(::getpid());
-    loophooks().readgamedat = loadfixturegame;
+    setgameloader(loadfixturegame);
     TickDriver run(seed);
     EXPECT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 200));
     EXPECT_TRUE(mv.cutmode.incutscene);

@@ -13,9 +13,10 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
-#include "gameloop/loophooks.h"
+#include "gameloop/startupstates.h"
+#include "support/testhost.h"
 #include "gameloop/processing.h"
-#include "gameloop/timerspeed.h"
+#include "media/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 
@@ -26,7 +27,7 @@ class LoopTest : public ::testing::Test {
   void SetUp() override {
     resetmainvars();
     takecloserequest();
-    loophooks() = {};
+    setgameloader({});
     settimerspeed(50);
     setgameclock(&clock);
     settrace({});
@@ -41,7 +42,7 @@ class LoopTest : public ::testing::Test {
   void TearDown() override {
     setcommandtrace({});
     setgameclock(nullptr);
-    loophooks() = {};
+    setgameloader({});
     takecloserequest();
   }
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "gamedata/tempfolder.h"
-#include "gameloop/framestate.h"
 #include "gameloop/instancecheck.h"
+#include "gameloop/startupstates.h"
 #include "gameloop/tickdriver.h"
 #include "loopfixture.h"
 
@@ -178,12 +178,12 @@ TEST_F(Processing, StatesBeforeInGameRunNoStep) {
   EXPECT_EQ(mv.doubleclicktime, 5);
 }
 
-TEST_F(Processing, WithoutALoaderTheGameClosesInsteadOfStayingInIsloading) {
+TEST_F(Processing, WithNoGameTheLoaderClosesInsteadOfStayingInIsloading) {
   mv.gamestate = "loading";
-  tick();
+  tick();  // the real loader, finding no game.dat
   EXPECT_EQ(mv.gamestate, "isloading");
   EXPECT_TRUE(mv.gamerefused);
-  EXPECT_EQ(takecloserequest(), CloseKind::forced);
+  EXPECT_EQ(takecloserequest(), CloseKind::normal);
 }
 
 class StartUp : public LoopTest {
@@ -204,11 +204,11 @@ TEST_F(StartUp, FromFirstTickToInGameWithAndWithoutLoadingImage) {
   for (bool image : {false, true}) {
     SetUp();
     int loads = 0;
-    loophooks().readgamedat = [&] {
+    setgameloader([&] {
       ++loads;
       EXPECT_EQ(mv.gamestate, "isloading");
       mv.gamestate = "loadingdone";
-    };
+    });
     if (image) mv.loadingimage.id = 0;
     TickDriver run(1);
     // With no loading image the first tick moves on; with one it waits for

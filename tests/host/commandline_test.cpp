@@ -49,6 +49,7 @@ TEST(CommandLine, Errors) {
       {{"--shot", "12"}, "is not TICK:FILE.png"},
       {{"--shot", "x:a.png"}, "is not a tick number"},
       {{"--shot", "5:"}, "is not TICK:FILE.png"},
+      {{"--ticks", "9", "--shot", "10:a.png"}, "--shot 10:a.png comes after the last tick (--ticks 9)"},
       {{"--audio", "a.wav"}, "--audio needs --headless"},
       {{"--headless", "-devmode"}, "-devmode counts only as the first argument"},
       {{"--data", ""}, "--data needs a folder"},

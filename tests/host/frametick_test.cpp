@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "host/device.h"
-#include "host/framepasses.h"
 #include "host/hostfixture.h"
 #include "platform/imagelist.h"
 #include "platform/recordingcanvas.h"
@@ -36,7 +35,6 @@ class FrameTickTest : public test::HostTest {
   }
   void TearDown() override {
     devicedestroy(win);
-    framepasses() = FramePasses{};
     HostTest::TearDown();
   }
 
@@ -135,20 +133,6 @@ TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {
 
 TEST_F(FrameTickTest, EffectPassesInOrder) {
   frame();  // frameparity is now 1: passes go to members 0
-  std::vector<std::string> log;
-  FramePasses& f = framepasses();
-  f.copyrender = [&](Canvas&) { log.push_back("copy"); };
-  f.copyrender2 = [&](Canvas&) { log.push_back("copy2"); };
-  f.pixelaterender = [&](Canvas&) { log.push_back("pixelate"); };
-  f.warpspeedrender = [&](Canvas&) { log.push_back("warp"); };
-  f.heatmask = [&](Canvas&) {
-    log.push_back("heatmask" + std::to_string(mv.effects.heat_maskrow));
-  };
-  f.heatrender = [&](Canvas&) { log.push_back("heat"); };
-  f.underwatermask = [&](Canvas&) {
-    log.push_back("band" + std::to_string(mv.effects.underwater_band));
-  };
-  f.underwaterrender = [&](Canvas&) { log.push_back("underwater"); };
   Reffects& e = mv.effects;
   e.pixelate_on = true;
   e.pixelate_level = 3;
@@ -156,10 +140,6 @@ TEST_F(FrameTickTest, EffectPassesInOrder) {
   e.heat_on = true;
   e.underwater_on = true;
   frame();
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"pixelate", "copy", "copy", "warp", "copy2", "copy2",
-                                      "heatmask1", "heatmask2", "heat", "copy2", "copy2", "copy2",
-                                      "copy2", "band1", "band2", "band3", "band4", "underwater"}));
   const int s = mv.scenetarget, w = mv.worktarget;
   EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{s, true},      {mv.eighthtarget, true},
                                                         {w, true},      {w + 2, true},
@@ -206,18 +186,7 @@ TEST_F(FrameTickTest, FxShapePassesStyleZeroThenOne) {
   room.fxshape[2].style = 0;
   room.fxshape[3].active = true;
   room.fxshape[3].style = 2;  // a particle mask has no pass
-  std::vector<std::string> log;
-  framepasses().shapecharrender0 = [&](Canvas&) {
-    log.push_back("char0/" + std::to_string(mv.fxshapeslot));
-  };
-  framepasses().shapecharrender1 = [&](Canvas&) {
-    log.push_back("char1/" + std::to_string(mv.fxshapeslot));
-  };
-  framepasses().shapemaskrender = [&](Canvas&) {
-    log.push_back("mask" + std::to_string(mv.fxshapestyle));
-  };
   frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"char0/2", "mask0", "char1/1", "mask1"}));
   const auto ops = canvas->ops(CanvasOp::begintarget);
   EXPECT_EQ(ops[0].target, drawdevice().shapetargets[2]);
   EXPECT_EQ(ops[1].target, mv.masktarget);
@@ -227,9 +196,9 @@ TEST_F(FrameTickTest, FxShapePassesStyleZeroThenOne) {
   EXPECT_EQ(ops[3].target, drawdevice().shapetargets2[1]);
 
   mv.fxshapesenabled = false;
-  log.clear();
   frame();
-  EXPECT_TRUE(log.empty());
+  for (const auto& [target, clear] : begun())
+    EXPECT_NE(target, mv.masktarget) << "no fx-shape pass with the shapes off";
 }
 
 TEST_F(FrameTickTest, FailedDeviceShowsItsMessageOnceAndCloses) {

@@ -83,6 +83,9 @@ class HostTest : public ::testing::Test {
     writepng(data + "/font.png", 16, 16, 0xFFFFFFFF);
     writefile(data + "/font.xml", fontxml);
     writepng(data + "/hole.png", 4, 4, 0xFF000000);
+    // An empty zip archive: its end record alone.
+    const std::string emptyzip = std::string("PK\x05\x06") + std::string(18, '\0');
+    for (const char* archive : {"/gfx.dat", "/sfx.dat", "/music.dat"}) writefile(data + archive, emptyzip);
   }
 
   std::string documents() const { return root / "home/Documents/Quovex Games"; }

@@ -87,24 +87,40 @@ TEST_F(StartupTest, ConfigurationAndDevMode) {
   EXPECT_EQ(mv.viewport, (TRect{0, 0, 320, 200}));
 }
 
-TEST_F(StartupTest, NoGameOrNoTitleEndsSilently) {
-  EXPECT_EQ(start(), StartOutcome::silent);
+TEST_F(StartupTest, NoGameOrNoTitleIsAnErrorThatLeavesNothing) {
+  fs::remove_all(data);
+  EXPECT_EQ(start(), StartOutcome::failed);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_NE(os.messages[0].text.find("there is no such folder"), std::string::npos) << os.messages[0].text;
+  os.messages.clear();
+  fs::create_directories(data);
+  EXPECT_EQ(start(), StartOutcome::failed);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_NE(os.messages[0].text.find("no game here (game.nfo could not be found)"), std::string::npos)
+      << os.messages[0].text;
   EXPECT_FALSE(fs::exists(documents()));
 
-  writegame("*:?\r\n200\r\n320\r\n");
-  EXPECT_EQ(start(), StartOutcome::silent);
-  EXPECT_TRUE(os.messages.empty());
-  EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
-  EXPECT_FALSE(gameinstancelock().held());
+  for (const char* title : {"*:?", ". .."}) {
+    os.messages.clear();
+    writegame(std::string(title) + "\r\n200\r\n320\r\n");
+    EXPECT_EQ(start(), StartOutcome::failed);
+    ASSERT_EQ(os.messages.size(), 1u);
+    EXPECT_EQ(os.messages[0].kind, MessageKind::error);
+    EXPECT_NE(os.messages[0].text.find("names no folder for the saves"), std::string::npos);
+    EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
+    EXPECT_FALSE(gameinstancelock().held());
+  }
 }
 
 TEST_F(StartupTest, MissingFilesAreEachReportedThenTheRunEnds) {
   writegame();
   fs::remove(data + "/game.dat");
   fs::remove(data + "/hole.png");
+  fs::remove(data + "/gfx.dat");
   EXPECT_EQ(start(), StartOutcome::failed);
   EXPECT_EQ(os.texts(), (std::vector<std::string>{"data\\game.dat could not be found!",
-                                                  "data\\hole.png could not be found!"}));
+                                                  "data\\hole.png could not be found!",
+                                                  "data\\gfx.dat could not be found!"}));
   EXPECT_EQ(os.messages[0].kind, MessageKind::error);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(fs::exists(root / "run/Test Game"));
@@ -130,7 +146,7 @@ TEST_F(StartupTest, BadNumbersAreOneErrorAndNothingStaysBehind) {
   EXPECT_FALSE(gameinstancelock().held());
 }
 
-TEST_F(StartupTest, SecondCopyEndsSilentlyAndLeavesTheFirstAlone) {
+TEST_F(StartupTest, SecondCopySaysSoAndLeavesTheFirstAlone) {
   writegame();
   // The first copy: its lock, its work folder with a file, its run signal.
   InstanceLock first;
@@ -141,11 +157,11 @@ TEST_F(StartupTest, SecondCopyEndsSilentlyAndLeavesTheFirstAlone) {
   fs::create_directories(documents());
   writefile(documents() + "/ichlaufe.txt", "");
 
-  EXPECT_EQ(start(), StartOutcome::silent);
+  EXPECT_EQ(start(), StartOutcome::otherinstance);
   EXPECT_TRUE(fs::exists(root / "run/Test Game/extracted.png"));
   EXPECT_TRUE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(gameinstancelock().held());
-  EXPECT_TRUE(os.messages.empty());
+  EXPECT_EQ(os.texts(), (std::vector<std::string>{"Test Game is running already."}));
 }
 
 TEST_F(StartupTest, CloseIsRefusedWhileStartingAndHonouredInGame) {

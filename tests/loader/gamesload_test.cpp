@@ -2,7 +2,7 @@
 // password-protected archives (the demo has its own tests in tests/demo).
 #include <filesystem>
 
-#include "gamedata/readgamedat.h"
+#include "gameloop/readgamedat.h"
 #include "loadertest.h"
 #include "platform/audio.h"
 #include "platform/zip.h"
@@ -18,15 +18,13 @@ class GamesLoadTest : public LoaderTest {
   void SetUp() override {
     LoaderTest::SetUp();
     if (!fs::exists(test::gamebuilderpath())) GTEST_SKIP() << "no game builder in this build";
-    loaderhooks() = LoaderHooks{};
-    loaderhooks().progress = [this](int) { stages.push_back(mv.loadingtext); };
-    loaderhooks().errordialog = [this](const std::string& s) { errors.push_back(s); };
+    host.onloadingprogress = [this](int) { stages.push_back(mv.loadingtext); };
+    host.onerrordialog = [this](const std::string& s) { errors.push_back(s); };
     zipmaster().reset();
     audio::init(audio::Output::buffer);
   }
   void TearDown() override {
     audio::shutdown();
-    loaderhooks() = LoaderHooks{};
     zipmaster().reset();
     LoaderTest::TearDown();
   }

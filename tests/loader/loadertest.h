@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "support/testhost.h"
 #include "gamedata/basetypes.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -57,6 +58,7 @@ class LoaderTest : public ::testing::Test {
   }
   void TearDown() override { setlogsink(nullptr); }
   StringList messages;
+  test::TestHost host;
 };
 
 }  // namespace qv

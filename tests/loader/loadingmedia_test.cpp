@@ -1,8 +1,10 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "gamedata/readgamedat.h"
+#include "gameloop/readgamedat.h"
 #include "loadertest.h"
+#include "platform/audio.h"
 #include "platform/zip.h"
 
 namespace qv {
@@ -14,7 +16,6 @@ class MediaTest : public LoaderTest {
  protected:
   void SetUp() override {
     LoaderTest::SetUp();
-    loaderhooks() = LoaderHooks{};
     zipmaster().reset();
     root = fs::path(TEST_BINARY_DIR) / "mediatest";
     fs::remove_all(root);
@@ -23,16 +24,15 @@ class MediaTest : public LoaderTest {
     mv.temppath = (root / "work").string();
     mv.exepath = (root / "exe").string();
   }
-  void TearDown() override {
-    loaderhooks() = LoaderHooks{};
-    LoaderTest::TearDown();
-  }
+  void TearDown() override { LoaderTest::TearDown(); }
   fs::path root;
 };
 
 TEST_F(MediaTest, MenuBox) {
-  loaderhooks().textwidth = [](const std::string& t, int) { return t.size() == 5 ? 50 : 150; };
-  mv.gamefonts[1].patheight = 20;
+  Rfont& font = mv.gamefonts[1];  // every glyph 10 pixels wide
+  font.charsetname = "westerneurope";
+  font.charwidths.fill(10);
+  font.patheight = 20;
   loadcursorimages();
   EXPECT_EQ(mv.menumargin, 20);
   EXPECT_EQ((TRect{mv.menuleft, mv.menutop, mv.menuright, mv.menubottom}), (TRect{190, 90, 450, 390}));
@@ -74,7 +74,10 @@ TEST_F(MediaTest, CoinRoomExtent) {
 }
 
 TEST_F(MediaTest, WalkSounds) {
-  std::ofstream(root / "work/step.wav") << "RIFF";
+  ASSERT_TRUE(audio::init(audio::Output::buffer)) << audio::lasterror();
+  ASSERT_EQ(std::system(("sox -D -r 22050 -c 1 -n -b 16 '" + (root / "work/step.wav").string() +
+                         "' synth 0.1 sine 300").c_str()),
+            0);
   mv.soundpool.name[0] = "step";
   mv.soundpool.endung[0] = "wav";
   mv.soundpool.name[1] = "Loud";
@@ -84,16 +87,15 @@ TEST_F(MediaTest, WalkSounds) {
   mv.roomchars[2].walksound_name = "step";
   mv.roomchars[3].walksound_name = "Loud";  // the catalogue must hold it in lower case
   mv.roomchars[4].walksound_name = "";
-  std::vector<int> opened;
-  loaderhooks().openwalksound = [&](Rroomchar& rc, const std::string& file) {
-    opened.push_back(static_cast<int>(&rc - &mv.roomchars[1]) + 1);
-    EXPECT_EQ(file, (root / "work/step.wav").string());
-  };
   loadwalksounds();
+  std::vector<int> opened;
+  for (int i = 1; i <= 4; ++i)
+    if (mv.roomchars[i].walksound != 0) opened.push_back(i);
   EXPECT_EQ(opened, (std::vector<int>{1, 2}));
   EXPECT_TRUE(mv.roomchars[1].walksound_on);
   EXPECT_FALSE(mv.roomchars[3].walksound_on);
   EXPECT_FALSE(mv.roomchars[4].walksound_on);
+  audio::shutdown();
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <fstream>
 #include <map>
 
+#include "gamedata/closerequest.h"
 #include "gamedata/imageregistry.h"
-#include "gamedata/readgamedat.h"
 #include "gamedata/savegames.h"
+#include "gameloop/readgamedat.h"
 #include "loadertest.h"
 #include "memberfixtures.h"
 #include "platform/zip.h"
@@ -49,11 +50,9 @@ class ReadGameDatTest : public LoaderTest {
     zipmaster().reset();
     stages.clear();
     dialogs.clear();
-    closes = 0;
-    loaderhooks() = LoaderHooks{};
-    loaderhooks().progress = [this](int s) { stages.push_back(mv.loadingtext + "#" + std::to_string(s)); };
-    loaderhooks().errordialog = [this](const std::string& s) { dialogs.push_back(s); };
-    loaderhooks().closewindow = [this] { ++closes; };
+    takecloserequest();
+    host.onloadingprogress = [this](int s) { stages.push_back(mv.loadingtext + "#" + std::to_string(s)); };
+    host.onerrordialog = [this](const std::string& s) { dialogs.push_back(s); };
 
     fx::Settings s = fx::settings();
     s.lines[s.find("Images :") + 1] = "room1";  // image names are looked up lower-cased
@@ -65,7 +64,6 @@ class ReadGameDatTest : public LoaderTest {
     members["game.006"] = {"//Cutscene intro"};
   }
   void TearDown() override {
-    loaderhooks() = LoaderHooks{};
     zipmaster().reset();
     LoaderTest::TearDown();
   }
@@ -92,7 +90,8 @@ class ReadGameDatTest : public LoaderTest {
   fs::path root;
   std::map<std::string, StringList> members;
   StringList stages, dialogs;
-  int closes = 0;
+  // Whether the loader asked for the window to close.
+  static bool closeasked() { return takecloserequest() == CloseKind::normal; }
 };
 
 TEST_F(ReadGameDatTest, LoadsThroughTheArchives) {
@@ -129,7 +128,7 @@ TEST_F(ReadGameDatTest, LoadsThroughTheArchives) {
   EXPECT_EQ(mv.menumargin, 8);
   EXPECT_EQ(mv.mainscript, 2);
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(closes, 0);
+  EXPECT_FALSE(closeasked());
 
   // The restart point reads back into the same state.
   std::string state = savefiletext();
@@ -147,14 +146,14 @@ TEST_F(ReadGameDatTest, RefusedVersionsCloseWithoutReadingOn) {
     EXPECT_FALSE(readgamedat());
     ASSERT_EQ(dialogs.size(), 1u) << v;
     EXPECT_NE(dialogs[0].find("older version"), std::string::npos);
-    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(closeasked());
     EXPECT_TRUE(mv.gamerefused);
     EXPECT_EQ(stages.size(), 2u);
     EXPECT_TRUE(fs::exists(root / "work/game.001"));
     EXPECT_TRUE(fs::exists(root / "work/game.002"));
     EXPECT_EQ(mv.roomcount, 0);
     dialogs.clear();
-    closes = 0;
+    takecloserequest();
   }
 }
 
@@ -177,7 +176,7 @@ TEST_F(ReadGameDatTest, ABrokenMemberGivesOneErrorAndCloses) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_NE(dialogs[0].find(c.says), std::string::npos) << dialogs[0];
     EXPECT_EQ(messages.back(), "\xA6" + dialogs[0]);
-    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(closeasked());
     EXPECT_NE(mv.gamestate, "loadingdone");
   }
 }

@@ -109,7 +109,7 @@ TEST_F(LoadSound, ThePlaybackRateFollowsTheTimerSpeed) {
   EXPECT_EQ(scaledrate(22050, 200), 55125);
   for (double speed : {50.0, 100.0, 200.0}) {
     SCOPED_TRACE(speed);
-    settimerspeedsource([speed] { return speed; });
+    host.settimerspeed(speed);
     int slot = loadsound("s", 0);
     EXPECT_FLOAT_EQ(mv.speechfreqs[slot], 22050.0f);
     EXPECT_FLOAT_EQ(*audio::channelgetattribute(mv.speechstreams[slot], audio::attribfreq),

@@ -7,6 +7,7 @@
 #include "gamedata/mainvars.h"
 #include "media/audiorate.h"
 #include "support/audiotest.h"
+#include "support/testhost.h"
 
 namespace qv::test {
 
@@ -15,12 +16,10 @@ class SoundFixture : public ::testing::Test {
   void SetUp() override {
     resetmainvars();
     mv.temppath = dir.path();
-    settimerspeedsource(nullptr);
     ASSERT_TRUE(audio::init(audio::Output::buffer)) << audio::lasterror();
   }
   void TearDown() override {
     audio::shutdown();
-    settimerspeedsource(nullptr);
   }
   // Adds a catalogue entry; with `synth`, sox writes its file as name.wav.
   void addsound(const std::string& name, const std::string& endung, int rate = 22050,
@@ -34,6 +33,7 @@ class SoundFixture : public ::testing::Test {
     return mv.konsole.liste.empty() ? std::string() : mv.konsole.liste.back();
   }
   TempFolder dir;
+  TestHost host;
 };
 
 }  // namespace qv::test

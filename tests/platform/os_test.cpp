@@ -211,9 +211,21 @@ TEST_F(OsTest, SecondCopyTouchesNoWorkFolder) {
 TEST_F(OsTest, HeadlessMessagesGoToStandardError) {
   os.env["DISPLAY"] = ":0";
   os.env["SDL_VIDEODRIVER"] = "offscreen";
-  testing::internal::CaptureStderr();
-  showmessage(MessageKind::error, "Quovex", "data\\game.dat could not be found!");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Quovex: error: data\\game.dat could not be found!\n");
+  struct Case {
+    MessageKind kind;
+    const char* caption;
+    const char* line;
+  } cases[] = {
+      {MessageKind::error, "Quovex", "player: error: Quovex: data\\game.dat could not be found!\n"},
+      // A caption that only names the level is not said twice.
+      {MessageKind::error, "Error", "player: error: data\\game.dat could not be found!\n"},
+      {MessageKind::warning, "warning", "player: warning: data\\game.dat could not be found!\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    showmessage(c.kind, c.caption, "data\\game.dat could not be found!");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
 }
 
 }  // namespace

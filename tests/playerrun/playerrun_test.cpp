@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/image.h"
@@ -117,10 +118,65 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   EXPECT_NE(r.output.find("Screenmode \"x\" is not a whole number"), std::string::npos) << r.output;
   expectcleanedup();
 
-  fs::remove(game.data() / "game.nfo");
-  r = player({"--headless", "--ticks", "1"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.output, "");
+}
+
+// Every way the start can fail names its reason on standard error and ends
+// with the status the README lists; a missing sound archive is only a warning.
+TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& data)> change;
+    std::vector<std::string> options;
+    int status;
+    const char* says;
+  };
+  const std::vector<std::string> headless = {"--headless", "--ticks", "1"};
+  const Case cases[] = {
+      {"no folder", [](const fs::path& data) { fs::remove_all(data); }, headless, 1,
+       "there is no such folder"},
+      {"empty folder",
+       [](const fs::path& data) {
+         fs::remove_all(data);
+         fs::create_directories(data);
+       },
+       headless, 1, "no game here (game.nfo could not be found)"},
+      {"dotted title", [](const fs::path& data) { writefile(data / "game.nfo", ". ..\r\n200\r\n320\r\n"); },
+       headless, 1, "names no folder for the saves"},
+      {"no gfx.dat", [](const fs::path& data) { fs::remove(data / "gfx.dat"); }, headless, 1,
+       "error: data\\gfx.dat could not be found!"},
+      {"damaged gfx.dat", [](const fs::path& data) { writefile(data / "gfx.dat", "not an archive"); },
+       headless, 1, "error: data\\gfx.dat cannot be read: "},
+      {"no sfx.dat", [](const fs::path& data) { fs::remove(data / "sfx.dat"); }, headless, 0,
+       "warning: data\\sfx.dat could not be found: the game plays without sounds."},
+      {"no display", [](const fs::path&) {}, {"--ticks", "1"}, 3, "no display to open the window on (DISPLAY is not set"},
+      {"wrong display", [](const fs::path&) {}, {"--ticks", "1"}, 3,
+       "no display to open the window on (DISPLAY is \":97\""},
+      {"invisible driver", [](const fs::path&) {}, {"--ticks", "1"}, 3,
+       "SDL_VIDEODRIVER is \"offscreen\", which shows no window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path data = game.folder() / "case" / "data";
+    fs::remove_all(data.parent_path());
+    fs::create_directories(data.parent_path());
+    fs::copy(game.data(), data, fs::copy_options::recursive);
+    c.change(data);
+    const std::string what = c.what;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (what == "invisible driver") setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    if (what == "wrong display") setenv("DISPLAY", ":97", 1);
+    std::vector<std::string> args = {playerpath(), "--data", data.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = runprogram(args);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("DISPLAY");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Error: error:"), std::string::npos) << r.output;
+    expectcleanedup();
+  }
 }
 
 // Starts the player and ends it with a signal once its work folder exists.
@@ -202,6 +258,46 @@ TEST_F(PlayerRunTest, HostileGameIsRefusedOrBoundedAndTheLogStaysSmall) {
   EXPECT_NE(text.find("(repeated 100 times)"), std::string::npos) << text.substr(0, 4000);
   EXPECT_LT(text.size(), 100000u);
   expectcleanedup();
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Names outside ASCII: the intro enters the room "türe", whose image "café" and
+// sound "türglocke" are found in the archives and in the work folder.
+TEST(PlayerRunNames, NonAsciiRoomImageAndSoundNamesAreFound) {
+  BuiltGame game("nonascii");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path home = game.folder() / "home", run = game.folder() / "run";
+  fs::create_directories(home);
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  const fs::path shot = game.folder() / "room.png", sound = game.folder() / "sound.wav",
+                 log = game.folder() / "log.txt";
+  const auto r = runprogram({playerpath(), "--data", game.data().string(), "--headless", "--ticks",
+                             "100", "--shot", "100:" + shot.string(), "--audio", sound.string(),
+                             "--log", log.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(readfile(log).find("Room loaded \"t\xC3\xBCre\""), std::string::npos) << readfile(log);
+  std::string why;
+  const auto img = loadimage(shot.string(), why);
+  ASSERT_TRUE(img) << why;
+  // The image's floor (lighter) below its wall: the picture, not a black screen.
+  const auto level = [&](int x, int y) {
+    const std::uint32_t c = img->argb(x, y);
+    return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+  };
+  EXPECT_GT(level(160, 50), 0u);
+  EXPECT_GT(level(160, 150), level(160, 50));
+  // The room's sound is heard: the recording is not all silence.
+  const std::string wav = readfile(sound);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);
 }
 
 }  // namespace

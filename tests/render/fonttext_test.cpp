@@ -7,8 +7,8 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
+#include "gamedata/systemfont.h"
 #include "platform/recordingcanvas.h"
-#include "render/systemfont.h"
 
 namespace qv {
 namespace {

@@ -1,5 +1,5 @@
 // Glyph mapping by charset name, and the byte tables built from it.
-#include "render/glyphmap.h"
+#include "gamedata/glyphmap.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,10 @@ class Interface : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     mv.gamefonts[1] = mv.gamefonts[4];  // glyphs 6 wide, 10 high
-    overlayhooks() = OverlayHooks();
     cursorlocked() = false;
     mv.mouseshown = false;  // no cursor unless a test asks for one
   }
   void TearDown() override {
-    overlayhooks() = OverlayHooks();
     cursorlocked() = false;
     RenderFixture::TearDown();
   }
@@ -481,15 +479,15 @@ TEST_F(Interface, CursorFrameAtTheHotSpotWithTheHeldItem) {
 
 TEST_F(Interface, SystemCursorSavedAndPutBack) {
   std::vector<TPoint> moved;
-  overlayhooks().cursorposition = [] { return TPoint{700, 500}; };
-  overlayhooks().setcursorposition = [&](TPoint p) { moved.push_back(p); };
+  host.oncursorposition = [] { return TPoint{700, 500}; };
+  host.onsetcursorposition = [&](TPoint p) { moved.push_back(p); };
   renderoverlay(canvas);
   EXPECT_FALSE(cursorlocked());
   mv.cutmode.incutscene = true;
   renderoverlay(canvas);
   EXPECT_TRUE(cursorlocked());
   EXPECT_EQ(mv.savedcursorpos, (TPoint{700, 500}));
-  overlayhooks().cursorposition = [] { return TPoint{1, 1}; };
+  host.oncursorposition = [] { return TPoint{1, 1}; };
   renderoverlay(canvas);  // still locked: the saved position stays
   EXPECT_EQ(mv.savedcursorpos, (TPoint{700, 500}));
   EXPECT_TRUE(moved.empty());

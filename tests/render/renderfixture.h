@@ -11,11 +11,11 @@
 
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/systemfont.h"
 #include "platform/imagelist.h"
 #include "platform/recordingcanvas.h"
 #include "render/drawdevice.h"
-#include "render/renderhooks.h"
-#include "render/systemfont.h"
+#include "support/testhost.h"
 
 namespace qv::test {
 
@@ -24,7 +24,6 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override {
     resetmainvars();
     imagelist().clear();
-    renderhooks() = RenderHooks();
     // Game font 4 and the system font: every glyph advances 6 pixels and draws 5.
     Rfont& f = mv.gamefonts[4];
     f.bmpcount = 1;
@@ -64,7 +63,6 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override {
     systemfont().unload();
     setdrawcanvas(nullptr);
-    renderhooks() = RenderHooks();
   }
 
   Rroom& room() { return mv.rooms[1]; }
@@ -155,6 +153,7 @@ class RenderFixture : public ::testing::Test {
   }
 
   RecordingCanvas canvas{640, 480};
+  TestHost host;
   int fontsheet = -1, systemsheet = -1;
 };
 

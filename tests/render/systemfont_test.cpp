@@ -1,5 +1,5 @@
 // Loading the system font from its sheet and description files.
-#include "render/systemfont.h"
+#include "gamedata/systemfont.h"
 
 #include <gtest/gtest.h>
 

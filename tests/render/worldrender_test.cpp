@@ -2,6 +2,7 @@
 // room texts, lightning, the image sequence and the loading screen.
 #include "render/worldrender.h"
 
+#include "gameloop/startupstates.h"
 #include "renderfixture.h"
 
 using namespace qv;
@@ -289,7 +290,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   mv.loadingimage.id = imagelist().add(Image(101, 50), "sys_loading", false);
   mv.loadingtext = "Loading";
   mv.gamestate = "preloading";
-  renderscene(canvas);
+  renderscene(canvas, framestatestep());
   ASSERT_EQ(quads().size(), 1u);
   EXPECT_TRUE(mv.loadingimagedrawn);
   // 640 div 2 - 101 div 2 .. 640 div 2 + 101 div 2: the odd pixel is lost.
@@ -299,7 +300,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
 
   mv.gamestate = "isloading";
   mv.loadingalpha = 90;
-  renderscene(canvas);
+  renderscene(canvas, framestatestep());
   // "Loading", 42 pixels in the system font, centred 20 pixels above the bottom.
   const std::vector<CanvasOp> loading = glyphs(systemsheet);
   ASSERT_EQ(loading.size(), 7u);
@@ -310,7 +311,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   canvas.clear();
   mv.gamestate = "loadingdone";
   mv.loadingalpha = 10;
-  renderscene(canvas);
+  renderscene(canvas, framestatestep());
   EXPECT_EQ(mv.gamestate, "ingame");
   Names expected{"sys_loading"};
   expected.insert(expected.end(), 7, "systemfont");

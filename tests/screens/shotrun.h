@@ -23,13 +23,15 @@ class ShotRun {
     std::filesystem::permissions(run_, std::filesystem::perms::owner_all);
   }
 
-  // Runs ticks logic ticks and takes a shot after each tick listed.
-  ProgramResult play(int ticks, const std::vector<int>& shotticks) {
+  // Runs ticks logic ticks and takes a shot after each tick listed; with an
+  // events file, its input at its ticks.
+  ProgramResult play(int ticks, const std::vector<int>& shotticks, const std::string& events = {}) {
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data", data_.string(),
                                      "--headless", "--ticks", std::to_string(ticks)};
+    if (!events.empty()) args.insert(args.end(), {"--events", events});
     for (int t : shotticks) {
       args.push_back("--shot");
       args.push_back(std::to_string(t) + ":" + shotpath(t).string());

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
-#include "script/scripthooks.h"
 #include "scriptfixture.h"
 
 using namespace qv;
@@ -19,7 +18,6 @@ namespace {
 class Conditions : public ScriptTest {
  protected:
   void TearDown() override {
-    scripthooks() = {};
     ScriptTest::TearDown();
   }
 };
@@ -54,8 +52,8 @@ const CondCase condcases[] = {
     {"if_room(HALL)", [] {}, true},
     {"if_room(yard)", [] {}, false},
     {"if_room(hall)", [] { mv.currentroom = -1; }, false},
-    {"if_touch(true)", [] { scripthooks().touchcapabilities = [] { return 0x3u; }; }, true},
-    {"if_touch(true)", [] { scripthooks().touchcapabilities = [] { return 0x5u; }; }, false},
+    {"if_touch(true)", [] { test::currenttesthost().ontouchcapabilities = [] { return 0x3u; }; }, true},
+    {"if_touch(true)", [] { test::currenttesthost().ontouchcapabilities = [] { return 0x5u; }; }, false},
     {"if_touch(false)", [] {}, true},
     {"if_ischar(anna)", [] { mv.contextchar = 2; }, true},
     {"if_ischar(anna)", [] { mv.contextchar = 1; }, false},

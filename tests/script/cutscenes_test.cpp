@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "gamedata/mainvars.h"
-#include "script/scripthooks.h"
 #include "scriptfixture.h"
 
 using namespace qv;
@@ -17,14 +16,12 @@ class Cutscenes : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    scripthooks() = ScriptHooks{};
     mv.cutscenes[3].name = "intro";
     mv.cutscenes[3].skript = {"loadroom(Yard)playmusic(Theme)wait(2)speech(max;hi)"};
     mv.cutscenes[4].name = "talk";
     mv.fadestate = "voll";
   }
   void TearDown() override {
-    scripthooks() = ScriptHooks{};
     ScriptTest::TearDown();
   }
   std::vector<std::string> traced(const std::string& statement) {
@@ -86,8 +83,7 @@ TEST_F(Cutscenes, MinicutTurnsTheQueueIntoACutscene) {
 TEST_F(Cutscenes, SkippedCutsceneChangesRoomAndMusicAtStopSkip) {
   docommand("cutscene(intro)");
   mv.cutmode.jumpover = true;
-  int speedresets = 0;
-  scripthooks().restoretimerspeed = [&] { ++speedresets; };
+  host.settimerspeed(10000.0);  // as skipping raised it
   // The cutscene source as the tick runs it.
   mv.incutscenescript = true;
   for (const std::string& s : fetch("cut", 4, 3)) docommand(s);
@@ -100,7 +96,7 @@ TEST_F(Cutscenes, SkippedCutsceneChangesRoomAndMusicAtStopSkip) {
             (std::vector<std::string>{"stopskip", "playmusic", "loadroom", "wait"}));
   mv.incutscenescript = false;
   EXPECT_FALSE(mv.cutmode.jumpover);
-  EXPECT_EQ(speedresets, 1);
+  EXPECT_DOUBLE_EQ(host.timerspeed(), 50.0);  // the speed rule set it back
   EXPECT_EQ(mv.pendingaction, "loadroom (yard)");
   EXPECT_EQ(mv.fadestate, "fadeout");
   EXPECT_EQ(mv.cutmode.lastroom, "");
@@ -108,9 +104,10 @@ TEST_F(Cutscenes, SkippedCutsceneChangesRoomAndMusicAtStopSkip) {
 
   // Nothing is being skipped now: no replay, no wait.
   mv.waitcount = 0;
+  host.settimerspeed(77.0);
   EXPECT_EQ(traced("stopskip()"), (std::vector<std::string>{"stopskip"}));
   EXPECT_EQ(mv.waitcount, 0);
-  EXPECT_EQ(speedresets, 1);
+  EXPECT_DOUBLE_EQ(host.timerspeed(), 77.0);
 }
 
 TEST_F(Cutscenes, TextSceneLayout) {

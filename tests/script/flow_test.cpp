@@ -12,7 +12,6 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "script/functionruns.h"
-#include "script/scripthooks.h"
 #include "script/scriptlookups.h"
 #include "scriptfixture.h"
 
@@ -25,10 +24,8 @@ class Flow : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    scripthooks() = ScriptHooks{};
   }
   void TearDown() override {
-    scripthooks() = ScriptHooks{};
     ScriptTest::TearDown();
   }
 
@@ -463,7 +460,7 @@ TEST_F(Flow, QuitAndTheMenuKey) {
   EXPECT_EQ(takecloserequest(), CloseKind::normal);
 
   std::vector<int> keys;
-  scripthooks().keydown = [&](int vk) { keys.push_back(vk); };
+  host.onpresskey = [&](int vk) { keys.push_back(vk); };
   docommand("popupmenu()");
   mv.builtinmenu = true;
   docommand("popupmenu()");  // the built-in menu is showing

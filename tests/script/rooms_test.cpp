@@ -13,7 +13,6 @@
 #include "platform/imagelist.h"
 #include "platform/zip.h"
 #include "script/roomfxmask.h"
-#include "script/scripthooks.h"
 #include "scriptfixture.h"
 
 using namespace qv;
@@ -25,14 +24,12 @@ class Rooms : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    scripthooks() = ScriptHooks{};
-    scripthooks().capturefadeframe = [this] { ++captures; };
+    host.oncapturefadeframe = [this] { ++captures; };
     mv.fadestate = "voll";
     mv.transitionstyle = 1;
     mv.rooms[2].skript = {"on(enter)hello(1)on(exit)bye(1)"};
   }
   void TearDown() override {
-    scripthooks() = ScriptHooks{};
     ScriptTest::TearDown();
   }
   static bool logged(const std::string& part) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/testhost.h"
 #include "gamedata/mainvars.h"
 #include "script/commandexecutor.h"
 #include "script/statementfetcher.h"
@@ -29,6 +30,8 @@ class ScriptTest : public ::testing::Test {
     mv.roomchars[3].instance = "bob";
   }
   void TearDown() override { setcommandtrace({}); }
+
+  test::TestHost host;
 
   // The main script is script 1, the cutscene script 2.
   static void mainscript(std::vector<std::string> lines) {

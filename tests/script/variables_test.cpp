@@ -7,7 +7,6 @@
 #include "gamedata/random.h"
 #include "gamedata/tempfolder.h"
 #include "script/commandexecutor.h"
-#include "script/scripthooks.h"
 #include "scriptfixture.h"
 
 using namespace qv;
@@ -18,7 +17,6 @@ namespace {
 class Variables : public ScriptTest {
  protected:
   void TearDown() override {
-    scripthooks() = {};
     ScriptTest::TearDown();
   }
   static const Rgameint& var(const std::string& name) {
@@ -79,7 +77,7 @@ TEST_F(Variables, FullTableCreatesNothing) {
 
 TEST_F(Variables, SetnumMovesThePointer) {
   std::vector<std::pair<bool, int>> moves;
-  scripthooks().movepointer = [&](bool horizontal, int pos) { moves.emplace_back(horizontal, pos); };
+  host.onmovepointer = [&](bool horizontal, int pos) { moves.emplace_back(horizontal, pos); };
   mv.screenwidth = 320;
   mv.screenheight = 200;
   mv.viewport = {0, 20, 640, 420};

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -110,12 +112,24 @@ class BuiltGame {
  public:
   explicit BuiltGame(const std::string& name)
       : result_(runprogram({gamebuilderpath(), fixturepath(name), (folder_ / "data").string()})) {}
+  // The fixture with some of its source files replaced (file name -> text),
+  // built from a copy of its source.
+  BuiltGame(const std::string& name, const std::map<std::string, std::string>& replaced)
+      : result_(buildvariant(name, replaced)) {}
   bool ok() const { return result_.status == 0; }
   const ProgramResult& result() const { return result_; }
   std::filesystem::path data() const { return folder_ / "data"; }
   const ScratchFolder& folder() const { return folder_; }
 
  private:
+  ProgramResult buildvariant(const std::string& name,
+                             const std::map<std::string, std::string>& replaced) {
+    const std::filesystem::path source = folder_ / "source";
+    std::filesystem::copy(fixturepath(name), source, std::filesystem::copy_options::recursive);
+    for (const auto& [file, text] : replaced) writefile(source / file, text);
+    return runprogram({gamebuilderpath(), source.string(), (folder_ / "data").string()});
+  }
+
   ScratchFolder folder_;
   ProgramResult result_;
 };

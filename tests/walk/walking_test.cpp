@@ -165,6 +165,29 @@ TEST_F(Walking, CellScriptRunsOncePerEntry) {
   EXPECT_EQ(mv.enterexitqueue, (StringList{"c1(3)", "setnum(x;1)", "c2(3)"}));
 }
 
+// A walk ordered to the cell one stands on (a click on a door whose threshold
+// one already stands on) arrives there at once; the cell's own script ordering
+// such a walk does not run itself again.
+TEST_F(Walking, WalkToTheCellOneStandsOnRunsItsScriptAgain) {
+  Rwalkcell& cell = mv.rooms[1].walkmap[12][10];
+  cell.scriptflag = 1;
+  cell.script.edit() = {"setnum(x;1)"};
+  Rroomchar& rc = place(3, 12, 10);
+  tick(5);
+  mv.enterexitqueue.clear();
+  tick(5);
+  ASSERT_TRUE(mv.enterexitqueue.empty());  // standing on it runs nothing
+  const std::string walk = "walkto(" + rc.instance + ";12;10;dontwait)";
+  mv.contextchar = 3;  // inside the cell's own script
+  docommand(walk);
+  mv.contextchar = -1;
+  tick(5);
+  EXPECT_TRUE(mv.enterexitqueue.empty());
+  docommand(walk);
+  tick(5);
+  EXPECT_EQ(mv.enterexitqueue, (StringList{"c1(3)", "setnum(x;1)", "c2(3)"}));
+}
+
 TEST_F(Walking, CharactersAboveSlot127StandStill) {
   Rroomchar& rc = place(200, 10, 10);
   rc.walkto = {15, 10};

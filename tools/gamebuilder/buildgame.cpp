@@ -171,11 +171,14 @@ std::vector<std::string> mediafiles(const fs::path& folder, const fs::path& made
 
 // Warns where the catalogue of game.001 and an archive's files disagree; the
 // player skips missing media silently, which hides such slips.
+// Catalogue names are in the game's code page, file names UTF-8.
 void comparecatalogue(const std::string& section, const std::vector<std::string>& listed,
-                      const std::vector<std::string>& files, const std::string& folder) {
+                      const std::vector<std::string>& files, const std::string& folder,
+                      int codepage) {
   std::set<std::string> have, want;
   for (const auto& f : files) have.insert(lowercase(fs::path(f).filename().string()));
-  for (const auto& m : listed) {
+  for (const auto& listedname : listed) {
+    const std::string m = codepage == 0 ? listedname : toutf8(listedname, codepage);
     want.insert(lowercase(m));
     if (!have.count(lowercase(m)))
       warn("game.001 lists " + m + " under \"" + section + "\" but " + folder +
@@ -307,7 +310,7 @@ void buildgame(const BuildRequest& request) {
                          Media{"music", "music.dat", "Music :", &cat.music},
                          Media{"videos", "movie.dat", "Movie :", &cat.movies}}) {
     auto files = mediafiles(source / m.folder, work.sub(std::string("made-") + m.folder));
-    comparecatalogue(m.section, *m.listed, files, m.folder);
+    comparecatalogue(m.section, *m.listed, files, m.folder, s.codepage);
     makearchive(data.file(m.archive).string(), files, s.password);
   }
 

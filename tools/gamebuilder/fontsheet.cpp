@@ -130,33 +130,48 @@ RenderedFont renderfont(const FontSpec& spec, const std::string& folder, const s
   const int sheets = (glyphcount + percell - 1) / percell;
   const int spacewidth = std::max(2, static_cast<int>(std::lround(spec.size * 0.3)));
   for (int j = 0; j < sheets; ++j) {
+    // Draws the glyphs of the cells that drawn() accepts into file.
+    auto drawsheet = [&](const std::string& file, auto drawn) {
+      std::vector<std::string> argv = {"convert",
+                                       "-size",
+                                       std::to_string(spec.columns * spec.cellwidth) + "x" +
+                                           std::to_string(spec.rows * spec.cellheight),
+                                       "xc:none",
+                                       "-font",
+                                       spec.face,
+                                       "-pointsize",
+                                       std::to_string(spec.size),
+                                       "-fill",
+                                       spec.color,
+                                       spec.antialias ? "-antialias" : "+antialias"};
+      for (int cell = 0; cell < percell && j * percell + cell < glyphcount; ++cell) {
+        const GlyphMetrics& g = font.glyphs[static_cast<std::size_t>(j * percell + cell)];
+        if (!g.defined || g.character == ' ' || g.character == 0xA0 || !drawn(cell)) continue;
+        int x = (cell % spec.columns) * spec.cellwidth + 1;
+        int y = (cell / spec.columns) * spec.cellheight + spec.baseline;
+        argv.insert(argv.end(), {"-annotate", "+" + std::to_string(x) + "+" + std::to_string(y),
+                                 annotatetext(g.character)});
+      }
+      argv.push_back("PNG32:" + file);
+      runtool(argv);
+    };
     std::string sheet = folder + "/" + stem + std::to_string(j + 1) + ".png";
-    std::vector<std::string> argv = {"convert",
-                                     "-size",
-                                     std::to_string(spec.columns * spec.cellwidth) + "x" +
-                                         std::to_string(spec.rows * spec.cellheight),
-                                     "xc:none",
-                                     "-font",
-                                     spec.face,
-                                     "-pointsize",
-                                     std::to_string(spec.size),
-                                     "-fill",
-                                     spec.color,
-                                     spec.antialias ? "-antialias" : "+antialias"};
-    for (int cell = 0; cell < percell && j * percell + cell < glyphcount; ++cell) {
-      const GlyphMetrics& g = font.glyphs[static_cast<std::size_t>(j * percell + cell)];
-      if (!g.defined || g.character == ' ' || g.character == 0xA0) continue;
-      int x = (cell % spec.columns) * spec.cellwidth + 1;
-      int y = (cell / spec.columns) * spec.cellheight + spec.baseline;
-      argv.insert(argv.end(), {"-annotate", "+" + std::to_string(x) + "+" + std::to_string(y),
-                               annotatetext(g.character)});
-    }
-    argv.push_back("PNG32:" + sheet);
-    runtool(argv);
+    drawsheet(sheet, [](int) { return true; });
     font.sheets.push_back(sheet);
-    auto boxes = inkcolumns(sheet, spec);
+    // A glyph's ink may reach into its neighbours' cells (the next letter's
+    // left overhang into the last column of an "i"), so each glyph is measured
+    // on a sheet where the cells beside, above and below it are empty.
+    const auto parity = [&](int cell) { return (cell % spec.columns + cell / spec.columns) % 2; };
+    std::vector<std::pair<int, int>> measured[2];
+    for (int p = 0; p < 2; ++p) {
+      const std::string part = folder + "/measure" + std::to_string(p) + ".png";
+      drawsheet(part, [&](int cell) { return parity(cell) == p; });
+      measured[p] = inkcolumns(part, spec);
+      std::filesystem::remove(part);
+    }
     for (int cell = 0; cell < percell && j * percell + cell < glyphcount; ++cell) {
       GlyphMetrics& g = font.glyphs[static_cast<std::size_t>(j * percell + cell)];
+      const auto& boxes = measured[parity(cell)];
       auto [x, w] = cell < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(cell)]
                                                           : std::pair<int, int>{0, 0};
       if (w == 0) {

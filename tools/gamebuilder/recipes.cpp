@@ -26,13 +26,23 @@ struct Recipe {
 };
 
 // Made files get plain names: convert and ffmpeg give "[", "%" and ":" meanings
-// of their own.
+// of their own. Letters outside ASCII (UTF-8, as the source folder's names
+// are) have none.
 bool plainname(const std::string& name) {
   if (!issourcename(name)) return false;
-  for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.' && c != '_' &&
-        c != '-')
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) {
+      // One whole UTF-8 sequence: a lead byte and its continuation bytes.
+      const std::size_t more = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
+      if (more == 0 || i + more >= name.size()) return false;
+      for (std::size_t k = 1; k <= more; ++k)
+        if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return false;
+      i += more;
+    } else if (!std::isalnum(c) && c != ' ' && c != '.' && c != '_' && c != '-') {
       return false;
+    }
+  }
   return true;
 }
 

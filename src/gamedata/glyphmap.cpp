@@ -1,5 +1,5 @@
 // Glyph mapping by charset name, through the code-page tables.
-#include "render/glyphmap.h"
+#include "gamedata/glyphmap.h"
 
 #include <map>
 #include <memory>

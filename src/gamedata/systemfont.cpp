@@ -1,5 +1,5 @@
 // Reading font.xml with pugixml, and measuring and drawing with the sheet.
-#include "render/systemfont.h"
+#include "gamedata/systemfont.h"
 
 #include <pugixml.hpp>
 

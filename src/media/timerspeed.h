@@ -7,7 +7,7 @@
 namespace qv {
 
 // The speed is read with timerspeed() (media/audiorate.h); this sets it through
-// the host's frame timer when bound (loophooks), else keeps it here.
+// the host's frame timer.
 void settimerspeed(double ticks);
 
 // The speed rule: with slow motion on, or when Round(50 x gamespeed) is not the

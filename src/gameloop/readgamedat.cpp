@@ -1,13 +1,15 @@
 // The game-data loader's stages: extraction of game.dat, the member readers,
 // the summary, the initial state, the restart point, music and fonts; the
 // media stages are in loadingmedia.cpp.
-#include "gamedata/readgamedat.h"
+#include "gameloop/readgamedat.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "gamedata/closerequest.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/initialstate.h"
 #include "gamedata/limits.h"
@@ -24,11 +26,6 @@
 #include "platform/zip.h"
 
 namespace qv {
-
-LoaderHooks& loaderhooks() {
-  static LoaderHooks h;
-  return h;
-}
 
 const std::string& stagemessage(int stage) {
   static const std::string messages[18] = {"",
@@ -58,7 +55,7 @@ namespace fs = std::filesystem;
 
 void stage(int n) {
   mv.loadingtext = stagemessage(n);
-  if (loaderhooks().progress) loaderhooks().progress(n);
+  host().loadingprogress(n);
 }
 
 std::string datafile(const char* name) { return joinpath(datafolder(), name); }
@@ -142,9 +139,9 @@ void loadfonts() {
 
 void fail(const std::string& message) {
   logengine(message);
-  if (loaderhooks().errordialog) loaderhooks().errordialog(message);
+  host().errordialog(message);
   mv.gamerefused = true;
-  if (loaderhooks().closewindow) loaderhooks().closewindow();
+  requestclose(CloseKind::normal);
 }
 
 }  // namespace
@@ -160,12 +157,11 @@ bool readgamedat() {
     StringList settings = readmember("game.001");
     std::string version = settings.empty() ? std::string() : settings[0].substr(0, 3);
     if (versionnumber(version) < runnableversion) {
-      if (loaderhooks().errordialog)
-        loaderhooks().errordialog(
+      host().errordialog(
             "This game was created with an older version of Quovex and cannot be run with this version of "
             "the engine. Please re-create the game with the latest version of Quovex.");
       mv.gamerefused = true;
-      if (loaderhooks().closewindow) loaderhooks().closewindow();
+      requestclose(CloseKind::normal);
       return false;
     }
     resetconsoleandlanguages();

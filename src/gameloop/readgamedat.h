@@ -1,26 +1,12 @@
 // The game-data loader: a game's data folder turned into the in-memory game in
-// 17 stages, each announced in loadingtext and through the progress hook.
+// 17 stages, each announced in loadingtext and shown through the host's loading progress.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "gamedata/records.h"
 
 namespace qv {
-
-// What the loader needs from the window and the canvas; each may be left empty,
-// as tests and tools run the loader headless. textwidth and openwalksound stand
-// in for the font text and the audio engine, which serve when they are empty.
-struct LoaderHooks {
-  std::function<void(int stage)> progress;  // one frame, showing loadingtext
-  std::function<void(const std::string&)> errordialog;
-  std::function<void()> closewindow;
-  std::function<int(const std::string& text, int font)> textwidth;
-  std::function<void()> drawnoisetextures;
-  std::function<void(Rroomchar&, const std::string& file)> openwalksound;
-};
-LoaderHooks& loaderhooks();
 
 // The stage messages, 1..17.
 const std::string& stagemessage(int stage);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "gamedata/basetypes.h"
+#include "platform/points.h"
 
 namespace qv {
 

@@ -1,5 +1,5 @@
 // Quad builders; corners are stored as floats like the framework's points.
-#include "gamedata/quads.h"
+#include "platform/quads.h"
 
 namespace qv {
 

@@ -6,15 +6,16 @@
 #include <filesystem>
 
 #include "gamedata/folders.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
-#include "gamedata/readgamedat.h"
 #include "gamedata/textfields.h"
+#include "gamedata/textmetrics.h"
+#include "gameloop/readgamedat.h"
 #include "media/walksounds.h"
-#include "render/fonttext.h"
 #include "platform/zip.h"
 
 namespace qv {
@@ -91,11 +92,6 @@ int loadroomimages(int n, const char* category, bool mainimage) {
   return mainimage ? findimage(category, room.mainimage, true) : -1;
 }
 
-int menutextwidth(const std::string& text, int font) {
-  if (loaderhooks().textwidth) return loaderhooks().textwidth(text, font);
-  return textwidth(text, font);
-}
-
 int soundslot(const std::string& name) {
   for (long i = 0; i < maxmediaentries; ++i)
     if (mv.soundpool.name[i] == name) return static_cast<int>(i);
@@ -105,8 +101,8 @@ int soundslot(const std::string& name) {
 }  // namespace
 
 void loadcursorimages() {
-  mv.menucol1 = menutextwidth("OAOAO", 1);
-  mv.menucol2 = menutextwidth("AOAOAOAOAOAOAOA", 1);
+  mv.menucol1 = textwidth("OAOAO", 1);
+  mv.menucol2 = textwidth("AOAOAOAOAOAOAOA", 1);
   mv.menumargin = roundtoint(mv.screenheight * 0.0416666666);
   int w = roundtoint((mv.menucol1 + mv.menucol2 + 3 * mv.menumargin) / 2.0);
   int h = roundtoint((12 * mv.gamefonts[1].patheight + 3 * mv.menumargin) / 2.0);
@@ -214,7 +210,7 @@ void loaditemimages() {
 }
 
 void drawnoisetextures() {
-  if (loaderhooks().drawnoisetextures) loaderhooks().drawnoisetextures();
+  host().drawnoisetextures();
 }
 
 void loadwalksounds() {
@@ -242,10 +238,7 @@ void loadwalksounds() {
     }
     if (std::filesystem::is_regular_file(file)) {
       setcurrentfolder(mv.temppath);
-      if (loaderhooks().openwalksound)
-        loaderhooks().openwalksound(c, file);
-      else
-        openwalksound(c, file);
+      openwalksound(c, file);
     }
   }
 }

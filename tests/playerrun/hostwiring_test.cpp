@@ -1,0 +1,138 @@
+// The player's own host services, each shown working through the real binary:
+// a script or an input event that needs the service, and what the run then
+// shows in its screenshots, saves or log. A service the player leaves unwired
+// makes its case fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/image.h"
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BuiltGame;
+using test::readfile;
+using test::runprogram;
+
+std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
+
+// The fixture with its main script's loop block replaced: the block runs once,
+// on the first tick after the intro (the flag the intro sets is cleared). It
+// moves the pointer by script, runs a short cutscene (during which the events
+// move the pointer away) and opens the menu by script three seconds later.
+std::map<std::string, std::string> wiringscripts() {
+  std::string scripts = readfile(fs::path(test::fixturepath("minimal")) / "game.003");
+  const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
+  const std::size_t at = scripts.find(loop);
+  EXPECT_NE(at, std::string::npos) << "the fixture's main script changed";
+  if (at != std::string::npos)
+    scripts.replace(at, loop.size(),
+                    "//Cutscene main\non(loop1)\n{\nif_bool(dooropen;true)\n{\n"
+                    "setbool(dooropen;false)\n"
+                    "setnum(mousex;250)\nsetnum(mousey;150)\n"
+                    "cutscene(pause)\n"
+                    "timer(3)\npopupmenu()\n"
+                    "}\n}\n"
+                    "//Cutscene pause\nwait(1)");
+  return {{"game.003", scripts}};
+}
+
+// Ticks of that run: the pause cutscene runs from about tick 170 to 235, the
+// menu opens at about 320.
+constexpr int duringpause = 200;
+constexpr int afterpause = 300;
+constexpr int aftermenu = 450;
+
+class GameRun {
+ public:
+  explicit GameRun(const BuiltGame& game) : game_(game) {
+    fs::create_directories(home_);
+    fs::create_directories(run_);
+    fs::permissions(run_, fs::perms::owner_all);
+  }
+  test::ProgramResult play(std::vector<std::string> args) {
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    args.insert(args.begin(), {playerpath(), "--data", game_.data().string(), "--headless"});
+    return runprogram(args);
+  }
+  fs::path file(const std::string& name) const { return folder_ / name; }
+  fs::path saves() const { return home_ / "Documents/Quovex Games/Minimal Fixture/saves"; }
+  Image shot(const std::string& name) const {
+    std::string why;
+    auto img = loadimage(file(name).string(), why);
+    EXPECT_TRUE(img) << why;
+    return img ? *img : Image();
+  }
+
+ private:
+  const BuiltGame& game_;
+  test::ScratchFolder folder_;
+  fs::path home_ = folder_ / "home";
+  fs::path run_ = folder_ / "run";
+};
+
+// Pixels that differ between two shots of the same size.
+long differing(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  long n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) n += a.argb(x, y) != b.argb(x, y);
+  return n;
+}
+
+bool white(const Image& img, int x, int y) { return (img.argb(x, y) & 0xFFFFFFu) > 0xE0E0E0u; }
+
+class HostWiring : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { game = new BuiltGame("minimal", wiringscripts()); }
+  static void TearDownTestSuite() {
+    delete game;
+    game = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(game->ok()) << game->result().output; }
+
+  // The run to tick last with shots after the ticks listed.
+  static GameRun& played(const std::vector<int>& shots, int last) {
+    static std::unique_ptr<GameRun> run;
+    run = std::make_unique<GameRun>(*game);
+    const fs::path events = run->file("events.txt");
+    test::writefile(events, std::to_string(duringpause) + " mousemove 10 10\n");
+    std::vector<std::string> args = {"--ticks", std::to_string(last), "--events", events.string()};
+    for (int t : shots)
+      args.insert(args.end(), {"--shot", std::to_string(t) + ":" + run->file(std::to_string(t) + ".png").string()});
+    const auto r = run->play(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return *run;
+  }
+
+  static BuiltGame* game;
+};
+BuiltGame* HostWiring::game = nullptr;
+
+// The script moves the pointer (movepointer); the cutscene keeps its position
+// (cursorposition) and puts it back at its end (setcursorposition), though the
+// player moved the mouse away meanwhile; the script opens the built-in menu
+// through the key path (presskey).
+TEST_F(HostWiring, PointerAndMenuServices) {
+  GameRun& run = played({afterpause, aftermenu}, aftermenu);
+  const Image back = run.shot(std::to_string(afterpause) + ".png");
+  ASSERT_EQ(back.width, 320);
+  EXPECT_TRUE(white(back, 252, 150)) << "the cursor is not where the script put it";
+  EXPECT_FALSE(white(back, 12, 10)) << "the cursor stayed where the mouse moved in the cutscene";
+
+  const Image menu = run.shot(std::to_string(aftermenu) + ".png");
+  // The menu box covers much of the picture.
+  EXPECT_GT(differing(back, menu), 320 * 200 / 10) << "popupmenu opened no menu";
+}
+
+}  // namespace
+}  // namespace qv
