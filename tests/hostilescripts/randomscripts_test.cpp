@@ -15,19 +15,19 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
-#include "gamedata/readgamedat.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/keyboard.h"
-#include "gameloop/loophooks.h"
 #include "gameloop/mousebuttons.h"
 #include "gameloop/pointer.h"
 #include "gameloop/tickdriver.h"
-#include "gameloop/timerspeed.h"
+#include "gameloop/readgamedat.h"
+#include "media/timerspeed.h"
 #include "platform/audio.h"
 #include "platform/zip.h"
 #include "randomscript.h"
 #include "script/commandexecutor.h"
 #include "support/builtgame.h"
+#include "support/testhost.h"
 
 namespace qv {
 namespace {
@@ -71,8 +71,7 @@ TEST(RandomScripts, EveryRunEndsAndNoTickHangs) {
   audio::init(audio::Output::buffer);
   resetmainvars();
   takecloserequest();
-  loophooks() = {};
-  loaderhooks() = LoaderHooks{};
+  test::TestHost host;
   zipmaster().reset();
   settimerspeed(50);
   long long lines = 0;
@@ -84,7 +83,6 @@ TEST(RandomScripts, EveryRunEndsAndNoTickHangs) {
   mv.screenheight = 200;
   mv.gametitle = "qvtest-randomscripts-" + std::to_string(::getpid());
   mv.gamestate = "prepreloading";
-  loophooks().readgamedat = [] { readgamedat(); };
   {
     TickDriver run(1);
     ASSERT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 200)) << mv.gamestate;
@@ -125,8 +123,6 @@ TEST(RandomScripts, EveryRunEndsAndNoTickHangs) {
                 std::chrono::duration<double, std::milli>(worst).count(), worstseed, lines);
   }
   gameinstancelock().release();
-  loophooks() = {};
-  loaderhooks() = LoaderHooks{};
   zipmaster().reset();
   setlogsink(nullptr);
   audio::shutdown();
