@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/systemfont.h"
+#include "gamedata/systemfont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qv::SystemFont font;

@@ -460,10 +460,12 @@ std::optional<Image> decodeimage(Bytes data, std::string& error) {
     error = "the file is too large for an image";
     return std::nullopt;
   }
-  if (const auto [w, h] = headersize(data); w * h > pixellimit() || w > maximagesize || h > maximagesize) {
-    error = w > maximagesize || h > maximagesize
-                ? "the image is larger than " + std::to_string(maximagesize) + " pixels a side"
-                : toomanypixels();
+  // The sides first: header fields of 32 bits overflow when multiplied.
+  if (const auto [w, h] = headersize(data); w > maximagesize || h > maximagesize) {
+    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+    return std::nullopt;
+  } else if (w * h > pixellimit()) {
+    error = toomanypixels();
     return std::nullopt;
   }
   if (isjp2(data)) return decodejpeg2000(data, true, error);

@@ -169,11 +169,15 @@ namespace {
 // Headers that claim huge sizes are refused before any pixel buffer is made; the
 // pixel limit also holds for every format the header probe does not read.
 TEST_F(ImageFiles, HugeImagesAreRefusedByThePixelLimit) {
-  // A PNG whose header says 30000 x 30000 (the rest of the file is missing).
-  std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0\0\0\0\0", 33);
+  // PNG headers that say 30000 x 30000 and 2^32-1 x 2^32-1 (the rest of the
+  // file is missing).
   std::string error;
-  EXPECT_FALSE(decodeimage(bytesof(png), error));
-  EXPECT_NE(error.find("larger than 16384 pixels a side"), std::string::npos) << error;
+  for (const std::string side : {std::string("\0\0\x75\x30", 4), std::string("\xFF\xFF\xFF\xFF")}) {
+    const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + side + side +
+                            std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    EXPECT_FALSE(decodeimage(bytesof(png), error));
+    EXPECT_NE(error.find("larger than 16384 pixels a side"), std::string::npos) << error;
+  }
 
   const std::int64_t saved = maxpixels();
   setmaxpixels(23);  // the 6 x 4 test images have 24
