@@ -12,6 +12,14 @@ void clearall(Table& table) {
   for (auto& entry : table) entry = {};
 }
 
+// The entries a reader filled: those with a name (the readers name an entry
+// before they fill it). Cheaper than clearall on the large tables.
+template <class Table>
+void clearnamed(Table& table) {
+  for (auto& entry : table)
+    if (!entry.name.empty()) entry = {};
+}
+
 // Once per process: the whole record, the screen size the readers expect.
 inline void firstreset() {
   static bool done = false;

@@ -2,6 +2,7 @@
 // the rest is the member's text. A reader may refuse its input with LoadError;
 // anything else (a crash, a hang, another exception) is a find. Only the tables
 // the chosen reader writes are put back between inputs.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;
   using fuzz::clearall;
+  using fuzz::clearnamed;
   if (size < 1) return 0;
   fuzz::firstreset();
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -21,16 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 7) {
       case 0: readsettings(lines); break;
       case 1:
-        clearall(mv.rooms);
-        clearall(mv.gameobjs);
-        clearall(mv.characters);
-        clearall(mv.roomchars);
-        clearall(mv.gameitems);
+        clearnamed(mv.rooms);
+        clearnamed(mv.gameobjs);
+        clearnamed(mv.characters);
+        for (int i = 1; i <= std::min(mv.roomcharcount, maxroomchars); ++i) mv.roomchars[i] = {};
+        clearnamed(mv.gameitems);
         mv.roomcharcount = mv.itemcount = mv.roomcount = 0;
         readelements(lines);
         break;
       case 2:
-        clearall(mv.cutscenes);
+        clearnamed(mv.cutscenes);
         readscripts(lines);
         break;
       case 3:

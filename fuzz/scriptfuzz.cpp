@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzzreset.h"
+#include "gamedata/limits.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/savegames.h"
 #include "gameloop/scriptsources.h"
@@ -32,6 +33,8 @@ void fixture() {
   mv.cutscenes[1].name = "fuzz";
   mv.cutscenes[2].name = "other";
   savehooks().docommand = [](const std::string&) {};
+  // A runaway input then costs a millisecond a tick, not the game's five.
+  limits().scriptms = 1;
 }
 
 }  // namespace

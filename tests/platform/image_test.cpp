@@ -172,7 +172,7 @@ TEST_F(ImageFiles, HugeImagesAreRefusedByThePixelLimit) {
   // PNG headers that say 30000 x 30000 and 2^32-1 x 2^32-1 (the rest of the
   // file is missing).
   std::string error;
-  for (const std::string side : {std::string("\0\0\x75\x30", 4), std::string("\xFF\xFF\xFF\xFF")}) {
+  for (const std::string& side : {std::string("\0\0\x75\x30", 4), std::string("\xFF\xFF\xFF\xFF")}) {
     const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + side + side +
                             std::string("\x08\x06\0\0\0\0\0\0\0", 9);
     EXPECT_FALSE(decodeimage(bytesof(png), error));
