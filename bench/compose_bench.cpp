@@ -48,7 +48,7 @@ void BM_ComposeFrameAgainstPlainCopy(benchmark::State& state) {
   qv::hv().monitorwidth = width;
   qv::hv().monitorheight = height;
   qv::mv.gamestate = "ingame";
-  qv::mv.fadestate = "voll";
+  qv::mv.fadestate = qv::FadeState::voll;
   qv::createrendertargets(*canvas);
   for (int t : {qv::mv.scenetarget, qv::mv.overlaytarget}) {
     canvas->begintarget(t, 0, true);

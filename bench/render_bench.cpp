@@ -45,7 +45,7 @@ void buildfullroom() {
   mv.screenheight = sh;
   mv.cellsize = sh / 24;
   mv.gamestate = "ingame";
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   mv.currentroom = 1;
   mv.roomcount = 1;
   Rroom& room = mv.rooms[1];

@@ -39,7 +39,7 @@ long interpret() {
   long count = 0;
   for (;;) {
     qv::mv.statementfetched = false;
-    const std::string statement = qv::nextcommand("mai");
+    const std::string statement = qv::nextcommand(qv::mainsource);
     if (statement == qv::endstatement) return count;
     qv::mv.inmainscript = true;
     qv::docommand(statement);

@@ -19,7 +19,7 @@ void busyroom() {
   qv::resetmainvars();
   qv::settimerspeed(50);
   mv.gamestate = "ingame";
-  mv.fadestate = "voll";
+  mv.fadestate = qv::FadeState::voll;
   mv.tickcount = 20;
   mv.roomcount = 1;
   mv.rooms[1].name = "hall";

@@ -149,7 +149,7 @@ int setdefaultvalues() {
   for (int i = 1; i <= maxcutscenes; ++i)
     if (!mv.cutscenes[i].name.empty())
       for (auto& level : mv.textmode.rows[i]) level.fill(-1);
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   mv.eventqueue.clear();
   mv.enterexitqueue.clear();
   mv.loop1list.clear();

@@ -7,7 +7,6 @@
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/memberreader.h"
-#include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "gamedata/wholefile.h"
@@ -87,11 +86,10 @@ void loadlimits() {
 
 std::string settingsfile(const std::string& name) {
   std::error_code ec;
-  std::string program = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
-  for (const std::string& folder : {program, mv.exepath, joinpath(PLAYER_SOURCE_DIR, "settings")}) {
-    if (folder.empty()) continue;
-    std::string p = joinpath(folder, name);
-    if (fs::is_regular_file(p, ec)) return p;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  for (const fs::path& folder : {program, (program / PLAYER_SHARE_FROM_BIN).lexically_normal()}) {
+    const fs::path p = folder / name;
+    if (fs::is_regular_file(p, ec)) return p.string();
   }
   return {};
 }

@@ -28,12 +28,12 @@ Limits& limits();
 // whole number throws ConvertError naming the file and key) and hands the
 // member and image limits to the zip component and the image decoder.
 void readlimits(const std::string& file);
-// The same for the limits file found beside the program (or the source tree's
-// copy); without one the defaults hold.
+// The same for the limits file found by settingsfile; without one the
+// defaults hold.
 void loadlimits();
 
-// The path of a settings file: beside the program, in mv.exepath, or in the
-// source tree's settings folder; empty when there is none.
+// The path of a settings file: beside the program or in the share folder of an
+// installed player; empty when there is none.
 std::string settingsfile(const std::string& name);
 
 // The bytes of a member text, refused with InOutError naming the file and the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gamedata/records.h"
+#include "gamedata/scriptsourceslots.h"
 
 namespace qv {
 
@@ -30,6 +31,9 @@ constexpr int maxtimers = 100;
 constexpr int maxbraces = 100;
 constexpr int maxmessages = 100;
 
+// The room transition: screen empty, fading in, room fully shown, fading out.
+enum class FadeState { leer, fadein, voll, fadeout };
+
 struct MainVars {
   // ---- Game world tables ----
   Table<Rroom, 1, maxrooms> rooms;
@@ -47,6 +51,7 @@ struct MainVars {
   // ---- Scripts, variables, texts, fonts, images, media ----
   Table<Rcutscene, 1, maxcutscenes> cutscenes;
   Arr<Rfunction, 1, maxfunctions> functionslots;
+  StringList missingfunctions;  // names "function" has reported as having no script
   Table<RGamebool, 1, maxgamebools> gamebools;
   Table<Rgameint, 1, maxgameints> gameints;
   Arr<Rrecentnum, 1, 20> recentnums;
@@ -125,7 +130,7 @@ struct MainVars {
   int roomcount = 0;
   int roomcharcount = 0;
   int itemcount = 0;
-  std::string fadestate;
+  FadeState fadestate = FadeState::leer;
   int fadevalue = 0;
   int fadestep = 40;
   int transitionstyle = 0;
@@ -291,8 +296,8 @@ struct MainVars {
   Arr<Rmainjump, 1, maxbraces> mainjumps;
   Arr<Rjump, 1, maxbraces> loop1jumps;
   Arr<Rjump, 1, maxbraces> loop2jumps;
-  Arr<int, 1, 106> cursorcols;
-  Arr<int, 1, 106> cursorlines;
+  Arr<int, 1, cursorslots(maxfunctions)> cursorcols;  // by the slots of scriptsourceslots.h
+  Arr<int, 1, cursorslots(maxfunctions)> cursorlines;
   struct {
     int line = 0, col = 0;
   } maincursor;

@@ -402,7 +402,8 @@ struct Reffects {
   Arr<int, 1, 3> super8_linevalue;
   int super8_flicker = 1;
   bool super8_flickerup = true;
-  int super8_blotch = 5;
+  int super8_blotch = 5;  // countdown; the blotches show while it is below 4
+  Arr<Arr<TPoint, 1, 4>, 1, 2> super8_blotches;
   bool slowmotion_on = false;
   int slowmotion_rate = 0;       // target rate 88..254
   int slowmotion_current = 255;  // 255 = normal speed

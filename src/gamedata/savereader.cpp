@@ -95,7 +95,7 @@ class SaveReader {
     for (Rroomchar& c : mv.roomchars)
       if (!c.instance.empty()) c.speaktime = 0;
     mv.waitcount = mv.waitloop1 = mv.waitloop2 = 0;
-    mv.cursorcols[1] = 1;
+    mv.cursorcols[eventqueuesource.cursor] = 1;
     mv.pendinghandler.clear();
     mv.offspeechtime = 0;
     auto stop = [](Cardinal h) {
@@ -414,8 +414,7 @@ class SaveReader {
         fn.scriptname.clear();
         return;
       }
-      mv.cursorlines[5 + n] = 0;
-      mv.cursorcols[5 + n] = 1;
+      rewindcursor(functioncursor(n));
       fn.scriptpart = mv.cutscenes[scene].skript;
       return;
     }
@@ -724,11 +723,11 @@ void loadgame(int slot) {
     if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(folder, savefilename(slot)))) return;
     if (slot < 0) return;
   }
-  if (mv.fadestate != "leer") {
+  if (mv.fadestate != FadeState::leer) {
     mv.pendingloadslot = slot;
     mv.fadevalue = 255;
     mv.transitionstyle = 0;
-    mv.fadestate = "fadeout";
+    mv.fadestate = FadeState::fadeout;
     mv.pendingaction = "\"loadgame\"";
     return;
   }

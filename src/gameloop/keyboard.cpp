@@ -110,7 +110,7 @@ void escapemenu() {
 
 bool menumayopen() {
   const Rtextmode& tm = mv.textmode;
-  return !mv.cutmode.incutscene && mv.fadestate == "voll" && (!tm.intextscene || tm.phase == 2) &&
+  return !mv.cutmode.incutscene && mv.fadestate == FadeState::voll && (!tm.intextscene || tm.phase == 2) &&
          mv.menuenabled;
 }
 

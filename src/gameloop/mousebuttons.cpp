@@ -128,10 +128,10 @@ void walkorder() {
     }
 }
 
-void dispatch(const std::string& button) {
+void dispatch(MouseButton button) {
   mv.pendinghandler.clear();
   mv.lastclicktarget = mv.hovertarget;
-  if (button == "mbright" && mv.hovertarget != "walk") {
+  if (button == MouseButton::right && mv.hovertarget != "walk") {
     if (mv.coininterface && mv.coinrightclick) {
       if (!mv.coinpopup) {
         mv.cointarget = mv.hovertarget;
@@ -170,8 +170,8 @@ void verblookup() {
 
 }  // namespace
 
-void mousedown(const std::string& button, TShiftState shift, int x, int y) {
-  if (mv.fadestate != "voll") return;
+void mousedown(MouseButton button, TShiftState shift, int x, int y) {
+  if (mv.fadestate != FadeState::voll) return;
   if (mv.builtinmenu) {
     const bool confirming = mv.menuconfirm;
     menuclick();
@@ -182,20 +182,20 @@ void mousedown(const std::string& button, TShiftState shift, int x, int y) {
   if (skipping()) skip();
   choosetextrow();
   Rmouse& m = mv.mousestate;
-  if (button == "mbright" && m.rightclick == 1 && !cutscene && !(mv.coininterface && mv.coinrightclick))
+  if (button == MouseButton::right && m.rightclick == 1 && !cutscene && !(mv.coininterface && mv.coinrightclick))
     selectverbslot(m.intelligent ? 2 : nextverbslot(m.currentbefehl));
   const bool doubled = doubleclick();
   if (mv.focuschar != nofocus && !doubled && !cutscene && !skipping()) stopcontrolled();
-  if (mv.hovertarget == "walk" && button == "mbright") rightclickfloor();
-  if (button == "mbleft" && mv.hovertarget == "walk" && mv.focuschar != nofocus && !cutscene &&
+  if (mv.hovertarget == "walk" && button == MouseButton::right) rightclickfloor();
+  if (button == MouseButton::left && mv.hovertarget == "walk" && mv.focuschar != nofocus && !cutscene &&
       !doubled)
     walkorder();
-  if ((button == "mbleft" && !cutscene && !mv.cutmode.fakecut && !doubled) ||
-      (button == "mbright" && m.rightclick != 1) || mv.coininterface) {
+  if ((button == MouseButton::left && !cutscene && !mv.cutmode.fakecut && !doubled) ||
+      (button == MouseButton::right && m.rightclick != 1) || mv.coininterface) {
     dispatch(button);
     verblookup();
   }
-  if (button == "mbright" || !mv.currentcommand.empty() || doubled)
+  if (button == MouseButton::right || !mv.currentcommand.empty() || doubled)
     mv.doubleclicktime = 0;
   else if (mv.doubleclicktime == 0)
     mv.doubleclicktime = 15;
@@ -203,7 +203,7 @@ void mousedown(const std::string& button, TShiftState shift, int x, int y) {
   mousemove(shift, x, y);
 }
 
-void mouserelease(const std::string&, TShiftState, int, int) {
+void mouserelease(MouseButton, TShiftState, int, int) {
   if (mv.gamestate != "ingame" || mv.releasetarget.empty()) return;
   if (!mv.cutmode.incutscene) {
     const std::string_view kind = targetkind(mv.releasetarget);

@@ -7,12 +7,4 @@ void particlesstep() {
   // not built yet
 }
 
-void screeneffectsstep() {
-  // not built yet
-}
-
-void lightningstep() {
-  // not built yet
-}
-
 }  // namespace qv

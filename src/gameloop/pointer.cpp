@@ -166,7 +166,7 @@ void itemgrid(const Rroom& r, bool centred, double dx, double dy, int x, int y) 
 
 void panelpasses(int x, int y) {
   const int sh = mv.screenheight;
-  if (mv.fadestate != "leer" && !mv.cutmode.incutscene && mv.taskbarshown && !mv.subroomopen &&
+  if (mv.fadestate != FadeState::leer && !mv.cutmode.incutscene && mv.taskbarshown && !mv.subroomopen &&
       !mv.textmode.intextscene && mv.taskbarroom > 0 && mv.rooms.valid(mv.taskbarroom)) {
     panelobjects(mv.taskbarroom, "bed", hittesttaskbarobj, x, y);
     const Rroom& r = mv.rooms[mv.taskbarroom];

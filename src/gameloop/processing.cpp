@@ -68,7 +68,7 @@ void transitioncountdown() {
   --mv.transitioncount;
   if (mv.transitioncount == 1) docommand(mv.pendingaction);
   if (mv.transitioncount == 5) {
-    mv.fadestate = "fadein";
+    mv.fadestate = FadeState::fadein;
     mv.transitioncount = 0;
   }
 }

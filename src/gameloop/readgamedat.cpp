@@ -97,11 +97,18 @@ void resetconsoleandlanguages() {
 }
 
 // The pass-line key lives in a settings file beside the program (the game
-// builder reads the same one); the source tree's copy serves runs in place.
+// builder reads the same one), or in the share folder of an installed player.
 std::string passlinekeypath() {
-  std::string p = settingsfile(passlinekeyfile);
-  if (p.empty()) throw InOutError(std::string("the pass-line key file ") + passlinekeyfile + " is missing");
-  return p;
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  const fs::path folders[] = {program, (program / PLAYER_SHARE_FROM_BIN).lexically_normal()};
+  for (const fs::path& folder : folders) {
+    const fs::path p = folder / passlinekeyfile;
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  throw InOutError(std::string("the pass-line key file ") + passlinekeyfile +
+                   " is missing: it belongs beside the program in " + folders[0].string() +
+                   " or in " + folders[1].string());
 }
 
 void readpassline() {

@@ -110,9 +110,7 @@ void startloop(int which, const StringList& script) {
   list.clear();
   getevent(script, which == 1 ? "loop1" : "loop2", false, "on");
   bracepositions(which, list.empty() ? std::string() : list.front());
-  const int slot = which + 1;
-  mv.cursorlines[slot] = 0;
-  mv.cursorcols[slot] = 1;
+  rewindcursor(which == 1 ? loop1source.cursor : loop2source.cursor);
 }
 
 void enterroom() {
@@ -154,10 +152,10 @@ void fadein() {
   if (firstfadeintick()) enterroom();
   const int step = fadeinstep(mv.transitionstyle);
   if (step == 0 || mv.fadevalue >= 255)
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
   else
     mv.fadevalue = std::min(mv.fadevalue + step, 255);
-  if (mv.fadestate == "voll" && mv.oldtransitionstyle != -1) {
+  if (mv.fadestate == FadeState::voll && mv.oldtransitionstyle != -1) {
     mv.transitionstyle = mv.oldtransitionstyle;
     mv.oldtransitionstyle = -1;
   }
@@ -302,7 +300,7 @@ void lightandalphafades() {
     Rroomchar& rc = mv.roomchars[i];
     if (!rc.instance.empty()) fadelights(rc.lightist, rc.lightsoll);
   }
-  if (mv.fadestate != "leer") {
+  if (mv.fadestate != FadeState::leer) {
     if (Rroom* room = shownroom()) fadelights(room->lightist, room->light);
   }
   eachplacedobject([](Rroomobj& obj) { fadelights(obj.lightist, obj.lightsoll); });
@@ -346,7 +344,7 @@ void roomobjectmovement() {
 
 void followcontrolledcharacter() {
   if (mv.cutmode.incutscene || !hasfocus()) return;
-  if (mv.fadestate != "voll" && mv.fadestate != "leer") return;
+  if (mv.fadestate != FadeState::voll && mv.fadestate != FadeState::leer) return;
   const int slot = roomcharslot(mv.focuschar, charslots);
   if (slot == -1) return;
   const std::string& where = mv.roomchars[slot].iswhere;
@@ -357,16 +355,16 @@ void followcontrolledcharacter() {
 }
 
 void roomtransition() {
-  if (mv.fadestate == "fadein") {
+  if (mv.fadestate == FadeState::fadein) {
     fadein();
-  } else if (mv.fadestate == "fadeout" && fadeout()) {
-    mv.fadestate = "leer";
+  } else if (mv.fadestate == FadeState::fadeout && fadeout()) {
+    mv.fadestate = FadeState::leer;
     leaveroom();
   }
 }
 
 void roomscrolling() {
-  if (mv.fadestate == "leer" || mv.fadestate == "fadeout") return;
+  if (mv.fadestate == FadeState::leer || mv.fadestate == FadeState::fadeout) return;
   if (mv.cutmode.incutscene && mv.cutmode.jumpover) {
     if (Rroom* room = shownroom()) room->position.x = -1;
   }
@@ -399,11 +397,11 @@ void camerafollow() {
     room->sollpos = {std::max(x, 0), std::max(y, 0)};
   }
   // The view does not scroll while the room fades in.
-  if (mv.fadestate == "fadein") room->position = room->sollpos;
+  if (mv.fadestate == FadeState::fadein) room->position = room->sollpos;
 }
 
 void characterimages() {
-  if (mv.fadestate == "leer") return;
+  if (mv.fadestate == FadeState::leer) return;
   for (int i = 1; i <= charslots; ++i) {
     if (!mv.roomchars[i].instance.empty()) characterimagesof(i);
   }

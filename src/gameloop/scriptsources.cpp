@@ -6,7 +6,6 @@
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
@@ -24,16 +23,6 @@
 namespace qv {
 
 namespace {
-
-// Cursor slots of the fetcher.
-constexpr int loop1cursor = 2;
-constexpr int loop2cursor = 3;
-int functioncursor(int slot) { return 5 + slot; }
-
-void rewind(int cursor) {
-  mv.cursorlines[cursor] = 0;
-  mv.cursorcols[cursor] = 1;
-}
 
 std::string fetch(std::string_view source, int index = 4999) {
   mv.statementfetched = false;
@@ -94,7 +83,7 @@ TickWork& tickwork() {
 // Statements one source may still run in this tick.
 class Budget {
  public:
-  explicit Budget(std::string source) : source_(std::move(source)) {}
+  explicit Budget(std::string_view source) : source_(source) {}
   bool spend() {
     // Past the tick's time a source still gets a few statements, so that the
     // loops of a game whose one source runs away go on working.
@@ -136,7 +125,7 @@ void textscenespeechcheck() {
 }
 
 void runtimers() {
-  if (mv.textmode.intextscene || mv.cutmode.incutscene || mv.fadestate != "voll" || mv.menuroomopen)
+  if (mv.textmode.intextscene || mv.cutmode.incutscene || mv.fadestate != FadeState::voll || mv.menuroomopen)
     return;
   for (int k = 1; k <= maxtimers; ++k) {
     if (mv.timerslots[k].empty() || mv.timercounts[k] <= 0) continue;
@@ -151,16 +140,16 @@ void videoend() {
 }
 
 bool mainscriptmayrun() {
-  return mv.mainscript != -1 && mv.fadestate != "leer" && mv.waitmainscript == 0 &&
+  return mv.mainscript != -1 && mv.fadestate != FadeState::leer && mv.waitmainscript == 0 &&
          !mv.cutmode.incutscene && !mv.textmode.intextscene && !mv.menuroomopen &&
          !mv.textentry.active;
 }
 
 // From the top once per tick, until it waits.
 void runmainscript() {
-  Budget budget("mai");
+  Budget budget(mainsource);
   while (mainscriptmayrun() && budget.spend()) {
-    const std::string statement = fetch("mai");
+    const std::string statement = fetch(mainsource);
     if (isend(statement)) {
       mv.maincursor = {0, 1};
       return;
@@ -205,22 +194,22 @@ void runcutscene() {
     return;
   }
   // The next statement is fetched only when it can run, so none is lost.
-  Budget budget("cut");
+  Budget budget(cutscenesource);
   budget.spend();
-  std::string statement = fetch("cut", scene);
+  std::string statement = fetch(cutscenesource, scene);
   while (cutscenemayrun() && !isend(statement)) {
     runin(mv.incutscenescript, statement);
     if (!cutscenemayrun() || !budget.spend()) break;
-    statement = fetch("cut", scene);
+    statement = fetch(cutscenesource, scene);
   }
   if (!cm.incutscene) cutsceneended();
 }
 
 // The whole queue in one tick, waits or not.
 void runenterexitqueue() {
-  Budget budget("obo");
+  Budget budget(enterexitsource.name);
   while (!mv.enterexitqueue.empty() && budget.spend()) {
-    const std::string statement = fetch("obo");
+    const std::string statement = fetch(enterexitsource.name);
     if (isend(statement)) return;
     runin(mv.inenterexit, statement);
   }
@@ -232,7 +221,7 @@ void runfunctionslot(int k) {
   // A held loop2-style function is not fetched from, or its statement would be lost.
   auto held = [&f] { return f.loop2style && loop2held(); };
   if (held()) return;
-  Budget budget("obf" + inttostr(k));
+  Budget budget(functionsource(k));
   budget.spend();
   runfunction(k, [&] { return held() || !budget.spend(); });
 }
@@ -243,7 +232,7 @@ void runfunctions() {
   for (int k = 1; k <= maxfunctions; ++k) {
     Rfunction& f = mv.functionslots[k];
     if (f.warten > 0) --f.warten;
-    if (f.loop2style && f.switch_ && heldback) rewind(functioncursor(k));
+    if (f.loop2style && f.switch_ && heldback) rewindcursor(functioncursor(k));
   }
 }
 
@@ -263,10 +252,10 @@ void endminicut() {
 }
 
 void runeventqueue() {
-  Budget budget("obj");
+  Budget budget(eventqueuesource.name);
   bool ended = false;
   while (eventqueuemayrun() && budget.spend()) {
-    const std::string statement = fetch("obj");
+    const std::string statement = fetch(eventqueuesource.name);
     if (isend(statement)) {
       ended = true;
       break;
@@ -277,12 +266,12 @@ void runeventqueue() {
 }
 
 // A loop block runs whole once per tick, from its start, until it waits.
-void runloop(std::string_view source, bool& context, const int& wait, int cursor, bool (*held)()) {
-  Budget budget(std::string{source});
-  while (mv.fadestate != "leer" && wait == 0 && !held() && budget.spend()) {
-    const std::string statement = fetch(source);
+void runloop(SlotSource source, bool& context, const int& wait, bool (*held)()) {
+  Budget budget(source.name);
+  while (mv.fadestate != FadeState::leer && wait == 0 && !held() && budget.spend()) {
+    const std::string statement = fetch(source.name);
     if (isend(statement)) {
-      rewind(cursor);
+      rewindcursor(source.cursor);
       return;
     }
     if (!runin(context, statement)) return;
@@ -291,12 +280,12 @@ void runloop(std::string_view source, bool& context, const int& wait, int cursor
 
 bool neverheld() { return false; }
 
-void runloop1() { runloop("ob2", mv.inloop1, mv.waitloop1, loop1cursor, neverheld); }
+void runloop1() { runloop(loop1source, mv.inloop1, mv.waitloop1, neverheld); }
 
 void runloop2() {
-  if (!loop2held() && mv.fadestate != "leer" && mv.waitloop2 == 0) mv.loop2started = true;
-  runloop("ob3", mv.inloop2, mv.waitloop2, loop2cursor, loop2held);
-  if (loop2heldback() && mv.loop2started) rewind(loop2cursor);
+  if (!loop2held() && mv.fadestate != FadeState::leer && mv.waitloop2 == 0) mv.loop2started = true;
+  runloop(loop2source, mv.inloop2, mv.waitloop2, loop2held);
+  if (loop2heldback() && mv.loop2started) rewindcursor(loop2source.cursor);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ bool framestatestep() {
     if (mv.loadingimage.id != -1) mv.loadingimagedrawn = true;
   }
   // The room, with its full-screen effects, is drawn in this same frame.
-  if (mv.gamestate == "ingame" && mv.fadestate != "leer") monitorframe();
+  if (mv.gamestate == "ingame" && mv.fadestate != FadeState::leer) monitorframe();
   return loading;
 }
 

@@ -35,7 +35,7 @@ void TickDriver::tick() {
   processtick();
   if (const auto kind = takecloserequest(); kind && closehonoured(*kind)) {
     mv.gamestate = "closing";
-    mv.fadestate = "leer";
+    mv.fadestate = FadeState::leer;
     closed_ = true;
   }
 }

@@ -209,7 +209,7 @@ void talk(Rroomchar& rc, const Rcharacter* type) {
 }
 
 void boredom(Rroomchar& rc) {
-  if (mv.cutmode.incutscene || mv.textmode.intextscene || mv.fadestate != "voll")
+  if (mv.cutmode.incutscene || mv.textmode.intextscene || mv.fadestate != FadeState::voll)
     rc.boredcount1 = boredpause;
   if (rc.aktion < 4) --rc.boredcount1;
   if (rc.hasbored && rc.boredcount1 == 1) rc.lookto = facedown;

@@ -90,7 +90,7 @@ void composeframe(Canvas& canvas) {
   const int w = mv.screenwidth;
   const int h = mv.screenheight;
   const TRect& v = mv.viewport;
-  const bool shown = mv.fadestate != "leer";
+  const bool shown = mv.fadestate != FadeState::leer;
 
   canvas.setmipmapping(true);
   canvas.setantialias(mv.linearfilter);

@@ -20,6 +20,14 @@ struct Form {
   int args;  // after the kind
 };
 
+struct ButtonName {
+  const char* name;
+  MouseButton button;
+};
+
+constexpr ButtonName buttonnames[] = {
+    {"mbleft", MouseButton::left}, {"mbright", MouseButton::right}, {"mbmiddle", MouseButton::middle}};
+
 constexpr Form forms[] = {
     {"mousemove", ScriptedInput::mousemove, 2}, {"mousedown", ScriptedInput::mousedown, 3},
     {"mouseup", ScriptedInput::mouseup, 3},     {"keydown", ScriptedInput::keydown, 1},
@@ -50,9 +58,12 @@ ScriptedInput parseline(const std::vector<std::string>& words, int lineno) {
     throw fail(words[1] + " takes " + std::to_string(form->args) + " values");
   std::size_t next = 2;
   if (in.kind == ScriptedInput::mousedown || in.kind == ScriptedInput::mouseup) {
-    in.button = words[next++];
-    if (in.button != "mbleft" && in.button != "mbright" && in.button != "mbmiddle")
-      throw fail("\"" + in.button + "\" is not mbleft, mbright or mbmiddle");
+    const std::string& word = words[next++];
+    const auto named = std::find_if(std::begin(buttonnames), std::end(buttonnames),
+                                    [&](const ButtonName& b) { return word == b.name; });
+    if (named == std::end(buttonnames))
+      throw fail("\"" + word + "\" is not mbleft, mbright or mbmiddle");
+    in.button = named->button;
   }
   if (form->args >= 2) {
     if (!number(words[next], in.x) || !number(words[next + 1], in.y))

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/windowevents.h"
+
 namespace qv {
 
 struct ScriptedInput {
   enum Kind { mousemove, mousedown, mouseup, keydown, keyup, keypress, wheelup, wheeldown };
   long long tick = 0;
   Kind kind = mousemove;
-  std::string button;  // mousedown, mouseup: "mbleft", "mbright" or "mbmiddle"
+  MouseButton button = MouseButton::other;  // mousedown, mouseup: written mbleft, mbright, mbmiddle
   int x = 0, y = 0;    // mouse: window client pixels
   int code = 0;        // keydown, keyup: virtual-key code 1..255; keypress: 0..65535
 };

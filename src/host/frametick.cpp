@@ -101,16 +101,7 @@ void captureghost(Canvas& canvas) {
 
 void drawpasses(MainWindow& win) {
   Canvas& canvas = *win.canvas;
-  const bool loadingscreen = framestatestep();
-  const int p2 = mv.frameparity ^ 1;
-  fxshapepasses(canvas, p2);
-  // A sliding room view draws over what the target held.
-  const bool sliding = mv.slideoffset.x != 0 || mv.slideoffset.y != 0;
-  canvas.begintarget(mv.scenetarget + p2, 0, !sliding);
-  renderscene(canvas, loadingscreen);
-  effectpasses(canvas, p2);
-  captureghost(canvas);
-  renderto(canvas, renderoverlay, mv.overlaytarget + p2, true);
+  renderpasses(canvas, framestatestep());
 
   // The window is cleared first: what no step covers shows black.
   canvas.beginwindow(opaqueblack, true);
@@ -121,6 +112,18 @@ void drawpasses(MainWindow& win) {
 }
 
 }  // namespace
+
+void renderpasses(Canvas& canvas, bool loadingscreen) {
+  const int p2 = mv.frameparity ^ 1;
+  fxshapepasses(canvas, p2);
+  // A sliding room view draws over what the target held.
+  const bool sliding = mv.slideoffset.x != 0 || mv.slideoffset.y != 0;
+  canvas.begintarget(mv.scenetarget + p2, 0, !sliding);
+  renderscene(canvas, loadingscreen);
+  effectpasses(canvas, p2);
+  captureghost(canvas);
+  renderto(canvas, renderoverlay, mv.overlaytarget + p2, true);
+}
 
 void TimerEvent(MainWindow& win) {
   if (const int sig = terminationsignal()) terminatenow(win, sig);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/mainwindow.h"
+#include "platform/canvas.h"
 
 namespace qv {
 
@@ -12,6 +13,11 @@ void TimerEvent(MainWindow& win);
 // then the close it asked for. No tick runs after the window closed or past
 // the run's tick limit.
 void logictick(MainWindow& win);
+
+// The passes of one frame into the render targets, before composing: the fx
+// shapes, the world, the effect passes, the motion-blur ghost and the
+// interface. loadingscreen draws the loading screen under the world.
+void renderpasses(Canvas& canvas, bool loadingscreen);
 
 // Connects the frame timer's process handler to logictick.
 void connecttimer(MainWindow& win);

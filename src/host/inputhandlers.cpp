@@ -24,16 +24,6 @@ int typedcontrol(int key) {
 
 }  // namespace
 
-std::string buttonname(MouseButton button) {
-  switch (button) {
-    case MouseButton::left: return "mbleft";
-    case MouseButton::right: return "mbright";
-    case MouseButton::middle: return "mbmiddle";
-    case MouseButton::other: break;
-  }
-  return {};
-}
-
 void handlewindowevent(MainWindow& win, const WindowEvent& e) {
   // The system sends the console key's own character right after the key; it
   // would be typed into the console line the key has just opened.
@@ -50,8 +40,8 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
     case WindowEvent::typed:
       for (char c : fromutf8(e.text, gamecodepage(), "")) keypress(static_cast<unsigned char>(c));
       break;
-    case WindowEvent::mousedown: mousedown(buttonname(e.button), e.shift, e.x, e.y); break;
-    case WindowEvent::mouseup: mouserelease(buttonname(e.button), e.shift, e.x, e.y); break;
+    case WindowEvent::mousedown: mousedown(e.button, e.shift, e.x, e.y); break;
+    case WindowEvent::mouseup: mouserelease(e.button, e.shift, e.x, e.y); break;
     case WindowEvent::mousemove: mousemove(e.shift, e.x, e.y); break;
     case WindowEvent::wheelup: wheelup(); break;
     case WindowEvent::wheeldown: wheeldown(); break;

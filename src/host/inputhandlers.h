@@ -2,15 +2,10 @@
 // pointer, mouse-button and keyboard routines of the game loop.
 #pragma once
 
-#include <string>
-
 #include "host/mainwindow.h"
 #include "platform/windowevents.h"
 
 namespace qv {
-
-// "mbleft", "mbright", "mbmiddle", or empty for any other button.
-std::string buttonname(MouseButton button);
 
 // One event of the window; a close event goes to the close handler.
 void handlewindowevent(MainWindow& win, const WindowEvent& event);

@@ -36,7 +36,7 @@ bool formclose(MainWindow& win, CloseOrigin origin) {
   if (win.closed) return true;
   if (!honoured(origin)) return false;
   mv.gamestate = "closing";
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   // A refused game never started its sound; the output closes at the very end.
   if (!mv.gamerefused) closeaudio();
   if (mv.videoticks > 0) docommand("stopavi()");

@@ -1,14 +1,21 @@
 // The screen-effect passes.
 #include "render/effectpasses.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "gamedata/drawmath.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
 #include "platform/image.h"
 #include "platform/imagelist.h"
 #include "platform/quads.h"
+#include "render/chardraw.h"
+#include "render/drawdevice.h"
+#include "render/worldrender.h"
 
 namespace qv {
 
@@ -81,16 +88,200 @@ void scanlinerender(Canvas& canvas) {
   }
 }
 
-// Not drawn yet: the pixelate, warpspeed, heat, underwater and fx-shape passes.
-void pixelaterender(Canvas&) {}
-void warpspeedrender(Canvas&) {}
-void heatmask(Canvas&) {}
-void heatrender(Canvas&) {}
-void underwatermask(Canvas&) {}
-void underwaterrender(Canvas&) {}
-void shapecharrender0(Canvas&) {}
-void shapecharrender1(Canvas&) {}
-void shapemaskrender(Canvas&) {}
-void shapemaskapply(Canvas&) {}
+void pixelaterender(Canvas& canvas) {
+  static constexpr int divisors[] = {2, 4, 8};
+  const int level = std::clamp(mv.effects.pixelate_level, 1, 3);
+  const int d = divisors[level - 1];
+  const double w = mv.screenwidth, h = mv.screenheight;
+  canvas.usetarget(shownscene(), rectquad(0, 0, w, h));
+  canvas.texmap(rectquad(0, 0, mv.screenwidth / d, mv.screenheight / d), colors4(white), beNormal);
+}
+
+namespace {
+
+// A work target over the scene, moved dx, dy pixels, in that colour.
+void drawshifted(Canvas& canvas, int target, double dx, double dy, std::uint32_t colour) {
+  const double w = mv.screenwidth, h = mv.screenheight;
+  canvas.usetarget(target, rectquad(0, 0, w, h));
+  canvas.texmap(rectquad(dx, dy, w + dx, h + dy), colors4(colour), beNormal);
+}
+
+// -0.15, -0.05 or 0.05 pixels.
+double warpjitter() { return (randomint(3) - 1.5) / 10.0; }
+
+int drawnwork(int offset) { return mv.worktarget + offset + (mv.frameparity ^ 1); }
+
+bool screenempty() { return mv.fadestate == FadeState::leer; }
+
+// Erases rows top .. top + height - 1 of the target drawn into.
+void eraserows(Canvas& canvas, double top, double height) {
+  canvas.fillrect(0, static_cast<float>(top), static_cast<float>(mv.screenwidth),
+                  static_cast<float>(height), white, beEraser);
+}
+
+}  // namespace
+
+void warpspeedrender(Canvas& canvas) {
+  if (screenempty()) return;
+  const std::uint32_t alpha = (lowbyte(mv.effects.warpspeed_strength) + 128) % 256;
+  const std::uint32_t colour = alpha << 24 | 0xFFFFFFu;
+  for (int offset : {0, 2}) {
+    const double dx = warpjitter();
+    const double dy = warpjitter();
+    drawshifted(canvas, drawnwork(offset), dx, dy, colour);
+  }
+}
+
+// Keeps the rows whose band is the mask row in use. Rows the band table does
+// not reach (a game taller than it) are kept: they show the plain scene.
+void heatmask(Canvas& canvas) {
+  const Reffects& e = mv.effects;
+  const int h = mv.screenheight;
+  const int last = std::min<int>(h, e.heat_rows.hi);
+  int runstart = -1;
+  for (int y = 0; y <= last; ++y) {
+    const bool kept = e.heat_rows[y] == e.heat_maskrow;
+    if (!kept && runstart < 0) runstart = y;
+    if (kept && runstart >= 0) {
+      eraserows(canvas, runstart, y - runstart);
+      runstart = -1;
+    }
+  }
+  if (runstart >= 0) eraserows(canvas, runstart, last + 1 - runstart);
+}
+
+void heatrender(Canvas& canvas) {
+  if (screenempty()) return;
+  drawshifted(canvas, drawnwork(0), 0.7, 0, 0x88FFFFFFu);
+  drawshifted(canvas, drawnwork(2), 1.4, 0, 0x88FFFFFFu);
+}
+
+void underwatermask(Canvas& canvas) {
+  struct Stripe {
+    int offset, height;
+  };
+  static constexpr Stripe bands[4][3] = {{{0, 4}, {12, 12}, {24, 32}},
+                                         {{0, 12}, {24, 40}, {0, 0}},
+                                         {{0, 36}, {44, 12}, {0, 0}},
+                                         {{0, 44}, {56, 8}, {0, 0}}};
+  const Reffects& e = mv.effects;
+  const int band = std::clamp(e.underwater_band, 1, 4);
+  const int phase = e.underwater_counter;
+  for (int j = 0; j <= mv.screenheight / 64 + 1; ++j)
+    for (const Stripe& s : bands[band - 1])
+      if (s.height > 0) eraserows(canvas, 64 * j - phase + s.offset, s.height);
+}
+
+void underwaterrender(Canvas& canvas) {
+  if (screenempty()) return;
+  drawshifted(canvas, drawnwork(0), 0.5, 0, white);
+  drawshifted(canvas, drawnwork(2), 1, 0, white);
+  drawshifted(canvas, drawnwork(4), -0.5, 0, white);
+  drawshifted(canvas, drawnwork(6), -1, 0, white);
+}
+
+namespace {
+
+const Rroom* shownroom() {
+  return mv.rooms.valid(mv.currentroom) ? &mv.rooms[mv.currentroom] : nullptr;
+}
+
+const Rfxshape* passshape() {
+  const Rroom* room = shownroom();
+  if (!room || mv.fxshapeslot < 1 || mv.fxshapeslot > 3) return nullptr;
+  return &room->fxshape[mv.fxshapeslot];
+}
+
+constexpr int shapelayers = 48;
+constexpr int shapechars = 127;
+
+struct ShapeChar {
+  int slot;
+  double depth;
+};
+
+// The room characters standing in the shown room, in slot order, with their depth.
+template <class F>
+void eachroomchar(const Rroom& room, F&& f) {
+  for (int slot = 1; slot <= shapechars; ++slot) {
+    const Rroomchar& rc = mv.roomchars[slot];
+    if (!rc.instance.empty() && rc.iswhere == room.name) f(slot, chardepth(rc));
+  }
+}
+
+bool mirroredchar(const Rroomchar& rc) {
+  return rc.startdirection == 4 &&
+         !(mv.characters.valid(rc.sourcenum) && mv.characters[rc.sourcenum].useleft);
+}
+
+// Draws through the drawing routines with slot as their current character.
+template <class Draw>
+void drawcurrent(int slot, Draw&& draw) {
+  mv.drawnchar = &mv.roomchars[slot];
+  draw(mirroredchar(mv.roomchars[slot]));
+  mv.drawnchar = nullptr;
+}
+
+}  // namespace
+
+void shapecharrender0(Canvas& canvas) {
+  const Rroom* room = shownroom();
+  if (!room) return;
+  const DrawCanvasScope scope(canvas);
+  static std::array<std::vector<ShapeChar>, shapelayers + 1> layers;  // storage kept
+  for (auto& l : layers) l.clear();
+  eachroomchar(*room, [](int slot, double depth) {
+    const int layer = depthlayer(depth);
+    if (layer > shapelayers) return;
+    auto& list = layers[static_cast<std::size_t>(layer)];
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const ShapeChar& c) { return c.depth > depth; });
+    list.insert(at, {slot, depth});
+  });
+  for (int layer = 1; layer <= shapelayers; ++layer)
+    for (const ShapeChar& c : layers[static_cast<std::size_t>(layer)])
+      drawcurrent(c.slot, [&](bool mirrored) { drawcharreflection(c.slot, mirrored); });
+}
+
+void shapecharrender1(Canvas& canvas) {
+  const Rroom* room = shownroom();
+  const Rfxshape* shape = passshape();
+  if (!room || !shape) return;
+  const DrawCanvasScope scope(canvas);
+  static std::array<std::vector<int>, shapelayers + 1> layers;
+  for (auto& l : layers) l.clear();
+  eachroomchar(*room, [&](int slot, double depth) {
+    const int layer = std::max(roundpx(depth), 1);
+    if (layer >= shape->middle && layer <= shapelayers)
+      layers[static_cast<std::size_t>(layer)].push_back(slot);
+  });
+  for (int layer = shapelayers; layer >= 1; --layer)
+    for (int slot : layers[static_cast<std::size_t>(layer)])
+      drawcurrent(slot, [&](bool mirrored) {
+        drawcharmirror(slot, mirrored, shape->mirrorview.x, shape->mirrorview.y, shape->middle,
+                       shape->useroompos);
+      });
+}
+
+void shapemaskrender(Canvas& canvas) {
+  canvas.fillrect(0, 0, static_cast<float>(mv.screenwidth), static_cast<float>(mv.screenheight),
+                  opaqueblack, beNormal);
+  const Rroom* room = shownroom();
+  const Rfxshape* shape = passshape();
+  if (!room || !shape || !shape->active || shape->style != mv.fxshapestyle) return;
+  Quad q;
+  for (int k = 0; k < 4; ++k) {
+    const auto& corner = shape->ecken[k + 1];
+    q[static_cast<std::size_t>(k)] = {static_cast<float>(corner.x - room->position.x),
+                                      static_cast<float>(corner.y - room->position.y)};
+  }
+  canvas.fillquad(q, colors4(white), beEraser);
+}
+
+void shapemaskapply(Canvas& canvas) {
+  const double w = mv.screenwidth, h = mv.screenheight;
+  canvas.usetarget(mv.masktarget + (mv.frameparity ^ 1), rectquad(0, 0, w, h));
+  canvas.texmap(rectquad(0, 0, w, h), colors4(white), beEraser);
+}
 
 }  // namespace qv

@@ -92,7 +92,7 @@ double actionliney() {
 
 void drawactionline() {
   mv.actiontext.clear();
-  if (mv.fadestate != "voll" || mv.cutmode.incutscene || mv.textmode.intextscene) return;
+  if (mv.fadestate != FadeState::voll || mv.cutmode.incutscene || mv.textmode.intextscene) return;
   const std::string t = actionline();
   mv.actiontext = t;
   if (!mv.actionlineenabled || !mv.actionlineshown || mv.builtinmenu || mv.menuroomopen) return;
@@ -143,7 +143,7 @@ bool hotspot(int slot, double& x, double& y) {
 }
 
 void drawinfotext() {
-  if (mv.cutmode.incutscene || mv.fadestate != "voll" || mv.builtinmenu) return;
+  if (mv.cutmode.incutscene || mv.fadestate != FadeState::voll || mv.builtinmenu) return;
   if (mv.infotext.empty() || mv.infotext.front() != '1') return;
   const int slot = mv.textmode.intextscene ? 1 : mv.mousestate.currentbefehl;
   double hx = 0, hy = 0;
@@ -160,7 +160,7 @@ void drawinfotext() {
 void drawcursor() {
   if (mv.cutmode.incutscene || mv.textentry.active) return;
   if (!(mv.mouseshown || mv.builtinmenu || mv.menuconfirm) || mv.slideoffset != TPoint{}) return;
-  int slot = mv.fadestate == "voll" ? mv.mousestate.currentbefehl : 10;
+  int slot = mv.fadestate == FadeState::voll ? mv.mousestate.currentbefehl : 10;
   if (mv.textmode.intextscene) slot = 1;
   double hx = 0, hy = 0;
   if (!hotspot(slot, hx, hy)) return;

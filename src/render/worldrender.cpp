@@ -57,7 +57,7 @@ void drawloadingscreen() {
 }
 
 void drawparticles(int view) {
-  if (mv.effects.classicdark || mv.fadestate == "leer" || mv.particlesetup.view != view) return;
+  if (mv.effects.classicdark || mv.fadestate == FadeState::leer || mv.particlesetup.view != view) return;
   for (int i = 1; i <= 500; ++i)
     if (mv.particles[i].active) drawparticle(i);
 }
@@ -257,7 +257,7 @@ void drawroom() {
 void renderscene(Canvas& canvas, bool loadingscreen) {
   const DrawCanvasScope scope(canvas);
   if (loadingscreen) drawloadingscreen();
-  if (mv.gamestate == "ingame" && mv.fadestate != "leer") drawroom();
+  if (mv.gamestate == "ingame" && mv.fadestate != FadeState::leer) drawroom();
   drawtransitions();
 }
 

@@ -31,15 +31,6 @@ namespace qv {
 namespace {
 
 constexpr int escapekey = 27;
-constexpr int loop1cursor = 2;
-constexpr int loop2cursor = 3;
-constexpr int enterexitcursor = 5;
-int functioncursor(int slot) { return 5 + slot; }
-
-void rewind(int cursor) {
-  mv.cursorlines[cursor] = 0;
-  mv.cursorcols[cursor] = 1;
-}
 
 // An expression whose leading sign is its own: slots, counts and colour parts
 // are never relative to whatever a command evaluated last.
@@ -47,13 +38,13 @@ int evaluateint(std::string_view text) { return strtoint(evaluatefrom(0, text));
 
 // The source a statement of the running context is read from, and its index.
 std::pair<std::string, int> runningsource() {
-  if (mv.infunction) return {"obf" + inttostr(mv.currentfunction), 4999};
-  if (mv.inenterexit) return {"obo", 4999};
-  if (mv.inloop1) return {"ob2", 4999};
-  if (mv.inloop2) return {"ob3", 4999};
-  if (mv.inmainscript) return {"mai", 4999};
-  if (mv.incutscenescript) return {"cut", cutsceneslot(mv.cutmode.name_of_scene)};
-  return {"obj", 4999};
+  if (mv.infunction) return {functionsource(mv.currentfunction), 4999};
+  if (mv.inenterexit) return {std::string(enterexitsource.name), 4999};
+  if (mv.inloop1) return {std::string(loop1source.name), 4999};
+  if (mv.inloop2) return {std::string(loop2source.name), 4999};
+  if (mv.inmainscript) return {std::string(mainsource), 4999};
+  if (mv.incutscenescript) return {std::string(cutscenesource), cutsceneslot(mv.cutmode.name_of_scene)};
+  return {std::string(eventqueuesource.name), 4999};
 }
 
 // A save slot of a script: 0..999 (the file names have three digits). -1 is
@@ -165,8 +156,8 @@ void cmd_restart(const Command&) {
   cut.lastroom.clear();
   cut.name_of_scene = mv.firstcutscene;
   cut.position = {0, 1};
-  mv.cursorcols[1] = 1;
-  mv.cursorcols[2] = 1;
+  mv.cursorcols[eventqueuesource.cursor] = 1;
+  mv.cursorcols[loop1source.cursor] = 1;
   mv.eventqueue.clear();
   mv.waitcount = 3;
 }
@@ -214,12 +205,13 @@ void cmd_function(const Command& c) {
   const int script = cutsceneslot(name);
   if (script == -1) {
     f.scriptname.clear();
-    logengine("Function " + name + " not started: no script has that name");
+    if (firstreportofmissing(name))
+      logengine("Function " + name + " not started: no script has that name");
     return;
   }
   f.scriptname = name;
   f.warten = 0;
-  rewind(functioncursor(k));
+  rewindcursor(functioncursor(k));
   f.loopcount = loopcount;
   f.loop2style = count == "loop2";
   f.scriptpart = mv.cutscenes[script].skript;
@@ -237,7 +229,7 @@ void cmd_stopfunction(const Command& c) {
     f.scriptname.clear();
     f.scriptpart.clear();
     f.warten = 0;
-    rewind(functioncursor(k));
+    rewindcursor(functioncursor(k));
     return;
   }
 }
@@ -245,22 +237,22 @@ void cmd_stopfunction(const Command& c) {
 void cmd_break(const Command&) {
   if (mv.infunction) {
     // The run ends here; the end of the run uses up the count, once.
-    if (mv.functionslots.valid(mv.currentfunction)) rewind(functioncursor(mv.currentfunction));
+    if (mv.functionslots.valid(mv.currentfunction)) rewindcursor(functioncursor(mv.currentfunction));
     mv.currentstatement = endstatement;
   } else if (mv.inloop1 || mv.inloop2) {
-    rewind(mv.inloop1 ? loop1cursor : loop2cursor);
+    rewindcursor(mv.inloop1 ? loop1source.cursor : loop2source.cursor);
     mv.currentstatement = endstatement;
   } else if (mv.inmainscript) {
     mv.maincursor = {0, 1};
     mv.currentstatement = endstatement;
   } else if (mv.inenterexit) {
     mv.enterexitqueue.clear();
-    mv.cursorcols[enterexitcursor] = 1;
+    mv.cursorcols[enterexitsource.cursor] = 1;
   } else if (mv.incutscenescript) {
     mv.cutmode.incutscene = false;
   } else {
     mv.eventqueue.clear();
-    mv.cursorcols[1] = 1;
+    mv.cursorcols[eventqueuesource.cursor] = 1;
   }
 }
 

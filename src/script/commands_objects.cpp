@@ -232,12 +232,8 @@ void cmd_moveobj(const Command& c) {
 void cmd_setobjalpha(const Command& c) {
   const bool fade = fades(c.field(3));
   eachtarget(c.name(1), [&](Rroomobj& obj, const Target&) {
-    const int alpha = evaluatedfrom(obj.alphasoll, c.field(2));
-    if (alpha < 0 || alpha > 255) {
-      logline("Warning : object alpha " + inttostr(alpha) + " is out of range (0..255)");
-      return false;
-    }
-    obj.alphasoll = static_cast<Byte>(alpha);
+    // An opacity, not an index: the value keeps its low 8 bits (300 gives 44).
+    obj.alphasoll = static_cast<Byte>(evaluatedfrom(obj.alphasoll, c.field(2)));
     if (!fade) obj.alphaist = obj.alphasoll;
     return true;
   });

@@ -226,25 +226,25 @@ void cmd_setscreenchange(const Command& c) {
 }
 
 void cmd_unloadroom(const Command&) {
-  if (mv.fadestate != "voll") return;
+  if (mv.fadestate != FadeState::voll) return;
   if (crossfades(mv.transitionstyle)) setoneoffstyle(1);
   mv.fadevalue = 255;
   mv.pendingaction.clear();
-  mv.fadestate = "fadeout";
+  mv.fadestate = FadeState::fadeout;
 }
 
 void cmd_loadroom(const Command& c) {
   const std::optional<int> oneoff = transitionstyle(c.name(2));
   const std::string name = c.name(1);
-  if (mv.fadestate == "voll" && mv.rooms.valid(mv.currentroom) &&
+  if (mv.fadestate == FadeState::voll && mv.rooms.valid(mv.currentroom) &&
       mv.rooms[mv.currentroom].name == name)
     return;
   if (oneoff) setoneoffstyle(*oneoff);
-  if (mv.fadestate != "leer") {
+  if (mv.fadestate != FadeState::leer) {
     mv.fadevalue = 270;
     if (crossfades(mv.transitionstyle)) capturefadeframe();
     mv.pendingaction = "loadroom (" + name + ")";
-    mv.fadestate = "fadeout";
+    mv.fadestate = FadeState::fadeout;
     return;
   }
   showroom(name);

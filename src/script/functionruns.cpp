@@ -2,6 +2,7 @@
 // script ends, waits, or is ended or replaced by one of its statements.
 #include "script/functionruns.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gamedata/mainvars.h"
@@ -54,6 +55,13 @@ std::string fetch(const std::string& source) {
 
 unsigned functionstarts(int slot) { return starts[slot]; }
 
+bool firstreportofmissing(const std::string& name) {
+  StringList& reported = mv.missingfunctions;
+  if (std::find(reported.begin(), reported.end(), name) != reported.end()) return false;
+  reported.push_back(name);
+  return true;
+}
+
 void notefunctionstart(int slot) { ++starts[slot]; }
 
 void runfunction(int k, const std::function<bool()>& stop) {
@@ -67,7 +75,7 @@ void runfunction(int k, const std::function<bool()>& stop) {
   Nest nest;
   KeptContext kept;
   const unsigned instance = starts[k];
-  const std::string source = "obf" + inttostr(k);
+  const std::string source = functionsource(k);
 
   mv.currentstatement = fetch(source);
   while (mv.currentstatement != endstatement && f.warten == 0) {

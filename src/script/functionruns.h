@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace qv {
 
@@ -22,5 +23,9 @@ void notefunctionstart(int slot);
 void runfunction(int k, const std::function<bool()>& stop = {});
 
 inline constexpr int maxfunctionnesting = 16;
+
+// True the first time a function name is reported as having no script, so
+// that a loop naming it logs it once and not on every tick.
+bool firstreportofmissing(const std::string& name);
 
 }  // namespace qv

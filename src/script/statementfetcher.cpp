@@ -79,20 +79,22 @@ std::optional<Source> findsource(std::string_view name, int index) {
     if (*s.line < 0) *s.line = 0;
     return s;
   };
-  if (name == "obj") return slotsource(Kind::queue, mv.eventqueue, 1);
-  if (name == "obo") return slotsource(Kind::queue, mv.enterexitqueue, 5);
-  if (name == "ob2") return slotsource(Kind::block, mv.loop1list, 2);
-  if (name == "ob3") return slotsource(Kind::block, mv.loop2list, 3);
-  if (name.starts_with("obf")) {
-    const std::string_view digits = name.substr(3);
+  if (name == eventqueuesource.name)
+    return slotsource(Kind::queue, mv.eventqueue, eventqueuesource.cursor);
+  if (name == enterexitsource.name)
+    return slotsource(Kind::queue, mv.enterexitqueue, enterexitsource.cursor);
+  if (name == loop1source.name) return slotsource(Kind::block, mv.loop1list, loop1source.cursor);
+  if (name == loop2source.name) return slotsource(Kind::block, mv.loop2list, loop2source.cursor);
+  if (name.starts_with(functionsourceprefix)) {
+    const std::string_view digits = name.substr(functionsourceprefix.size());
     int n = 0;
     const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     if (digits.empty() || err != std::errc() || end != digits.data() + digits.size() ||
         !mv.functionslots.valid(n))
       return std::nullopt;
-    return slotsource(Kind::block, mv.functionslots[n].scriptpart, 5 + n);
+    return slotsource(Kind::block, mv.functionslots[n].scriptpart, functioncursor(n));
   }
-  if (name == "cut") {
+  if (name == cutscenesource) {
     if (!mv.cutscenes.valid(index)) {
       mv.cutmode.incutscene = false;  // as a cutscene with an empty script
       return std::nullopt;
@@ -102,7 +104,7 @@ std::optional<Source> findsource(std::string_view name, int index) {
     if (*s.line < 0) *s.line = 0;
     return s;
   }
-  if (name == "mai") {
+  if (name == mainsource) {
     if (!mv.cutscenes.valid(mv.mainscript)) return std::nullopt;
     Source s{Kind::main, &mv.cutscenes[mv.mainscript].skript, &mv.maincursor.line,
              &mv.maincursor.col, 0};

@@ -11,10 +11,10 @@ namespace qv {
 // What a source gives when it has no further complete statement.
 inline constexpr std::string_view endstatement = "\"end\"";
 
-// The next statement of a source: "obj" event queue, "obo" enter/exit queue,
-// "ob2" loop1, "ob3" loop2, "obf" + n function slot n, "cut" the cutscene
-// script cutscenes[index], "mai" the main script. Unknown sources, function
-// slots outside 1..100 and script indices outside the table give endstatement.
+// The next statement of a source named as in gamedata/scriptsourceslots.h;
+// the cutscene source reads the script cutscenes[index]. Unknown sources,
+// function slots outside 1..100 and script indices outside the table give
+// endstatement.
 std::string nextcommand(std::string_view source, int index = 4999);
 
 }  // namespace qv

@@ -269,7 +269,7 @@ TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
   EXPECT_EQ(mv.focuschar, "hero");
   ASSERT_GT(mv.currentroom, 0);
   EXPECT_EQ(mv.rooms[mv.currentroom].name, "garden");
-  EXPECT_EQ(mv.fadestate, "voll");
+  EXPECT_EQ(mv.fadestate, FadeState::voll);
   EXPECT_EQ(mv.currentmusic, "nightwalk");
   for (const std::string& line : messages)
     EXPECT_EQ(line.find("Warning"), std::string::npos) << line;

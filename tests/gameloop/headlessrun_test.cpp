@@ -32,7 +32,7 @@ void loadfixturegame() {
   mv.cutmode.incutscene = true;
   mv.cutmode.name_of_scene = "intro";
   mv.cutmode.position = {0, 1};
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   mv.gamestate = "loadingdone";
 }
 

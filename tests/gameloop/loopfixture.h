@@ -32,7 +32,7 @@ class LoopTest : public ::testing::Test {
     setgameclock(&clock);
     settrace({});
     mv.gamestate = "ingame";
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.tickcount = 11;  // the editor link's tick is 49 ticks away
     mv.cursorcols.fill(1);
     mv.maincursor = {0, 1};

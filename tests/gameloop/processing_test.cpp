@@ -128,7 +128,7 @@ TEST_F(Processing, BuiltInMenuFreezesTheWorldButNotTheTransitionOrPanels) {
 TEST_F(Processing, TransitionFromEmptyScreenToPendingActionAndFadeIn) {
   // As after a fade-out reached "leer": the action runs four ticks later, and
   // the room it loads sets the countdown to 6, one tick before the fade-in.
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   mv.transitionstyle = 1;  // a fade-in that lasts longer than a tick
   mv.transitioncount = 5;
   mv.pendingaction = "loadroom (hall)";
@@ -139,13 +139,14 @@ TEST_F(Processing, TransitionFromEmptyScreenToPendingActionAndFadeIn) {
     loadedon = ticks;
     mv.transitioncount = 6;
   });
-  std::vector<std::string> states;
+  std::vector<FadeState> states;
   for (ticks = 1; ticks <= 6; ++ticks) {
     tick();
     states.push_back(mv.fadestate);
   }
   EXPECT_EQ(loadedon, 4);
-  EXPECT_EQ(states, (std::vector<std::string>{"leer", "leer", "leer", "leer", "fadein", "fadein"}));
+  using enum FadeState;
+  EXPECT_EQ(states, (std::vector<FadeState>{leer, leer, leer, leer, fadein, fadein}));
   EXPECT_EQ(mv.transitioncount, 0);
 }
 
@@ -253,12 +254,12 @@ TEST(FrameState, NothingMovesWhileACutsceneIsSkippedAndTheMonitorCountsPerFrame)
   EXPECT_EQ(mv.loadingalpha, 0);
   mv.cutmode.jumpover = false;
   mv.gamestate = "ingame";
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   mv.effects.monitor_on = true;
   mv.effects.monitor_frame = 50;
   framestatestep();
   EXPECT_EQ(mv.effects.monitor_frame, 1);
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   framestatestep();
   EXPECT_EQ(mv.effects.monitor_frame, 1);
 }

@@ -90,7 +90,7 @@ TEST_F(RoomView, LightsAndAlphasMoveSevenPerTickAndLandOnTheTarget) {
 
   // While the screen is empty the room keeps its light.
   SetUp();
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   room(1).light[1] = 200;
   lightandalphafades();
   EXPECT_EQ(room(1).lightist[1], 0);
@@ -204,15 +204,15 @@ TEST_F(RoomView, FadeOutTakesTheStylesTime) {
     mv.transitionstyle = c.style;
     mv.fadevalue = c.from;
     mv.pendingaction = c.pending;
-    mv.fadestate = "fadeout";
+    mv.fadestate = FadeState::fadeout;
     int t = 0;
-    while (mv.fadestate == "fadeout" && t < 1000) {
+    while (mv.fadestate == FadeState::fadeout && t < 1000) {
       ++t;
       roomtransition();
     }
     EXPECT_EQ(t, c.ticks) << "style " << c.style;
     EXPECT_EQ(mv.fadevalue, c.lastvalue) << "style " << c.style;
-    EXPECT_EQ(mv.fadestate, "leer");
+    EXPECT_EQ(mv.fadestate, FadeState::leer);
   }
 }
 
@@ -230,17 +230,17 @@ TEST_F(RoomView, FadeInEntersTheRoomOnceAndTakesTheStylesTime) {
                       "on (loop2) { setint(c;1) }"};
     mv.loop1list = {"old"};
     mv.waitloop1 = mv.waitloop2 = 9999;
-    mv.cursorlines[2] = 3;
+    mv.cursorlines[loop1source.cursor] = 3;
     mv.transitionstyle = c.style;
     mv.fadevalue = c.from;
-    mv.fadestate = "fadein";
+    mv.fadestate = FadeState::fadein;
     int t = 0;
-    while (mv.fadestate == "fadein" && t < 1000) {
+    while (mv.fadestate == FadeState::fadein && t < 1000) {
       ++t;
       roomtransition();
     }
     EXPECT_EQ(t, c.ticks) << "style " << c.style;
-    EXPECT_EQ(mv.fadestate, "voll");
+    EXPECT_EQ(mv.fadestate, FadeState::voll);
     ASSERT_EQ(mv.enterexitqueue.size(), 1u) << "style " << c.style;
     EXPECT_NE(mv.enterexitqueue[0].find("setint(a;1)"), std::string::npos);
     ASSERT_EQ(mv.loop1list.size(), 1u);
@@ -248,7 +248,7 @@ TEST_F(RoomView, FadeInEntersTheRoomOnceAndTakesTheStylesTime) {
     ASSERT_EQ(mv.loop2list.size(), 1u);
     EXPECT_EQ(mv.waitloop1, 0);
     EXPECT_EQ(mv.waitloop2, 0);
-    EXPECT_EQ(mv.cursorlines[2], 0);
+    EXPECT_EQ(mv.cursorlines[loop1source.cursor], 0);
   }
 
   // A one-off style gives way to the default once the room is shown.
@@ -256,7 +256,7 @@ TEST_F(RoomView, FadeInEntersTheRoomOnceAndTakesTheStylesTime) {
   mv.transitionstyle = 0;
   mv.oldtransitionstyle = 3;
   mv.fadevalue = -130;
-  mv.fadestate = "fadein";
+  mv.fadestate = FadeState::fadein;
   roomtransition();
   EXPECT_EQ(mv.transitionstyle, 3);
   EXPECT_EQ(mv.oldtransitionstyle, -1);
@@ -278,10 +278,10 @@ TEST_F(RoomView, TheEmptyScreenClearsTheRoomAndSchedulesThePendingAction) {
   mv.infotext = "door";
   mv.pendingaction = "loadroom (yard)";
   mv.transitionstyle = 0;
-  mv.fadestate = "fadeout";
+  mv.fadestate = FadeState::fadeout;
 
   roomtransition();
-  EXPECT_EQ(mv.fadestate, "leer");
+  EXPECT_EQ(mv.fadestate, FadeState::leer);
   ASSERT_EQ(mv.enterexitqueue.size(), 1u);
   EXPECT_NE(mv.enterexitqueue[0].find("setint(x;1)"), std::string::npos);
   EXPECT_EQ(rc.speaktime, 0);
@@ -307,13 +307,14 @@ TEST_F(RoomView, ARoomChangeRunsItsWholeTimeline) {
   room(2).skript = {"on (enter) { " + mark("enter") + " }"};
   mv.transitionstyle = 0;
   docommand("loadroom (yard)");
-  EXPECT_EQ(mv.fadestate, "fadeout");
-  std::string states;
+  EXPECT_EQ(mv.fadestate, FadeState::fadeout);
+  std::vector<FadeState> states;
   for (int t = 1; t <= 9; ++t) {
     tick();
-    states += mv.fadestate + " ";
+    states.push_back(mv.fadestate);
   }
-  EXPECT_EQ(states, "leer leer leer leer leer voll voll voll voll ");
+  using enum FadeState;
+  EXPECT_EQ(states, (std::vector<FadeState>{leer, leer, leer, leer, leer, voll, voll, voll, voll}));
   EXPECT_EQ(journal(), "exit,enter,");
   EXPECT_EQ(mv.currentroom, 2);
 }
@@ -346,7 +347,7 @@ TEST_F(RoomView, TheViewScrollsTowardItsTarget) {
   room(2).sollpos = {40, 0};
   roomscrolling();
   EXPECT_EQ(room(2).position, (TPoint{4, 0}));
-  mv.fadestate = "fadeout";
+  mv.fadestate = FadeState::fadeout;
   roomscrolling();
   EXPECT_EQ(room(2).position, (TPoint{4, 0}));
 
@@ -387,7 +388,7 @@ TEST_F(RoomView, TheCameraKeepsTheFocusedCharacterInViewWithinTheRoom) {
   character(2, "hero", "hall").position = {700, 700};
   mv.focuschar = "hero";
   room(1).width = room(1).height = 2000;
-  mv.fadestate = "fadein";
+  mv.fadestate = FadeState::fadein;
   camerafollow();
   EXPECT_EQ(room(1).position, (TPoint{380, 380}));
 
@@ -409,7 +410,7 @@ TEST_F(RoomView, TheControlledCharactersRoomIsLoaded) {
   character(3, "hero", "yard");
   mv.focuschar = "hero";
   followcontrolledcharacter();
-  EXPECT_EQ(mv.fadestate, "fadeout");
+  EXPECT_EQ(mv.fadestate, FadeState::fadeout);
   EXPECT_NE(lowercase(mv.pendingaction).find("yard"), std::string::npos);
 
   // A room no room is named after: nothing happens.
@@ -417,7 +418,7 @@ TEST_F(RoomView, TheControlledCharactersRoomIsLoaded) {
   character(3, "hero", "cellar");
   mv.focuschar = "hero";
   followcontrolledcharacter();
-  EXPECT_EQ(mv.fadestate, "voll");
+  EXPECT_EQ(mv.fadestate, FadeState::voll);
   EXPECT_EQ(mv.pendingaction, "");
 }
 
@@ -499,7 +500,7 @@ TEST_F(CharacterImages, StayWhileTheTypeIsResidentOrStillInUse) {
 
 TEST_F(CharacterImages, NothingIsLoadedWhileTheScreenIsEmpty) {
   knight(3, "hero", "hall");
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   characterimages();
   EXPECT_TRUE(mv.loadedchars.empty());
   EXPECT_EQ(registered("cha"), 0);

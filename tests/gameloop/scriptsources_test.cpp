@@ -113,7 +113,7 @@ TEST_F(Sources, MainScriptHeldBack) {
     const char* why;
     std::function<void()> hold;
   } cases[] = {
-      {"empty screen", [] { mv.fadestate = "leer"; }},
+      {"empty screen", [] { mv.fadestate = FadeState::leer; }},
       {"text scene", [] { mv.textmode.intextscene = true; }},
       {"menu room", [] { mv.menuroomopen = true; }},
       {"text entry", [] { mv.textentry.active = true; }},
@@ -137,8 +137,8 @@ TEST_F(Sources, TimersStandStillInCutscenesTextScenesTransitionsAndTheMenuRoom) 
   } cases[] = {
       {"cutscene", [] { cutscene({"wait(1)"}); }},
       {"text scene", [] { mv.textmode.intextscene = true; }},
-      {"fading out", [] { mv.fadestate = "fadeout"; mv.transitionstyle = 1; mv.fadevalue = 255; }},
-      {"fading in", [] { mv.fadestate = "fadein"; mv.transitionstyle = 1; }},
+      {"fading out", [] { mv.fadestate = FadeState::fadeout; mv.transitionstyle = 1; mv.fadevalue = 255; }},
+      {"fading in", [] { mv.fadestate = FadeState::fadein; mv.transitionstyle = 1; }},
       {"menu room", [] { mv.menuroomopen = true; }},
   };
   for (const Case& c : cases) {
@@ -203,13 +203,10 @@ TEST_F(Sources, BreakEndsTheRunOfItsSource) {
   // Stands in for "break" in the three sources that run on after a statement.
   settrace([](std::string_view k) {
     if (k != "break") return;
-    if (mv.infunction) {
-      mv.cursorlines[5 + mv.currentfunction] = 0;
-      mv.cursorcols[5 + mv.currentfunction] = 1;
-    } else if (mv.inloop1) {
-      mv.cursorlines[2] = 0;
-      mv.cursorcols[2] = 1;
-    }
+    if (mv.infunction)
+      rewindcursor(functioncursor(mv.currentfunction));
+    else if (mv.inloop1)
+      rewindcursor(loop1source.cursor);
     mv.currentstatement = std::string(endstatement);
   });
   mainscript({mark("m1"), "break()", mark("m2")});
@@ -369,9 +366,22 @@ TEST_F(Sources, LoopsRunEvenInCutscenesButNotOnAnEmptyScreen) {
   mv.loop2list = {mark("l2")};
   tick();
   EXPECT_EQ(journal(), "l1,");
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   tick();
   EXPECT_EQ(journal(), "l1,");
 }
 
 }  // namespace
+
+TEST_F(Sources, ALoopNamingAMissingFunctionLogsItOnce) {
+  mv.loop1list = {"function(ghost;*)"};
+  mv.loop2list = {"function(ghost)function(spook)"};
+  tick(5);
+  int ghost = 0, spook = 0;
+  for (const std::string& line : mv.konsole.liste) {
+    ghost += line.find("Function ghost not started") != std::string::npos;
+    spook += line.find("Function spook not started") != std::string::npos;
+  }
+  EXPECT_EQ(ghost, 1);
+  EXPECT_EQ(spook, 1);
+}

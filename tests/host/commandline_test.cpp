@@ -85,13 +85,13 @@ TEST(EventsFile, Forms) {
   EXPECT_EQ(events[1].kind, ScriptedInput::keydown);
   EXPECT_EQ(events[1].code, 27);
   EXPECT_EQ(events[2].tick, 20);
-  EXPECT_EQ(events[2].button, "mbright");
+  EXPECT_EQ(events[2].button, MouseButton::right);
   EXPECT_EQ(events[2].y, -6);
   EXPECT_EQ(events[3].kind, ScriptedInput::keypress);
   EXPECT_EQ(events[3].code, 228);
   EXPECT_EQ(events[4].kind, ScriptedInput::keyup);
   EXPECT_EQ(events[5].kind, ScriptedInput::mouseup);
-  EXPECT_EQ(events[5].button, "mbmiddle");
+  EXPECT_EQ(events[5].button, MouseButton::middle);
   EXPECT_EQ(events[6].kind, ScriptedInput::wheelup);
   EXPECT_EQ(events[7].kind, ScriptedInput::wheeldown);
 }

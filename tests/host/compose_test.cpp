@@ -22,7 +22,7 @@ class ComposeTest : public ::testing::Test {
     game(320, 200, {0, 0, 320, 200}, 320, 200);
     createrendertargets(canvas);
     mv.gamestate = "ingame";
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
   }
   void TearDown() override {
     resetmainvars();
@@ -126,11 +126,11 @@ TEST_F(ComposeTest, DruggedCornersPushOutwardAndFlipMirrorExchange) {
 
 TEST_F(ComposeTest, NegativeOnlyWhileTheRoomIsShown) {
   mv.effects.negative_on = true;
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   EXPECT_EQ(compose(CanvasOp::texmap)[0].blend, beNormal);
   EXPECT_TRUE(canvas.ops(CanvasOp::fillrect).empty());
 
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   const auto maps = compose(CanvasOp::texmap);
   EXPECT_EQ(maps[0].blend, beInvMultiply);
   EXPECT_EQ(maps[1].blend, beNormal);
@@ -182,9 +182,9 @@ TEST_F(ComposeTest, BloomFamilyLayers) {
       EXPECT_EQ(maps[i].blend, c.blend);
     }
   }
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   EXPECT_EQ(compose(CanvasOp::texmap).size(), 2u);
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   mv.effects.bloom_intensity = 0;
   EXPECT_EQ(compose(CanvasOp::texmap).size(), 2u);
 }

@@ -176,11 +176,11 @@ TEST_F(StartupTest, CloseIsRefusedWhileStartingAndHonouredInGame) {
   EXPECT_EQ(mv.gamestate, "loadingdone");
 
   mv.gamestate = "ingame";
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   EXPECT_TRUE(formclose(win, CloseOrigin::user));
   EXPECT_TRUE(win.closed);
   EXPECT_EQ(mv.gamestate, "closing");
-  EXPECT_EQ(mv.fadestate, "leer");
+  EXPECT_EQ(mv.fadestate, FadeState::leer);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_TRUE(gameinstancelock().held());  // until the window is destroyed
 }

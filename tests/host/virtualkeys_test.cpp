@@ -6,8 +6,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "host/inputhandlers.h"
-
 namespace qv {
 namespace {
 
@@ -46,13 +44,6 @@ TEST(VirtualKeys, Table) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(virtualkeycode(c.keycode, c.scancode), c.vk) << c.keycode << "/" << c.scancode;
-}
-
-TEST(VirtualKeys, ButtonNames) {
-  EXPECT_EQ(buttonname(MouseButton::left), "mbleft");
-  EXPECT_EQ(buttonname(MouseButton::right), "mbright");
-  EXPECT_EQ(buttonname(MouseButton::middle), "mbmiddle");
-  EXPECT_EQ(buttonname(MouseButton::other), "");
 }
 
 }  // namespace

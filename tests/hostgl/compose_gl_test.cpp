@@ -49,7 +49,7 @@ class ComposeGlTest : public ::testing::Test {
     hv().monitorwidth = clientw;
     hv().monitorheight = clienth;
     mv.gamestate = "ingame";
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.linearfilter = false;
     createrendertargets(*canvas);
   }

@@ -15,7 +15,7 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     resetmainvars();
     mv.gamestate = "ingame";
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.screenwidth = 640;
     mv.screenheight = 480;
     mv.viewport = {0, 0, 640, 480};

@@ -162,7 +162,7 @@ TEST_F(Keys, EscOpensAndClosesTheGamesMenuRoom) {
   keydown(27, 0);  // another sub room: closed, no menu in the same press
   EXPECT_FALSE(mv.menuroomopen);
   EXPECT_EQ(commands, (std::vector<std::string>{"subroom", "return", "return"}));
-  mv.fadestate = "raus";
+  mv.fadestate = FadeState::fadeout;
   mv.subroomopen = false;
   keyup(27);
   keydown(27, 0);  // not while the room fades

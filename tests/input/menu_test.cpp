@@ -213,7 +213,7 @@ TEST_F(Menu, LoadOfAMissingSlotOnlyClosesTheMenu) {
   choose("slot3");
   mv.saveslotnames[3] = "third";
   mv.menufadein = true;
-  const std::string fade = mv.fadestate;
+  const FadeState fade = mv.fadestate;
   choose("load");
   EXPECT_FALSE(mv.builtinmenu);
   EXPECT_FALSE(mv.menufadein);

@@ -24,7 +24,7 @@ class Buttons : public InputTest {
     m.commands[3] = 4;  // "look"
     m.commands[5] = 2;  // no verb
   }
-  static void click(const std::string& button, int x, int y) {
+  static void click(MouseButton button, int x, int y) {
     mousemove(0, x, y);
     mv.infotext = "1thing";
     mousedown(button, 0, x, y);
@@ -33,41 +33,41 @@ class Buttons : public InputTest {
 
 TEST_F(Buttons, NothingWhileTheRoomFades) {
   mousemove(0, 120, 120);
-  mv.fadestate = "rein";
-  mousedown("mbleft", 0, 300, 300);
+  mv.fadestate = FadeState::fadein;
+  mousedown(MouseButton::left, 0, 300, 300);
   EXPECT_TRUE(mv.eventqueue.empty());
   EXPECT_EQ(mv.hovertarget, "obj1");  // not even the hover refresh
   EXPECT_EQ(mv.doubleclicktime, 0);
 }
 
 TEST_F(Buttons, LeftClickQueuesClickAndReleaseFollowsThePressedObject) {
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(clicked;1) "}));
   EXPECT_EQ(mv.lastclicktarget, "obj1");
   EXPECT_EQ(mv.doubleclicktime, 15);
   mv.currentroom = -1;  // room changed meanwhile
-  mouserelease("mbleft", 0, 400, 400);
+  mouserelease(MouseButton::left, 0, 400, 400);
   EXPECT_EQ(mv.eventqueue.back(), "{ setnum(released;1) ");
   EXPECT_TRUE(mv.releasetarget.empty());
-  mouserelease("mbleft", 0, 400, 400);
+  mouserelease(MouseButton::left, 0, 400, 400);
   EXPECT_EQ(mv.eventqueue.size(), 2u);
 }
 
 TEST_F(Buttons, RightButtonCyclesVerbsOrFiresRightclick) {
   Rmouse& m = mv.mousestate;
   m.rightclick = 1;
-  click("mbright", 120, 120);
+  click(MouseButton::right, 120, 120);
   EXPECT_EQ(m.currentbefehl, 3);
   EXPECT_EQ(mv.currentcommand, "look");
   EXPECT_TRUE(mv.eventqueue.empty());
-  click("mbright", 120, 120);
+  click(MouseButton::right, 120, 120);
   EXPECT_EQ(m.currentbefehl, 5);
   EXPECT_EQ(mv.currentcommand, "");
-  click("mbright", 120, 120);
+  click(MouseButton::right, 120, 120);
   EXPECT_EQ(m.currentbefehl, 1);
 
   m.rightclick = 0;
-  click("mbright", 120, 120);
+  click(MouseButton::right, 120, 120);
   EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(right;1) ", "{ setnum(clicked;1) "}));
   EXPECT_EQ(mv.currentcommand, "walkto");
   EXPECT_TRUE(mv.rightclicked);
@@ -79,14 +79,14 @@ TEST_F(Buttons, CurrentVerbBecomesThePendingHandlerElseCantBlocks) {
   placechar(2, 400, 400, "on (cantopen) { setnum(cant;1) } on (cantall) { setnum(all;1) }");
   mv.focuschar = "c2";
   mv.currentcommand = "look";
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_EQ(mv.pendinghandler, "{ setnum(looked;1) ");
   EXPECT_EQ(mv.doubleclicktime, 0);  // a verb never arms the double click
   mv.currentcommand = "open";
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_EQ(mv.pendinghandler, "{ setnum(cant;1) ");
   mv.currentcommand = "push";
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_EQ(mv.pendinghandler, "{ setnum(all;1) ");
 }
 
@@ -94,11 +94,11 @@ TEST_F(Buttons, DoubleClickWithAndWithoutItsBlock) {
   Rroomchar& me = placechar(2, 410, 410);
   mv.focuschar = "c2";
   mv.rooms[1].objekt[1].skript.push_back("on (doubleclick) { setnum(twice;1) }");
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   me.walkto = {50, 50};
   mv.eventqueue.clear();
   mv.doubleclicktime = 7;
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_EQ(mv.pendinghandler, "{ setnum(twice;1) ");
   EXPECT_TRUE(mv.eventqueue.empty());
   EXPECT_EQ(me.walkto, (TPoint{50, 50}));
@@ -106,7 +106,7 @@ TEST_F(Buttons, DoubleClickWithAndWithoutItsBlock) {
 
   mv.rooms[1].objekt[1].skript.pop_back();
   mv.doubleclicktime = 7;
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(clicked;1) "}));
   EXPECT_EQ(me.walkto, (TPoint{21, 21}));  // stopped on its own cell
   EXPECT_EQ(mv.doubleclicktime, 15);
@@ -120,7 +120,7 @@ TEST_F(Buttons, FloorClickSendsTheControlledCharacter) {
   mv.focuschar = "c2";
   mv.linkitem = "rope";
   mv.rooms[1].position = {100, 40};
-  click("mbleft", 30, 200);
+  click(MouseButton::left, 30, 200);
   EXPECT_EQ(me.walkto, (TPoint{7, 13}));
   EXPECT_EQ(me.lookto, 999);
   EXPECT_FALSE(me.isrunning);
@@ -128,7 +128,7 @@ TEST_F(Buttons, FloorClickSendsTheControlledCharacter) {
   EXPECT_EQ(mv.releasetarget, "walk");
 
   me.islinked = true;  // stopped on its own cell, not sent
-  click("mbleft", 90, 200);
+  click(MouseButton::left, 90, 200);
   EXPECT_EQ(me.walkto, (TPoint{21, 21}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(Buttons, CutsceneClickSkipsSpeechAndQueuesNothing) {
   mousemove(0, 120, 120);
   mv.eventqueue.clear();
   mv.cutmode.incutscene = true;
-  mousedown("mbleft", 0, 120, 120);
+  mousedown(MouseButton::left, 0, 120, 120);
   EXPECT_EQ(c.speaktime, 0);
   EXPECT_EQ(mv.offspeechtime, 0);
   EXPECT_EQ(mv.waitcount, 0);
@@ -162,7 +162,7 @@ TEST_F(Buttons, ChoosingATextSceneRow) {
   mv.rowtexts[2] = "5Bye";
   tm.zwischen = {"row (3;Hello) { setnum(hello;1) }", "row (5;Bye) { setnum(bye;1) }"};
   mousemove(0, 10, 125);  // the second row
-  mousedown("mbleft", 0, 10, 125);
+  mousedown(MouseButton::left, 0, 10, 125);
   EXPECT_EQ(mv.eventqueue, (StringList{"{ setnum(bye;1) "}));
   EXPECT_EQ(tm.phase, 3);
   EXPECT_EQ(mv.rowclickdelay, 25);
@@ -170,10 +170,10 @@ TEST_F(Buttons, ChoosingATextSceneRow) {
 
 TEST_F(Buttons, TextEntryOrDisabledMouseIgnoreClicks) {
   mv.textentry.active = true;
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   mv.textentry.active = false;
   mv.mousedisabled = true;
-  click("mbleft", 120, 120);
+  click(MouseButton::left, 120, 120);
   EXPECT_TRUE(mv.eventqueue.empty());
 }
 

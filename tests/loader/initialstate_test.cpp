@@ -63,7 +63,7 @@ TEST_F(InitialStateTest, StartValues) {
   EXPECT_EQ(mv.textlines[1].pos, (TPoint2{1.0f, 1.0f}));
   EXPECT_EQ(mv.recentnums[20].name, std::string(25, '-'));
   EXPECT_EQ(mv.focuschar, "\"none\"");
-  EXPECT_EQ(mv.fadestate, "leer");
+  EXPECT_EQ(mv.fadestate, FadeState::leer);
   EXPECT_TRUE(mv.cutmode.incutscene);
   EXPECT_EQ(mv.cutmode.name_of_scene, "intro");
   EXPECT_EQ(mv.keystate[65].lifetime, -1);

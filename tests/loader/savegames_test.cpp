@@ -202,15 +202,15 @@ TEST_F(SaveTest, SlotsFilesAndMessages) {
 
   std::string saved = savefiletext();
   fresh();
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   loadgame(4);  // no such file: nothing happens
-  EXPECT_EQ(mv.fadestate, "voll");
+  EXPECT_EQ(mv.fadestate, FadeState::voll);
   loadgame(3);  // a room is shown: only the fade-out starts
-  EXPECT_EQ(mv.fadestate, "fadeout");
+  EXPECT_EQ(mv.fadestate, FadeState::fadeout);
   EXPECT_EQ(mv.pendingloadslot, 3);
   EXPECT_EQ(mv.pendingaction, "\"loadgame\"");
   EXPECT_EQ(mv.focuschar, "\"none\"");
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   loadgame(-1);
   EXPECT_EQ(messages.back(), "\xA6" "Saveslot 3 loaded.");
   EXPECT_EQ(savefiletext(), saved);
@@ -251,7 +251,7 @@ TEST_F(SaveTest, AMissingFolderIsReportedNotSaved) {
 
 TEST_F(SaveTest, ABrokenSaveIsReportedAndChangesNothing) {
   std::ofstream(root / "user" / "saves" / "save.006") << "bob\nbob\nnonsense\n";
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   std::string before = savefiletext();
   loadgame(6);
   EXPECT_NE(messages.back().find("Saveslot 6 not loaded: save.006"), std::string::npos) << messages.back();

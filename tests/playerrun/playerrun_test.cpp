@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "platform/image.h"
@@ -177,6 +178,90 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
     EXPECT_EQ(r.output.find("Error: error:"), std::string::npos) << r.output;
     expectcleanedup();
   }
+}
+
+TEST_F(PlayerRunTest, ThePassLineKeyLiesBesideTheProgramOrInItsShareFolder) {
+  // A copy of the player in an installed layout, away from the build folder.
+  test::ScratchFolder install;
+  fs::create_directories(install / "bin");
+  fs::copy_file(playerpath(), install / "bin/player");
+  struct Case {
+    const char* folder;  // of the key; empty: none
+    bool loads;
+  };
+  const Case cases[] = {{"bin", true}, {"share/quovexplayer", true}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::remove(install / "bin/passline.cfg");
+    fs::remove_all(install / "share");
+    if (*c.folder) {
+      fs::create_directories(install / c.folder);
+      fs::copy_file(test::passlinekeypath(), install / c.folder / "passline.cfg");
+    }
+    const auto r = runprogram({(install / "bin/player").string(), "--data", game.data().string(),
+                               "--headless", "--ticks", "300", "--log", "-"});
+    if (c.loads) {
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_NE(r.output.find("Starting first cutscene..."), std::string::npos) << r.output;
+    } else {
+      EXPECT_EQ(r.status, 1) << r.output;
+      EXPECT_NE(r.output.find("the pass-line key file passline.cfg is missing: it belongs beside "
+                              "the program in " + (install / "bin").string() + " or in " +
+                              (install / "share/quovexplayer").string()),
+                std::string::npos)
+          << r.output;
+    }
+    expectcleanedup();
+  }
+}
+
+// The fixture game built with `text` put into its scripts after `after`.
+test::ProgramResult buildvariant(const fs::path& folder, const std::string& after,
+                                 const std::string& text) {
+  fs::copy(test::fixturepath("minimal"), folder / "source", fs::copy_options::recursive);
+  std::string scripts = readfile(folder / "source/game.003");
+  const std::size_t at = scripts.find(after);
+  if (at == std::string::npos) return {-1, "no \"" + after + "\" in the scripts"};
+  scripts.insert(at + after.size(), text);
+  writefile(folder / "source/game.003", scripts);
+  return runprogram({test::gamebuilderpath(), (folder / "source").string(), (folder / "data").string()});
+}
+
+TEST_F(PlayerRunTest, ALoopNamingAMissingFunctionIsLoggedOnce) {
+  test::ScratchFolder variant;
+  const auto built = buildvariant(variant.path(), "//Room hall\n", "on(loop1)\n{\nfunction(ghost;*)\n}\n");
+  ASSERT_EQ(built.status, 0) << built.output;
+
+  const auto r = runprogram({playerpath(), "--data", (variant / "data").string(), "--headless",
+                             "--ticks", "300", "--log", "-"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  int logged = 0;
+  for (std::size_t at = 0; (at = r.output.find("Function ghost not started", at)) != std::string::npos;
+       ++at)
+    ++logged;
+  EXPECT_EQ(logged, 1) << r.output;
+  expectcleanedup();
+}
+
+TEST_F(PlayerRunTest, AnObjectOpacityKeepsItsLowEightBits) {
+  // The hall's lamp at opacity 300 looks as at 44, and unlike at 255.
+  std::map<std::string, std::vector<std::uint8_t>> shots;
+  for (const char* alpha : {"300", "44", "255"}) {
+    SCOPED_TRACE(alpha);
+    test::ScratchFolder variant;
+    const auto built = buildvariant(variant.path(), "//Room hall\non(enter)\n{\n",
+                                    std::string("setobjalpha(lamp1;") + alpha + ")\n");
+    ASSERT_EQ(built.status, 0) << built.output;
+    const auto r = runprogram({playerpath(), "--data", (variant / "data").string(), "--headless",
+                               "--ticks", "300", "--shot", "300:" + (variant / "hall.png").string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string why;
+    const auto shot = loadimage((variant / "hall.png").string(), why);
+    ASSERT_TRUE(shot) << why;
+    shots[alpha] = shot->pixels;
+  }
+  EXPECT_EQ(shots["300"], shots["44"]);
+  EXPECT_NE(shots["255"], shots["44"]);
 }
 
 // Starts the player and ends it with a signal once its work folder exists.

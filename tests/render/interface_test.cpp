@@ -342,9 +342,9 @@ TEST_F(Interface, ActionLineSources) {
   EXPECT_EQ(mv.actiontext, "Open box");
   // Cleared and not drawn in cutscenes, text scenes and transitions.
   for (auto set : {+[] { mv.cutmode.incutscene = true; }, +[] { mv.textmode.intextscene = true; },
-                   +[] { mv.fadestate = "fadeout"; }}) {
+                   +[] { mv.fadestate = FadeState::fadeout; }}) {
     mv.cutmode.incutscene = mv.textmode.intextscene = false;
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     set();
     canvas.clear();
     renderoverlay(canvas);
@@ -353,7 +353,7 @@ TEST_F(Interface, ActionLineSources) {
   }
   // Built but not drawn under the built-in menu.
   mv.cutmode.incutscene = mv.textmode.intextscene = false;
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   mv.builtinmenu = true;
   mv.menuleft = mv.menuright = 0;
   canvas.clear();
@@ -453,7 +453,7 @@ TEST_F(Interface, CursorFrameAtTheHotSpotWithTheHeldItem) {
   EXPECT_EQ(quads()[0].colors, colors4(0xFFFFFFFFu));
   EXPECT_EQ(quads()[1].quad, box(111, 109, 50, 50));
 
-  mv.fadestate = "fadein";  // the waiting cursor, slot 10
+  mv.fadestate = FadeState::fadein;  // the waiting cursor, slot 10
   mv.linkitemindex = 0;
   canvas.clear();
   renderoverlay(canvas);
@@ -466,7 +466,7 @@ TEST_F(Interface, CursorFrameAtTheHotSpotWithTheHeldItem) {
                      mv.slideoffset = {4, 0};
                    },
                    +[] { mv.mousestate.currentbefehl = 11; }}) {
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.textentry.active = false;
     mv.slideoffset = {};
     mv.mousestate.currentbefehl = 2;

@@ -49,7 +49,7 @@ class RenderFixture : public ::testing::Test {
     mv.screenheight = 480;
     mv.cellsize = 20;
     mv.gamestate = "ingame";
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.roomcount = 1;
     mv.currentroom = 1;
     Rroom& r = room();

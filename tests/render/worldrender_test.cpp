@@ -192,9 +192,9 @@ TEST_F(WorldRender, ClassicDarkHidesParallaxAndParticlesAndBlackensTheRoom) {
 }
 
 TEST_F(WorldRender, NothingOfTheRoomWhileTheScreenIsEmptyOrNotInGame) {
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   renderscene(canvas);
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   mv.gamestate = "loading";
   renderscene(canvas);
   EXPECT_TRUE(quads().empty());

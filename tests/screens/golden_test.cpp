@@ -1,6 +1,7 @@
-// Screenshots of the fixture game compared with the golden images under
+// Screenshots of the fixture games compared with the golden images under
 // tests/golden/: the loading screen, and the first room with the hero's speech
-// in the game's font 1. UPDATE_GOLDEN=1 writes
+// in the game's font 1; each screen effect, each room transition part-way and
+// a floor reflection and wall mirror of the hero. UPDATE_GOLDEN=1 writes
 // the shots as the new golden images.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/imagefile.h"
 #include "shotrun.h"
@@ -66,6 +68,37 @@ TEST(Golden, FixtureGameScreens) {
                                   std::pair{room, "room.png"}}) {
     const std::optional<Image> shot = run.shot(tick);
     ASSERT_TRUE(shot);
+    expectgolden(*shot, name);
+  }
+}
+
+// The effects fixture's intro starts one effect every 20 ticks from tick 45
+// (and stops it again), then changes rooms with transition styles 1 to 7 from
+// tick 549, one every 125 ticks. Each shot is taken inside its effect's span;
+// the cross-fades are taken while the old room's frame dissolves.
+TEST(Golden, EffectsAndTransitions) {
+  static const char* const effects[] = {
+      "fog",        "noise",     "colornoise", "scanlines", "monitor",    "super8",   "flip",
+      "mirror",     "pixelate",  "blur",       "negative",  "bloom",      "emboss",   "whoosh",
+      "hell",       "bright",    "warpspeed",  "heat",      "motionblur", "drugged",  "zoom",
+      "underwater", "classicdark", "whiteflash", "lightning"};
+  std::vector<std::pair<int, std::string>> shots = {{40, "fx-reflection-mirror.png"}};
+  for (int k = 0; k < static_cast<int>(std::size(effects)); ++k)
+    shots.emplace_back(55 + 20 * k, std::string("effect-") + effects[k] + ".png");
+  const int transitionticks[] = {559, 684, 809, 934, 1059, 1202, 1352};
+  for (int style = 1; style <= 7; ++style)
+    shots.emplace_back(transitionticks[style - 1], "transition-" + std::to_string(style) + ".png");
+
+  test::BuiltGame game("effects");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  test::ShotRun run(game.data());
+  std::vector<int> ticks;
+  for (const auto& shot : shots) ticks.push_back(shot.first);
+  const auto r = run.play(ticks.back(), ticks);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const auto& [tick, name] : shots) {
+    const std::optional<Image> shot = run.shot(tick);
+    ASSERT_TRUE(shot) << name;
     expectgolden(*shot, name);
   }
 }

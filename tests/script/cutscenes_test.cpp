@@ -19,7 +19,7 @@ class Cutscenes : public ScriptTest {
     mv.cutscenes[3].name = "intro";
     mv.cutscenes[3].skript = {"loadroom(Yard)playmusic(Theme)wait(2)speech(max;hi)"};
     mv.cutscenes[4].name = "talk";
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
   }
   void TearDown() override {
     ScriptTest::TearDown();
@@ -88,7 +88,7 @@ TEST_F(Cutscenes, SkippedCutsceneChangesRoomAndMusicAtStopSkip) {
   mv.incutscenescript = true;
   for (const std::string& s : fetch("cut", 4, 3)) docommand(s);
   EXPECT_EQ(mv.currentroom, 1);
-  EXPECT_EQ(mv.fadestate, "voll");
+  EXPECT_EQ(mv.fadestate, FadeState::voll);
   EXPECT_EQ(mv.cutmode.lastroom, "loadroom(yard)");
   EXPECT_EQ(mv.cutmode.lastmusic, "playmusic(theme)");
 
@@ -98,7 +98,7 @@ TEST_F(Cutscenes, SkippedCutsceneChangesRoomAndMusicAtStopSkip) {
   EXPECT_FALSE(mv.cutmode.jumpover);
   EXPECT_DOUBLE_EQ(host.timerspeed(), 50.0);  // the speed rule set it back
   EXPECT_EQ(mv.pendingaction, "loadroom (yard)");
-  EXPECT_EQ(mv.fadestate, "fadeout");
+  EXPECT_EQ(mv.fadestate, FadeState::fadeout);
   EXPECT_EQ(mv.cutmode.lastroom, "");
   EXPECT_EQ(mv.waitcount, 25);
 

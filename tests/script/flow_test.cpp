@@ -248,7 +248,7 @@ TEST_F(Flow, BreakInEachContext) {
        },
        [] {
          EXPECT_TRUE(mv.eventqueue.empty());
-         EXPECT_EQ(mv.cursorcols[1], 1);
+         EXPECT_EQ(mv.cursorcols[eventqueuesource.cursor], 1);
        }},
       {"enter/exit queue",
        [] {
@@ -507,13 +507,13 @@ TEST_F(Saves, SaveThenLoadFromAScriptRoundTrips) {
   docommand("setstring(hero;nobody)");
   mv.timerslots[1].clear();
   docommand("stopfunction(blink)");
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   docommand("loadgame(3)");  // a shown room fades out first
   EXPECT_EQ(mv.pendingaction, "\"loadgame\"");
   EXPECT_EQ(mv.pendingloadslot, 3);
   EXPECT_EQ(number("score"), 1);
 
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   docommand("loadgame(3)");
   EXPECT_EQ(number("score"), 42);
   EXPECT_EQ(mv.gameints[gameintslot("hero")].text, "Guy \"the\" Brush");
@@ -532,7 +532,7 @@ TEST_F(Saves, RestartLoadsTheRestartPointAndRunsTheFirstCutscene) {
   mv.loopnames[10] = "wind";
   mv.eventqueue = {"a(1)"};
   mv.cutmode.jumpover = true;
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   docommand("restart()");
   EXPECT_EQ(mv.loopnames[1], "");
   EXPECT_EQ(mv.loopnames[10], "");  // every looping channel, not the first five

@@ -163,15 +163,29 @@ TEST_F(Objects, MoveobjSpeedsAndWaits) {
   EXPECT_EQ(obj(2, 1).sollpos, (TPoint{10, 10}));
 }
 
+TEST_F(Objects, AlphaKeepsItsLowEightBits) {
+  struct Case {
+    const char* alpha;
+    int soll;
+  };
+  // From 200; a leading sign changes the current value.
+  const Case cases[] = {{"300", 44}, {"256", 0}, {"255", 255}, {"0-1", 255},
+                        {"0-300", 212}, {"+100", 44}, {"-250", 206}};
+  for (const Case& c : cases) {
+    obj(1, 2).alphasoll = obj(1, 2).alphaist = 200;
+    docommand(std::string("setobjalpha(lamp;") + c.alpha + ")");
+    EXPECT_EQ(obj(1, 2).alphasoll, c.soll) << c.alpha;
+    EXPECT_EQ(obj(1, 2).alphaist, c.soll) << c.alpha;
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(Objects, AlphaAndLight) {
   docommand("setobjalpha(lamp;200)");
   EXPECT_EQ(obj(1, 2).alphaist, 200);
   docommand("setobjalpha(lamp;-50;fade)");
   EXPECT_EQ(obj(1, 2).alphasoll, 150);
   EXPECT_EQ(obj(1, 2).alphaist, 200);
-  docommand("setobjalpha(lamp;300)");
-  EXPECT_EQ(obj(1, 2).alphasoll, 150);
-  EXPECT_TRUE(logged("alpha 300"));
 
   docommand("setobjlight(lamp;10;20;30)");
   EXPECT_EQ(obj(1, 2).lightist[3], 30);

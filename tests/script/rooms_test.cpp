@@ -25,7 +25,7 @@ class Rooms : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     host.oncapturefadeframe = [this] { ++captures; };
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.transitionstyle = 1;
     mv.rooms[2].skript = {"on(enter)hello(1)on(exit)bye(1)"};
   }
@@ -42,11 +42,11 @@ class Rooms : public ScriptTest {
 
 TEST_F(Rooms, LoadRoomFadesOutFirst) {
   docommand("loadroom(Hall)");  // already shown
-  EXPECT_EQ(mv.fadestate, "voll");
+  EXPECT_EQ(mv.fadestate, FadeState::voll);
   EXPECT_EQ(mv.pendingaction, "");
 
   docommand("loadroom(yard)");
-  EXPECT_EQ(mv.fadestate, "fadeout");
+  EXPECT_EQ(mv.fadestate, FadeState::fadeout);
   EXPECT_EQ(mv.fadevalue, 270);
   EXPECT_EQ(mv.pendingaction, "loadroom (yard)");
   EXPECT_EQ(mv.currentroom, 1);
@@ -62,7 +62,7 @@ TEST_F(Rooms, LoadRoomFadesOutFirst) {
 TEST_F(Rooms, LoadRoomOnTheEmptyScreenShowsTheRoom) {
   const std::pair<int, int> firstvalues[] = {{0, -130}, {3, -130}, {4, 90}, {6, -10}, {7, -10}};
   for (const auto& [style, value] : firstvalues) {
-    mv.fadestate = "leer";
+    mv.fadestate = FadeState::leer;
     mv.currentroom = -1;
     mv.transitionstyle = style;
     mv.pendingaction = "loadroom (yard)";
@@ -77,13 +77,13 @@ TEST_F(Rooms, LoadRoomOnTheEmptyScreenShowsTheRoom) {
   EXPECT_EQ(messages().back(), "\xA6Room loaded \"yard\".");
   // The frame is kept for a cross-fade only when no fade-out kept it already.
   EXPECT_EQ(captures, 0);
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   docommand("loadroom(yard)");
   EXPECT_EQ(captures, 1);
 }
 
 TEST_F(Rooms, UnknownRoomLeavesTheScreenEmpty) {
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   docommand("loadroom(nowhere;circle)");
   EXPECT_EQ(mv.currentroom, -1);
   EXPECT_TRUE(logged("Room nowhere not loaded: no room has that name"));
@@ -131,7 +131,7 @@ TEST_F(Rooms, SetScreenChange) {
 TEST_F(Rooms, UnloadRoom) {
   mv.transitionstyle = 7;
   docommand("unloadroom()");
-  EXPECT_EQ(mv.fadestate, "fadeout");
+  EXPECT_EQ(mv.fadestate, FadeState::fadeout);
   EXPECT_EQ(mv.fadevalue, 255);
   EXPECT_EQ(mv.transitionstyle, 1);  // a cross-fade has no room to fade to
   EXPECT_EQ(mv.oldtransitionstyle, 7);
@@ -241,7 +241,7 @@ TEST_F(Rooms, ParticleMaskOfStyleTwoShapes) {
   yard.fxshape[2].ecken[3] = {6, 4};
   yard.fxshape[2].ecken[4] = {2, 4};
   yard.fxshape[3] = {false, false, 2, "", 0, {}, {}, 0, {}};  // inactive
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   docommand("loadroom(yard)");
   ASSERT_TRUE(mv.roomfxbitmap);
   std::string rows;
@@ -263,7 +263,7 @@ TEST_F(Rooms, ParticleMaskOfStyleTwoShapes) {
   yard.height = 1 << 20;
   EXPECT_FALSE(roomfxmask(yard));
 
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   docommand("loadroom(hall)");  // no mask shape: the old mask goes
   EXPECT_FALSE(mv.roomfxbitmap);
   EXPECT_TRUE(mv.fxbitmap.pixels.empty());
@@ -323,7 +323,7 @@ class RoomImages : public Rooms {
 };
 
 TEST_F(RoomImages, LoadRoomExtractsAndRegistersTheRoomsImages) {
-  mv.fadestate = "leer";
+  mv.fadestate = FadeState::leer;
   docommand("loadroom(yard)");
   for (const char* name : {"yardbg", "clouds", "door"})
     EXPECT_TRUE(registered("roo", name)) << name;

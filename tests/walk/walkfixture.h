@@ -27,7 +27,7 @@ class WalkTest : public ::testing::Test {
     mv.roomcount = 1;
     mv.rooms[1].name = "hall";
     mv.currentroom = 1;
-    mv.fadestate = "voll";
+    mv.fadestate = FadeState::voll;
     mv.characters[1].name = "man";
     mv.characters[1].walkspeed = 10;
     mv.characters[2].name = "spirit";
