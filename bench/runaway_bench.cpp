@@ -18,7 +18,7 @@ void BM_RunawayScriptWorstTickAgainstFrame(benchmark::State& state) {
   qv::mv.roomcount = 1;
   qv::mv.rooms[1].name = "hall";
   qv::mv.currentroom = 1;
-  qv::mv.fadestate = "voll";
+  qv::mv.fadestate = qv::FadeState::voll;
   qv::StringList& lines = qv::mv.cutscenes[1].skript;
   for (int i = 0; i < 20000; ++i) lines.push_back("nosuchcommand(1) setlight(self;0;0;-2147483648) foo(");
   qv::mv.mainscript = 1;

@@ -29,7 +29,7 @@ void fixture() {
   mv.gameitems[1].name = "key";
   mv.currentroom = 1;
   mv.gamestate = "ingame";
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   mv.cutscenes[1].name = "fuzz";
   mv.cutscenes[2].name = "other";
   savehooks().docommand = [](const std::string&) {};
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mv.eventqueue.clear();
   mv.enterexitqueue.clear();
   mv.currentroom = 1;
-  mv.fadestate = "voll";
+  mv.fadestate = FadeState::voll;
   docommand("cutscene(fuzz)");
   for (int tick = 0; tick < 4; ++tick) runscriptsources();
   return 0;

@@ -97,8 +97,8 @@ TEST(RandomScripts, EveryRunEndsAndNoTickHangs) {
         const int x = random.pick(400) - 40, y = random.pick(280) - 40;
         switch (random.pick(6)) {
           case 0: mousemove(0, x, y); break;
-          case 1: mousedown(random.pick(2) ? "mbleft" : "mbright", 0, x, y); break;
-          case 2: mouserelease(random.pick(2) ? "mbleft" : "mbright", 0, x, y); break;
+          case 1: mousedown(random.pick(2) ? MouseButton::left : MouseButton::right, 0, x, y); break;
+          case 2: mouserelease(random.pick(2) ? MouseButton::left : MouseButton::right, 0, x, y); break;
           case 3: keydown(static_cast<std::uint16_t>(random.pick(256)), 0); break;
           case 4: keypress(static_cast<std::uint16_t>(32 + random.pick(96))); break;
           default: break;
