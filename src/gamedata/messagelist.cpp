@@ -3,6 +3,8 @@
 #include "gamedata/messagelist.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "gamedata/mainvars.h"
@@ -27,11 +29,68 @@ void logline(std::string_view text) {
   if (sink()) sink()(list.back());
 }
 
+namespace {
+
+constexpr std::size_t maxrepeats = 1024;  // messages remembered
+
+// An engine message that keeps coming: when it came last (in logged ticks),
+// how often it came since it was logged, and how often that was reported.
+struct Repeat {
+  long long last = 0;
+  long long count = 0;
+  long long reported = 0;
+};
+
+struct Repeats {
+  std::unordered_map<std::string, Repeat> messages;
+  long long tick = 0;
+};
+
+Repeats& repeats() {
+  static Repeats r;
+  return r;
+}
+
+bool reportdue(long long count) {
+  long long step = 10;
+  while (step < count) step *= 10;
+  return step == count;
+}
+
+void reportrepeats(const std::string& line, Repeat& r) {
+  if (r.count > r.reported) logline(line + " (repeated " + std::to_string(r.count) + " times)");
+  r.reported = r.count;
+}
+
+}  // namespace
+
 void logengine(std::string_view text) {
   std::string line(1, enginemark);
   line += text;
+  Repeats& k = repeats();
+  // A fresh game record (or a cleared message list) starts with no repeats.
+  if (mv.konsole.liste.empty()) k.messages.clear();
+  auto known = k.messages.find(line);
+  if (known != k.messages.end() && k.tick - known->second.last <= repeatticks) {
+    Repeat& r = known->second;
+    r.last = k.tick;
+    if (reportdue(++r.count)) reportrepeats(line, r);
+    return;
+  }
+  if (known != k.messages.end()) {
+    reportrepeats(line, known->second);
+    known->second = Repeat{k.tick};
+  } else {
+    if (k.messages.size() >= maxrepeats) {
+      std::erase_if(k.messages, [&k](const auto& e) { return k.tick - e.second.last > repeatticks; });
+      if (k.messages.size() >= maxrepeats) k.messages.clear();
+    }
+    k.messages.emplace(line, Repeat{k.tick});
+  }
   logline(line);
 }
+
+void logtickpassed() { ++repeats().tick; }
 
 void setlogsink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 

@@ -11,8 +11,15 @@ namespace qv {
 inline constexpr char enginemark = '\xA6';  // "¦"
 
 void logline(std::string_view text);
-// "¦" + text: the form of every message the engine itself adds.
+// "¦" + text: the form of every message the engine itself adds. A message that
+// comes again within repeatticks ticks of its last coming is not logged again;
+// its repeats are reported as "text (repeated N times)" when they reach 10,
+// 100, 1000, ... and when it comes again after a pause.
 void logengine(std::string_view text);
+inline constexpr long long repeatticks = 100;
+
+// One logic tick has passed (the repeat window counts these).
+void logtickpassed();
 
 // Called with every line added, for the headless --log option (may be empty).
 void setlogsink(std::function<void(const std::string&)> sink);

@@ -104,7 +104,7 @@ void readsettinglines(MemberReader& r) {
   mv.menufadetime = mstoticks(r.toint(r.next(due)));
   mv.textscenefadetime = mstoticks(r.toint(r.next(due)));
 
-  int a = 255 - roundtoint(r.toint(r.next(due)) * 2.55);
+  const long long a = 255 - static_cast<long long>(roundtoint(r.toint(r.next(due)) * 2.55));
   mv.panelalpha = static_cast<Byte>(a);
   mv.taskbaralpha = static_cast<Cardinal>(a) << 24;
   // The window's client origin is the platform's; positions here are client-relative.

@@ -3,6 +3,7 @@
 // media stages are in loadingmedia.cpp.
 #include "gameloop/readgamedat.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gamedata/closerequest.h"
@@ -11,6 +12,7 @@
 #include "gamedata/hostservices.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/initialstate.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/memberreaders.h"
@@ -59,20 +61,23 @@ void stage(int n) {
 std::string datafile(const char* name) { return joinpath(datafolder(), name); }
 
 // Lists the archive and extracts every member into folder; a failure names
-// the archive.
-void extractall(const std::string& archive, const std::string& folder) {
+// the archive. Archives of member texts hold them to the text limit.
+void extractall(const std::string& archive, const std::string& folder, bool texts = false) {
   ZipComponent& zip = zipmaster();
   if (!zip.list(archive)) throw InOutError(zip.error());
   zip.extrbasedir = folder;
   zip.fspecargs = {"*.*"};
+  const std::uint64_t mediasize = zip.limits.maxsize;
+  if (texts) zip.limits.maxsize = std::min(mediasize, limits().textbytes());
   ZipReport report = zip.extract();
+  zip.limits.maxsize = mediasize;
   if (!report.ok()) throw InOutError(report.errors.front());
 }
 
 bool memberexists(const char* name) { return fs::is_regular_file(joinpath(mv.temppath, name)); }
 
 StringList readmember(const char* name) {
-  return splitlines(readwholefile(joinpath(mv.temppath, name)));
+  return splitlines(readmembertext(joinpath(mv.temppath, name)));
 }
 
 void deletemember(const char* name) {
@@ -126,7 +131,7 @@ void loadfonts() {
     std::string num = std::to_string(n);
     extractall(joinpath(fonts, "font.00" + num), fonts);
     std::string metrics = "fontdata.00" + num;
-    readfontmetrics(n, splitlines(readwholefile(joinpath(fonts, metrics))));
+    readfontmetrics(n, splitlines(readmembertext(joinpath(fonts, metrics))));
     Rfont& f = mv.gamefonts[n];
     for (int j = 1; j <= f.bmpcount; ++j) {
       // Our decoder tells PNG by content, so the bitmap needs no ".png" name.
@@ -152,7 +157,7 @@ bool readgamedat() {
   try {
     stage(1);
     zipmaster().extroverwrite = true;
-    extractall(datafile("game.dat"), mv.temppath);
+    extractall(datafile("game.dat"), mv.temppath, true);
     setcurrentfolder(mv.temppath);
 
     stage(2);

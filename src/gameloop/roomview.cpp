@@ -33,10 +33,11 @@ constexpr int lightstep = 7;
 constexpr int charslots = 127;  // the room characters these steps walk
 constexpr const char* nofocus = "\"none\"";
 
+// Values from scripts and saves may be any integer: the distance is taken wide.
 template <class T>
 void fadetoward(T& value, int target, int step) {
-  const int v = value;
-  if (std::abs(target - v) < step)
+  const long long v = value;
+  if (std::llabs(target - v) < step)
     value = static_cast<T>(target);
   else
     value = static_cast<T>(v + (target > v ? step : -step));

@@ -3,9 +3,11 @@
 // source's context flag set, so that a waiting command finds its counter.
 #include "gameloop/scriptsources.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -40,11 +42,52 @@ bool runin(bool& context, const std::string& statement) {
   return !isend(mv.currentstatement);
 }
 
+// The script work of the whole tick: statements run and, past
+// statementsbeforeclock of them, the time they took.
+class TickWork {
+ public:
+  void start() {
+    statements_ = 0;
+    over_ = false;
+  }
+  // False once the tick's time is spent; says so once a tick.
+  bool spend() {
+    if (over_) return false;
+    if (++statements_ == statementsbeforeclock) {
+      began_ = std::chrono::steady_clock::now();
+    } else if (statements_ > statementsbeforeclock && statements_ % 64 == 0) {
+      // Timed from the statement that started the clock; the first thousand are
+      // cheap in every game that reaches them.
+      const auto spent = std::chrono::steady_clock::now() - began_;
+      if (spent >= std::chrono::milliseconds(limits().scriptms)) {
+        over_ = true;
+        logengine("Scripts ran " + inttostr(limits().scriptms) +
+                  " ms in one tick without waiting; the source running goes on in the next tick.");
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  long long statements_ = 0;
+  bool over_ = false;
+  std::chrono::steady_clock::time_point began_;
+};
+
+TickWork& tickwork() {
+  static TickWork work;
+  return work;
+}
+
 // Statements one source may still run in this tick.
 class Budget {
  public:
   explicit Budget(std::string_view source) : source_(source) {}
   bool spend() {
+    // Past the tick's time a source still gets a few statements, so that the
+    // loops of a game whose one source runs away go on working.
+    if (!tickwork().spend() && ++late_ > statementsaftertime) return false;
     if (left_ > 0) {
       --left_;
       return true;
@@ -57,6 +100,7 @@ class Budget {
  private:
   std::string source_;
   int left_ = maxstatementspertick;
+  int late_ = 0;
 };
 
 bool anyonetalks() {
@@ -247,6 +291,8 @@ void runloop2() {
 }  // namespace
 
 void runscriptsources() {
+  logtickpassed();
+  tickwork().start();
   textscenespeechcheck();
   textscenechoices();
   runtimers();

@@ -11,6 +11,14 @@ namespace qv {
 // for this tick with a message and goes on in the next.
 inline constexpr int maxstatementspertick = 10000;
 
+// Once the statements of a tick have taken the script time limit (limits.cfg,
+// a few milliseconds), the source running stops for the tick and each later one
+// runs at most statementsaftertime statements. The clock is read only
+// after this many statements in one tick, so a game that never runs that many
+// never reads it, and its runs stay repeatable.
+inline constexpr int statementsbeforeclock = 1000;
+inline constexpr int statementsaftertime = 100;
+
 // Step group 16 of processgame.
 void runscriptsources();
 

@@ -1,15 +1,18 @@
 // Running the player.
 #include "host/playerrun.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/codepage.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/wholefile.h"
@@ -101,8 +104,16 @@ bool openlog(LogFile& log, const std::string& name) {
     }
   }
   std::FILE* f = log.f;
-  setlogsink([f](const std::string& line) {
-    const std::string text = toutf8(line) + "\n";
+  // The file stops growing at the log limit, with one line that says so.
+  setlogsink([f, written = std::uint64_t{0}, full = false](const std::string& line) mutable {
+    if (full) return;
+    std::string text = toutf8(line) + "\n";
+    const std::uint64_t limit = limits().logmb << 20;
+    if (written + text.size() > limit) {
+      text = "The log reached its limit of " + std::to_string(limits().logmb) + " MB; later lines are left out.\n";
+      full = true;
+    }
+    written += text.size();
     std::fwrite(text.data(), 1, text.size(), f);
     std::fflush(f);
   });

@@ -9,6 +9,7 @@
 #include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/random.h"
@@ -106,6 +107,11 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
 
   mv.exepath = o.exepath;
   mv.datapath = o.datapath;
+  try {
+    loadlimits();
+  } catch (const ConvertError& e) {
+    throw StartupError(e.what());
+  }
   const std::string documents = documentsfolder();
   const std::string temp = gettemppath();
 

@@ -32,6 +32,22 @@ bool startswith(Bytes d, std::string_view magic, std::size_t at = 0) {
 }
 
 unsigned le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+std::uint32_t be32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 | p[2] << 8 | p[3];
+}
+std::int64_t le32signed(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(le16(p) | static_cast<std::uint32_t>(le16(p + 2)) << 16);
+}
+
+std::int64_t& pixellimit() {
+  static std::int64_t limit = std::int64_t{8192} * 8192;
+  return limit;
+}
+
+std::string toomanypixels() {
+  return "the image has more than " + std::to_string(pixellimit()) + " pixels (the limit)";
+}
 
 // TGA has no signature: accept a header whose fields are all plausible.
 bool looksliketga(Bytes d) {
@@ -52,6 +68,35 @@ bool looksliketga(Bytes d) {
   std::size_t needed = 18 + idlength + (maptype == 1 ? maplength * ((mapbits + 7) / 8) : 0);
   if (type < 9) needed += static_cast<std::size_t>(width) * height * ((bits + 7) / 8);
   return d.size() >= needed;
+}
+
+// Width and height as the header of a PNG, GIF, BMP, TGA, PCX or JPEG file states them,
+// or {0, 0} when the header does not say.
+std::pair<std::int64_t, std::int64_t> headersize(Bytes d) {
+  if (startswith(d, "\x89PNG\r\n\x1A\n") && d.size() >= 24) return {be32(&d[16]), be32(&d[20])};
+  if ((startswith(d, "GIF87a") || startswith(d, "GIF89a")) && d.size() >= 10) return {le16(&d[6]), le16(&d[8])};
+  if (startswith(d, "BM") && d.size() >= 26) {
+    if (le16(&d[14]) == 12) return {le16(&d[18]), le16(&d[20])};  // the old 12-byte header
+    const std::int64_t w = le32signed(&d[18]), h = le32signed(&d[22]);
+    return {w < 0 ? -w : w, h < 0 ? -h : h};
+  }
+  if (looksliketga(d)) return {le16(&d[12]), le16(&d[14])};
+  if (d.size() >= 12 && d[0] == 0x0A && d[2] == 1) {  // PCX: the window's corners
+    const int w = static_cast<int>(le16(&d[8])) - static_cast<int>(le16(&d[4])) + 1;
+    const int h = static_cast<int>(le16(&d[10])) - static_cast<int>(le16(&d[6])) + 1;
+    return {std::max(w, 0), std::max(h, 0)};
+  }
+  if (startswith(d, "\xFF\xD8")) {
+    // The first start-of-frame marker among the segments.
+    std::size_t at = 2;
+    while (at + 9 <= d.size() && d[at] == 0xFF) {
+      const unsigned marker = d[at + 1];
+      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        return {be16(&d[at + 7]), be16(&d[at + 5])};
+      at += 2 + be16(&d[at + 2]);
+    }
+  }
+  return {0, 0};
 }
 
 // Formats recognised only to name them in the message.
@@ -80,6 +125,10 @@ bool sizeok(int width, int height, std::string& error) {
   }
   if (width > maximagesize || height > maximagesize) {
     error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+    return false;
+  }
+  if (static_cast<std::int64_t>(width) * height > pixellimit()) {
+    error = toomanypixels();
     return false;
   }
   return true;
@@ -202,6 +251,8 @@ std::optional<Image> decodewithffmpeg(Bytes d, const char* name, AVCodecID codec
   context->thread_count = 1;
   // The caller gets the reason in error; FFmpeg's own lines stay out of the log.
   context->log_level_offset = AV_LOG_VERBOSE;
+  // FFmpeg counts its padded buffers against this and says so on standard
+  // error; the pixel limit is checked from the header and after decoding.
   context->max_pixels = static_cast<std::int64_t>(maximagesize) * maximagesize;
   int code = avcodec_open2(context.get(), decoder, nullptr);
   if (code >= 0 && d.size() > static_cast<std::size_t>(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) code = AVERROR(E2BIG);
@@ -393,6 +444,9 @@ std::optional<Image> decode(Bytes d, const Format& f, std::string& error) {
 
 }  // namespace
 
+void setmaxpixels(std::int64_t pixels) { pixellimit() = std::max<std::int64_t>(pixels, 1); }
+std::int64_t maxpixels() { return pixellimit(); }
+
 std::string imageformat(Bytes data) {
   if (isjp2(data) || isj2k(data)) return "JPEG 2000";
   if (const Format* f = knownformat(data)) return f->name;
@@ -404,6 +458,14 @@ std::optional<Image> decodeimage(Bytes data, std::string& error) {
   error.clear();
   if (data.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) {
     error = "the file is too large for an image";
+    return std::nullopt;
+  }
+  // The sides first: header fields of 32 bits overflow when multiplied.
+  if (const auto [w, h] = headersize(data); w > maximagesize || h > maximagesize) {
+    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+    return std::nullopt;
+  } else if (w * h > pixellimit()) {
+    error = toomanypixels();
     return std::nullopt;
   }
   if (isjp2(data)) return decodejpeg2000(data, true, error);

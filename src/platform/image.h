@@ -40,6 +40,11 @@ struct Image {
 // The largest side decoded; larger images are refused.
 inline constexpr int maximagesize = 16384;
 
+// The most pixels (width x height) of one decoded image; larger images are
+// refused from their header, before any pixel buffer is made.
+void setmaxpixels(std::int64_t pixels);
+std::int64_t maxpixels();
+
 // The format the content is in: "PNG", "JPEG", "BMP", "GIF", "TGA", "TIFF", "PCX",
 // "XPM", "PNM", "JPEG 2000", or empty when it is none of these.
 std::string imageformat(std::span<const std::uint8_t> data);

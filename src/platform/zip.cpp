@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -86,6 +87,18 @@ bool writeall(int fd, const char* data, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+std::string megabytes(std::uint64_t bytes) {
+  return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+// Why a member that has grown to inflated bytes so far is refused, or empty.
+std::string overlimit(const ZipLimits& limits, std::uint64_t inflated, std::uint64_t stored) {
+  if (inflated > limits.maxsize) return "refused, larger than the limit of " + megabytes(limits.maxsize);
+  if (inflated > limits.ratiofrom && inflated / std::max<std::uint64_t>(stored, 1) > limits.maxratio)
+    return "refused, compressed more than " + std::to_string(limits.maxratio) + " to 1 (the limit)";
+  return {};
 }
 
 std::string temporaryname() {
@@ -196,6 +209,7 @@ bool ZipComponent::list(std::string_view zipfilename) {
     ZipMember& m = members_[i];
     m.name = st.name;
     m.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    m.compressedsize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     m.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     m.folder = !m.name.empty() && isseparator(m.name.back());
   }
@@ -265,6 +279,10 @@ ZipReport ZipComponent::extract() {
     if (known != existing.end() && !extroverwrite) continue;
     const std::string target = known != existing.end() ? known->second : std::string(file);
     const std::string failure = archive + ": " + m.name + ": ";
+    if (std::string over = overlimit(limits, m.size, m.compressedsize); !over.empty()) {
+      report.errors.push_back(failure + over);
+      continue;
+    }
 
     zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
     if (!zf) {
@@ -286,6 +304,7 @@ ZipReport ZipComponent::extract() {
       continue;
     }
     std::string problem;
+    std::uint64_t inflated = 0;
     for (;;) {
       const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
       if (n < 0) {
@@ -293,6 +312,9 @@ ZipReport ZipComponent::extract() {
         break;
       }
       if (n == 0) break;
+      inflated += static_cast<std::uint64_t>(n);
+      problem = overlimit(limits, inflated, m.compressedsize);
+      if (!problem.empty()) break;
       if (!writeall(fd, buffer.data(), static_cast<std::size_t>(n))) {
         problem = std::string("write failed (") + std::strerror(errno) + ")";
         break;

@@ -12,9 +12,21 @@
 
 namespace qv {
 
+// What one member may hold when inflated. Declared sizes can lie, so the limits
+// are checked against the declared size first and again against the bytes as
+// they come out.
+struct ZipLimits {
+  std::uint64_t maxsize = std::uint64_t{512} << 20;  // bytes of one member
+  // Inflated bytes per stored byte, checked once a member has grown past
+  // ratiofrom bytes (small members of one colour compress far better).
+  std::uint64_t maxratio = 200;
+  std::uint64_t ratiofrom = std::uint64_t{16} << 20;
+};
+
 struct ZipMember {
   std::string name;  // as stored, UTF-8 (CP437 names converted)
-  std::uint64_t size = 0;
+  std::uint64_t size = 0;            // as declared
+  std::uint64_t compressedsize = 0;  // as declared
   bool encrypted = false;
   bool folder = false;  // a folder entry ("name/"): never extracted
 };
@@ -54,6 +66,9 @@ class ZipComponent {
   std::function<std::string(std::string_view)> membernames;
   // Replace files that exist already (on by default, as the loader sets it).
   bool extroverwrite = true;
+  // Members beyond these limits are refused with a message naming the archive,
+  // the member and the limit, and nothing of them is left in the folder.
+  ZipLimits limits;
 
   // Kept for every later extraction until replaced; an empty text means none.
   // It is never logged or reported.

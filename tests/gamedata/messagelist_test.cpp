@@ -36,3 +36,35 @@ TEST(MessageList, KeepsTheNewest100AndCountsTypedLines) {
             "\xA6"
             "again");
 }
+
+TEST(MessageList, AnEngineMessageThatKeepsComingIsCounted) {
+  resetmainvars();
+  std::vector<std::string> seen;
+  setlogsink([&](const std::string& l) { seen.push_back(l); });
+  const std::string line = "\xA6" "Object x not found";
+  // 1000 times in 100 ticks: logged once, then at 10, 100 and 1000.
+  for (int t = 0; t < 100; ++t) {
+    logtickpassed();
+    for (int i = 0; i < 10; ++i) logengine("Object x not found");
+  }
+  logengine("Other");
+  EXPECT_EQ(seen, (std::vector<std::string>{line, line + " (repeated 10 times)", line + " (repeated 100 times)",
+                                            "\xA6" "Other"}));
+  seen.clear();
+
+  // The 1000th repeat is reported; after a pause the repeats not yet reported
+  // come first, then the message itself again.
+  for (int i = 0; i < 3; ++i) logengine("Object x not found");
+  for (long long t = 0; t <= repeatticks; ++t) logtickpassed();
+  logengine("Object x not found");
+  EXPECT_EQ(seen, (std::vector<std::string>{line + " (repeated 1000 times)", line + " (repeated 1002 times)", line}));
+
+  // Typed lines and a fresh record are never held back.
+  seen.clear();
+  logline("typed");
+  logline("typed");
+  resetmainvars();
+  logengine("Object x not found");
+  EXPECT_EQ(seen, (std::vector<std::string>{"typed", "typed", line}));
+  setlogsink(nullptr);
+}

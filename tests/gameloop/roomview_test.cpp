@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 
 #include "gamedata/imageregistry.h"
@@ -92,6 +94,28 @@ TEST_F(RoomView, LightsAndAlphasMoveSevenPerTickAndLandOnTheTarget) {
   room(1).light[1] = 200;
   lightandalphafades();
   EXPECT_EQ(room(1).lightist[1], 0);
+}
+
+TEST_F(RoomView, ExtremeLightsFromScriptsAndSavesMoveWithoutOverflow) {
+  struct Case {
+    int from, to, after;
+  };
+  const Case cases[] = {{0, INT_MIN, -7},
+                        {255, INT_MIN, 248},
+                        {INT_MIN, INT_MAX, INT_MIN + 7},
+                        {INT_MAX, INT_MIN, INT_MAX - 7},
+                        {INT_MIN + 3, INT_MIN, INT_MIN}};
+  for (const Case& c : cases) {
+    SetUp();
+    Rroomobj& obj = object(1, 5);
+    room(1).lightist[2] = c.from;
+    room(1).light[2] = c.to;
+    obj.lightist[3] = c.from;
+    obj.lightsoll[3] = c.to;
+    lightandalphafades();
+    EXPECT_EQ(room(1).lightist[2], c.after) << c.from << "->" << c.to;
+    EXPECT_EQ(obj.lightist[3], c.after) << c.from << "->" << c.to;
+  }
 }
 
 TEST_F(RoomView, TheSlideRunsOutAndGivesTheOffset) {

@@ -162,3 +162,35 @@ TEST_F(ImageFiles, CmykJpegKeepsItsColours) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Headers that claim huge sizes are refused before any pixel buffer is made; the
+// pixel limit also holds for every format the header probe does not read.
+TEST_F(ImageFiles, HugeImagesAreRefusedByThePixelLimit) {
+  // PNG headers that say 30000 x 30000 and 2^32-1 x 2^32-1 (the rest of the
+  // file is missing).
+  std::string error;
+  for (const std::string& side : {std::string("\0\0\x75\x30", 4), std::string("\xFF\xFF\xFF\xFF")}) {
+    const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + side + side +
+                            std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    EXPECT_FALSE(decodeimage(bytesof(png), error));
+    EXPECT_NE(error.find("larger than 16384 pixels a side"), std::string::npos) << error;
+  }
+
+  const std::int64_t saved = maxpixels();
+  setmaxpixels(23);  // the 6 x 4 test images have 24
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.writer);
+    const auto bytes = readfile(make(f, false));
+    EXPECT_FALSE(decodeimage(bytesof(bytes), error));
+    EXPECT_NE(error.find("more than 23 pixels (the limit)"), std::string::npos) << error;
+  }
+  setmaxpixels(24);
+  EXPECT_TRUE(decodeimage(bytesof(readfile(make(formats[0], false))), error)) << error;
+  setmaxpixels(saved);
+}
+
+}  // namespace
+}  // namespace qv

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/scratch.h"
@@ -221,6 +224,74 @@ TEST_F(ZipTest, OverwriteOffKeepsExistingFiles) {
   ZipReport r = extract(zip, archive, {"*.*"});
   EXPECT_EQ(r.written, std::vector<std::string>{"Door.WAV"});
   EXPECT_EQ(readfile(out / "pic.png"), "mine");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+long peakkilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::uintmax_t foldersize(const std::string& folder) {
+  std::uintmax_t total = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) total += e.file_size();
+  return total;
+}
+
+// Archives made here by Python's zipfile, the member written in steps so that
+// making it takes no memory: "zeros" (64 MB of zeros), "noise" (8 MB that does
+// not compress) and "liar" (the noise with a declared size of 1000 bytes in
+// both of its headers).
+TEST_F(ZipTest, BombsAreRefusedWithinTheLimitsAndLeaveNothing) {
+  const std::string script =
+      "import sys, os, zipfile, struct\n"
+      "kind, path = sys.argv[1], sys.argv[2]\n"
+      "z = zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED)\n"
+      "with z.open('data/' + kind + '.bin', 'w', force_zip64=False) as f:\n"
+      "    for i in range(64 if kind == 'zeros' else 8):\n"
+      "        f.write(bytes(1 << 20) if kind == 'zeros' else os.urandom(1 << 20))\n"
+      "z.close()\n"
+      "if kind == 'liar':\n"
+      "    b = bytearray(open(path, 'rb').read())\n"
+      "    struct.pack_into('<I', b, 22, 1000)\n"
+      "    c = b.rfind(b'PK\\x01\\x02')\n"
+      "    struct.pack_into('<I', b, c + 24, 1000)\n"
+      "    open(path, 'wb').write(b)\n";
+  writefile(src / "bomb.py", script);
+  struct Case {
+    const char* kind;
+    std::uint64_t maxsize;
+    const char* says;  // what the refusal names
+  };
+  const Case cases[] = {
+      {"zeros", std::uint64_t{512} << 20, "compressed more than 200 to 1 (the limit)"},
+      {"noise", std::uint64_t{4} << 20, "larger than the limit of 4 MB"},
+      {"liar", std::uint64_t{4} << 20, "refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string archive = src / (std::string(c.kind) + ".dat");
+    ASSERT_TRUE(run("python3 '" + (src / "bomb.py") + "' " + c.kind + " '" + archive + "'"));
+    const long before = peakkilobytes();
+    ZipComponent zip;
+    zip.limits.maxsize = c.maxsize;
+    const ZipReport r = extract(zip, archive, {"*.*"});
+    ASSERT_EQ(r.errors.size(), 1u);
+    const std::string& e = r.errors.front();
+    EXPECT_NE(e.find(std::string(c.kind) + ".dat: data/" + c.kind + ".bin: "), std::string::npos) << e;
+    EXPECT_NE(e.find(c.says), std::string::npos) << e;
+    EXPECT_TRUE(r.written.empty());
+    EXPECT_TRUE(names(out.path()).empty());
+    EXPECT_EQ(foldersize(out.path()), 0u);
+    EXPECT_LT(peakkilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
+  }
 }
 
 }  // namespace

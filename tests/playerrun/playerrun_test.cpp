@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -294,6 +295,54 @@ TEST_F(PlayerRunTest, TerminationSignalsEndTheRunCleanly) {
     EXPECT_EQ(code, 128 + sig);
     expectcleanedup();
   }
+}
+
+// A game whose room loop never waits and fails in every statement, and whose
+// game.004 is a bomb of zeros: the player refuses the bomb by name, and with a
+// plain game.004 the runaway loop costs each tick only the script time limit:
+// 300 ticks end, with the repeated messages counted instead of written out.
+TEST_F(PlayerRunTest, HostileGameIsRefusedOrBoundedAndTheLogStaysSmall) {
+  test::ScratchFolder source;
+  fs::copy(test::fixturepath("minimal"), source.path(), fs::copy_options::recursive);
+  std::string scripts = readfile(source / "game.003");
+  const auto at = scripts.find("playmusic(theme)");
+  ASSERT_NE(at, std::string::npos);
+  scripts.insert(scripts.find('}', at) + 2,
+                 "on(loop1)\n{\n@@repeat 30000\nnosuchcommand(1;-2147483648)\nsetlight(self;0;0;-2147483648)\n"
+                 "@@end\n}\n");
+  writefile(source / "game.003", scripts);
+
+  // The bomb: game.004 followed by 20 MB of zeros (below the size limit, far
+  // beyond the ratio).
+  const auto bomb = source / "game.004";
+  fs::copy_file(bomb, source.path() / "plain.004");
+  {
+    std::ofstream out(bomb, std::ios::binary | std::ios::app);
+    const std::string zeros(1 << 20, '\0');
+    for (int i = 0; i < 20; ++i) out << zeros;
+  }
+  test::ScratchFolder built;
+  auto b = runprogram({test::gamebuilderpath(), source.path().string(), (built / "data").string()});
+  ASSERT_EQ(b.status, 0) << b.output;
+  auto r = runprogram({playerpath(), "--data", (built / "data").string(), "--headless", "--ticks", "100",
+                       "--log", "-"});
+  EXPECT_NE(r.output.find("game.dat: game.004: refused, compressed more than 200 to 1 (the limit)"),
+            std::string::npos)
+      << r.output.substr(0, 4000);
+  expectcleanedup();
+
+  fs::rename(source.path() / "plain.004", bomb);
+  b = runprogram({test::gamebuilderpath(), source.path().string(), (built / "data").string()});
+  ASSERT_EQ(b.status, 0) << b.output;
+  const fs::path log = out / "runaway.txt";
+  r = runprogram({playerpath(), "--data", (built / "data").string(), "--headless", "--ticks", "300", "--log",
+                  log.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string text = readfile(log);
+  EXPECT_NE(text.find("Scripts ran 5 ms in one tick"), std::string::npos) << text.substr(0, 4000);
+  EXPECT_NE(text.find("(repeated 100 times)"), std::string::npos) << text.substr(0, 4000);
+  EXPECT_LT(text.size(), 100000u);
+  expectcleanedup();
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// libFuzzer target over the image decoders through our layer: any bytes give an
+// image within the limits or a message, never a crash or a hang.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string error;
+  const auto image = qv::decodeimage(std::span<const std::uint8_t>(data, size), error);
+  if (image && static_cast<std::int64_t>(image->width) * image->height > qv::maxpixels()) __builtin_trap();
+  if (!image && error.empty()) __builtin_trap();
+  return 0;
+}
