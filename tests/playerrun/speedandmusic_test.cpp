@@ -173,6 +173,24 @@ TEST_F(SpeedRun, DeveloperSpeedThreePlaysTheAudioAt125Over50OfItsRate) {
 
 // Two runs of the same minute of waits and walks: one skipped with Esc, one
 // played through; the save made after it is the same file.
+// The save with the frame counters of the noise and colour-noise lines (the
+// third and fourth line after "f") blanked.
+std::string withoutnoiseframes(std::string save) {
+  std::size_t at = save.find("\r\nf\r\n");
+  if (at == std::string::npos) return save;
+  at += 5;
+  for (int line = 0; line < 4; ++line) {
+    const std::size_t end = save.find("\r\n", at);
+    if (end == std::string::npos) return save;
+    if (line >= 2) {
+      const std::size_t last = save.rfind(';', end);
+      if (last != std::string::npos && last > at) save.erase(last + 1, end - last - 1);
+    }
+    at = save.find("\r\n", at) + 2;
+  }
+  return save;
+}
+
 TEST_F(SpeedRun, ASkippedCutsceneRunsAtTheRaisedSpeedAndEndsAsPlayedThrough) {
   start("skip");
   writefile(file("esc.txt"), "250 keydown 27\n251 keyup 27\n");
@@ -198,6 +216,9 @@ TEST_F(SpeedRun, ASkippedCutsceneRunsAtTheRaisedSpeedAndEndsAsPlayedThrough) {
     std::printf("%s headless: %.0f ticks a wall-clock second\n", skip ? "skipped" : "played",
                 2600 / seconds);
   }
+  // The noise frame counters cycle with every tick, skipped or not, and a
+  // skipped cutscene takes fewer ticks: they are left out of the comparison.
+  for (std::string& save : made) save = withoutnoiseframes(save);
   EXPECT_EQ(made[0], made[1]);
 }
 
