@@ -134,5 +134,18 @@ TEST_F(HostWiring, PointerAndMenuServices) {
   EXPECT_GT(differing(back, menu), 320 * 200 / 10) << "popupmenu opened no menu";
 }
 
+// A game the loader refuses: the error dialog tells why (on standard error when
+// headless) and the run ends with status 1.
+TEST(HostWiringLoader, TheLoadersErrorDialogNamesTheReasonAndTheRunFails) {
+  std::string settings = readfile(fs::path(test::fixturepath("minimal")) / "game.001");
+  settings.replace(0, settings.find(' '), "1.0");
+  const BuiltGame old("minimal", {{"game.001", settings}});
+  ASSERT_TRUE(old.ok()) << old.result().output;
+  GameRun run(old);
+  const auto r = run.play({"--ticks", "200"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("older version"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace qv
