@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "support/builtgame.h"
@@ -57,11 +58,13 @@ class GameRun {
     fs::create_directories(run_);
     fs::permissions(run_, fs::perms::owner_all);
   }
-  test::ProgramResult play(std::vector<std::string> args) {
+  test::ProgramResult play(std::vector<std::string> args, bool devmode = false) {
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    args.insert(args.begin(), {playerpath(), "--data", game_.data().string(), "--headless"});
+    args.insert(args.begin(), {"--data", game_.data().string(), "--headless"});
+    if (devmode) args.insert(args.begin(), "-devmode");
+    args.insert(args.begin(), playerpath());
     return runprogram(args);
   }
   fs::path file(const std::string& name) const { return folder_ / name; }
@@ -132,6 +135,41 @@ TEST_F(HostWiring, PointerAndMenuServices) {
   const Image menu = run.shot(std::to_string(aftermenu) + ".png");
   // The menu box covers much of the picture.
   EXPECT_GT(differing(back, menu), 320 * 200 / 10) << "popupmenu opened no menu";
+}
+
+// The lines after "f" of a save file, without their line ends.
+std::vector<std::string> effectlines(const std::string& save) {
+  std::vector<std::string> lines;
+  std::size_t at = save.find("\r\nf\r\n");
+  if (at == std::string::npos) return lines;
+  at += 5;
+  for (std::size_t end; (end = save.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(save.substr(at, end - at));
+  return lines;
+}
+
+// The developer speed keys raise the game speed to 3 (the timer speed to 150,
+// settimerspeed); a save made after it records the timer speed (timerspeed)
+// and the canvas's filtering, on by the fixture's settings (antialias).
+TEST(HostWiringSave, ASaveRecordsTheTimerSpeedAndTheFiltering) {
+  std::string scripts = readfile(fs::path(test::fixturepath("minimal")) / "game.003");
+  const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
+  ASSERT_NE(scripts.find(loop), std::string::npos);
+  scripts.replace(scripts.find(loop), loop.size(),
+                  "//Cutscene main\non(loop1)\n{\nif_bool(dooropen;true)\n{\n"
+                  "setbool(dooropen;false)\ntimer(3)\nsavegame(1)\n}\n}");
+  const BuiltGame game("minimal", {{"game.003", scripts}});
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  GameRun run(game);
+  std::string keys;
+  for (int i = 0; i < 25; ++i) keys += "250 keydown 107\n250 keyup 107\n";  // numpad +
+  test::writefile(run.file("keys.txt"), keys);
+  const auto r = run.play({"--ticks", "600", "--events", run.file("keys.txt").string()}, true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<std::string> f = effectlines(readfile(run.saves() / "save.001"));
+  ASSERT_GE(f.size(), 10u);
+  EXPECT_EQ(f[7].substr(f[7].rfind(';') + 1), "150") << "slow-motion line: " << f[7];
+  EXPECT_EQ(f[9].substr(f[9].rfind(';') + 1), "-1") << "pixelate line: " << f[9];
 }
 
 // A game the loader refuses: the error dialog tells why (on standard error when
