@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
@@ -15,8 +16,9 @@ namespace {
 
 int firstcutscenenamed(const std::string& name) {
   if (name.empty()) return -1;
+  const auto& cutscenes = mv.cutscenes;  // read only: no storage for empty slots
   for (int i = 1; i <= maxcutscenes; ++i)
-    if (mv.cutscenes[i].name == name) return i;
+    if (cutscenes[i].name == name) return i;
   return -1;
 }
 
@@ -80,14 +82,16 @@ int setdefaultvalues() {
   }
   if (mv.ownmenu) {
     bool found = false;
-    for (int r = 1; r <= maxrooms && !found; ++r) found = mv.rooms[r].name == mv.menuroomname;
+    const auto& rooms = mv.rooms;
+    for (int r = 1; r <= maxrooms && !found; ++r) found = rooms[r].name == mv.menuroomname;
     if (!found) mv.ownmenu = false;
   }
   for (RGroup& g : mv.objgroups) {
     g.name.clear();
     for (auto& o : g.objs) o.clear();
   }
-  for (Rgameint& v : mv.gameints) v = Rgameint{};
+  for (int i = 1; i <= maxgameints; ++i)
+    if (mv.gameints.stored(i)) mv.gameints[i] = Rgameint{};
   for (RTextline& t : mv.textlines) {
     t.name.clear();
     t.realtext.clear();
@@ -103,12 +107,14 @@ int setdefaultvalues() {
     t.speedxy = {0, 0};
     t.align = 0;
   }
-  for (Rroomchar& c : mv.roomchars)
-    if (!c.instance.empty()) {
+  for (int i = 1; i <= maxroomchars; ++i)
+    if (!std::as_const(mv.roomchars)[i].instance.empty()) {
+      Rroomchar& c = mv.roomchars[i];
       bool typed = c.sourcenum >= 1 && c.sourcenum <= maxcharacters;
       c.charzoom_ist = c.charzoom_soll = typed ? mv.characters[c.sourcenum].charzoom : 100;
     }
-  for (long i = 1; i <= 15000; ++i) mv.imagetable[i].name.clear();
+  for (long i = 1; i <= 15000; ++i)
+    if (mv.imagetable.stored(i)) mv.imagetable[i].name.clear();
   for (int i = 1; i <= 10; ++i) mv.soundslotnames[i].clear();
   mv.speechslot = 3;
   for (int i = 1; i <= 5; ++i) {
@@ -147,8 +153,7 @@ int setdefaultvalues() {
   mv.textmode.intextscene = false;
   mv.textmode.zwischen.clear();
   for (int i = 1; i <= maxcutscenes; ++i)
-    if (!mv.cutscenes[i].name.empty())
-      for (auto& level : mv.textmode.rows[i]) level.fill(-1);
+    if (!std::as_const(mv.cutscenes)[i].name.empty()) mv.textmode.rows[i] = Rrowstates{};
   mv.fadestate = FadeState::leer;
   mv.eventqueue.clear();
   mv.enterexitqueue.clear();

@@ -6,11 +6,7 @@
 
 namespace qv {
 
-MainVars::MainVars() {
-  // Initial values that are not a plain zero for a whole array.
-  for (auto& t : textmode.rows)
-    for (auto& level : t) level.fill(-1);
-}
+MainVars::MainVars() = default;
 
 namespace {
 // Constructed on first use so that other start-up code may touch mv safely.

@@ -336,6 +336,13 @@ struct Rkonsole {
   int scrollpos = 0;
 };
 
+// One script's text-scene rows, [level][row]: -1 not yet set, 1 active, 0 inactive.
+struct Rrowstates : Arr<Arr<ShortInt, 1, 9>, 1, 9> {
+  Rrowstates() {
+    for (auto& level : *this) level.fill(-1);
+  }
+};
+
 struct Rtextmode {
   bool intextscene = false;
   bool notalk = false;
@@ -343,8 +350,7 @@ struct Rtextmode {
   int currentlevel = 0;
   int phase = 0;
   StringList zwischen;
-  // [script][level][row]: -1 not yet set, 1 active, 0 inactive
-  Table<Arr<Arr<ShortInt, 1, 9>, 1, 9>, 1, 5000> rows;
+  Table<Rrowstates, 1, 5000> rows;  // by script
   int rowcount = 0;
   int mouseover = 0;
   int x = 0, y = 0, width = 0, itemsize = 0;

@@ -1,11 +1,17 @@
 // Fixed-capacity arrays with the game's index bases (usually 1), bounds-checked,
-// and Lazy<T>, a value whose storage is allocated the first time it is written.
+// tables whose storage grows in chunks as elements are reached, and Lazy<T>, a
+// value whose storage is allocated the first time it is written.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gamedata/errors.h"
@@ -48,7 +54,11 @@ class Arr {
   std::array<T, count> items_{};
 };
 
-// Table<T, Lo, Hi>: the same on the heap, for the large global tables.
+// Table<T, Lo, Hi>: the same on the heap for the large global tables, stored in
+// chunks of a few kilobytes that are allocated the first time an element in them
+// is reached through a non-const access. Reading through a const Table an
+// element never reached gives a default T. Elements never move, so references to
+// them stay valid until the table is destroyed; copies are deep.
 template <class T, long Lo, long Hi>
 class Table {
   static_assert(Hi >= Lo);
@@ -58,26 +68,96 @@ class Table {
   static constexpr long hi = Hi;
   static constexpr std::size_t count = static_cast<std::size_t>(Hi - Lo + 1);
 
-  Table() : items_(count) {}
+  Table() = default;
+  Table(const Table& o) { copyfrom(o); }
+  Table& operator=(const Table& o) {
+    if (this != &o) copyfrom(o);
+    return *this;
+  }
+  Table(Table&&) noexcept = default;
+  Table& operator=(Table&&) noexcept = default;
 
   static constexpr bool valid(long i) { return i >= Lo && i <= Hi; }
 
   T& operator[](long i) {
     if (!valid(i)) throwrange(i, Lo, Hi);
-    return items_[static_cast<std::size_t>(i - Lo)];
+    return slot(static_cast<std::size_t>(i - Lo));
   }
   const T& operator[](long i) const {
     if (!valid(i)) throwrange(i, Lo, Hi);
-    return items_[static_cast<std::size_t>(i - Lo)];
+    return slot(static_cast<std::size_t>(i - Lo));
   }
 
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+  // Whether element i has storage (a const read of one without gives a default T).
+  bool stored(long i) const { return valid(i) && chunks_[static_cast<std::size_t>(i - Lo) / chunk] != nullptr; }
+
+  template <bool Const>
+  class Iterator {
+    using Owner = std::conditional_t<Const, const Table, Table>;
+
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::conditional_t<Const, const T&, T&>;
+    using pointer = std::conditional_t<Const, const T*, T*>;
+
+    Iterator() = default;
+    Iterator(Owner* table, std::size_t at) : table_(table), at_(at) {}
+    reference operator*() const { return table_->slot(at_); }
+    pointer operator->() const { return &table_->slot(at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+   private:
+    Owner* table_ = nullptr;
+    std::size_t at_ = 0;
+  };
+
+  // Iterating without const reaches, and so stores, every element.
+  Iterator<false> begin() { return {this, 0}; }
+  Iterator<false> end() { return {this, count}; }
+  Iterator<true> begin() const { return {this, 0}; }
+  Iterator<true> end() const { return {this, count}; }
 
  private:
-  std::vector<T> items_;
+  // Elements per chunk: a power of two, about 4 KB of them.
+  static constexpr std::size_t chunk = std::bit_floor(std::max<std::size_t>(1, 4096 / sizeof(T)));
+  static constexpr std::size_t chunkcount = (count + chunk - 1) / chunk;
+
+  T& slot(std::size_t k) {
+    std::unique_ptr<T[]>& c = chunks_[k / chunk];
+    if (!c) c = std::make_unique<T[]>(chunk);
+    return c[k % chunk];
+  }
+  const T& slot(std::size_t k) const {
+    const std::unique_ptr<T[]>& c = chunks_[k / chunk];
+    return c ? c[k % chunk] : blank();
+  }
+  static const T& blank() {
+    static const T b{};
+    return b;
+  }
+  void copyfrom(const Table& o) {
+    for (std::size_t c = 0; c < chunkcount; ++c) {
+      if (!o.chunks_[c]) {
+        chunks_[c].reset();
+        continue;
+      }
+      if (!chunks_[c]) chunks_[c] = std::make_unique<T[]>(chunk);
+      std::copy(o.chunks_[c].get(), o.chunks_[c].get() + chunk, chunks_[c].get());
+    }
+  }
+
+  std::array<std::unique_ptr<T[]>, chunkcount> chunks_;
 };
 
 // Lazy<T>: a T that takes no memory until it is first written. Reading through a

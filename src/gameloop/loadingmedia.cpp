@@ -93,8 +93,9 @@ int loadroomimages(int n, const char* category, bool mainimage) {
 }
 
 int soundslot(const std::string& name) {
+  const Rmediaspeicher& pool = mv.soundpool;  // read only: no storage for empty entries
   for (long i = 0; i < maxmediaentries; ++i)
-    if (mv.soundpool.name[i] == name) return static_cast<int>(i);
+    if (pool.name[i] == name) return static_cast<int>(i);
   return -1;
 }
 

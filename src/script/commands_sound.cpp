@@ -249,9 +249,10 @@ void cmd_extractsound(const Command& c) {
     const std::string sound = c.name(n);
     if (sound.empty()) break;
     std::string member = sound;
+    const Rmediaspeicher& pool = mv.soundpool;  // read only: no storage for empty entries
     for (int j = 0; j < maxmediaentries; ++j)
-      if (mv.soundpool.name[j] == sound) {
-        member += "." + lowercase(mv.soundpool.endung[j]);
+      if (pool.name[j] == sound) {
+        member += "." + lowercase(pool.endung[j]);
         break;
       }
     if (!plainname(member)) {

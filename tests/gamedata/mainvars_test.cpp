@@ -1,6 +1,10 @@
 // The game state: bounds-checked tables, storage allocated on first write, reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "gamedata/mainvars.h"
 
 using namespace qv;
@@ -46,4 +50,34 @@ TEST(MainVars, HeavyPartsTakeMemoryOnlyWhenWritten) {
   resetmainvars();
   EXPECT_FALSE(mv.rooms[7].walkmap.allocated());
   EXPECT_EQ(mv.rooms[7].walkmap.get()[5][5].blocked, 0);
+}
+
+TEST(MainVars, TablesStoreOnlyTheElementsReached) {
+  resetmainvars();
+  const auto& catalogue = mv.soundpool.name;
+  EXPECT_FALSE(catalogue.stored(14999));
+  EXPECT_EQ(catalogue[14999], "");  // const read: no storage
+  EXPECT_FALSE(catalogue.stored(14999));
+  EXPECT_EQ(std::as_const(mv.textmode.rows)[4000][9][9], -1);
+  EXPECT_FALSE(mv.textmode.rows.stored(4000));
+
+  // Elements keep their place while later ones are stored.
+  std::string& first = mv.soundpool.name[0];
+  first = "door";
+  for (long i = 1; i <= 14999; ++i) mv.soundpool.name[i] = "s" + std::to_string(i);
+  EXPECT_EQ(&first, &mv.soundpool.name[0]);
+  EXPECT_EQ(first, "door");
+  EXPECT_EQ(mv.soundpool.name[14999], "s14999");
+
+  // Iterating reaches every element; copies are deep.
+  EXPECT_EQ(std::count(catalogue.begin(), catalogue.end(), "door"), 1);
+  mv.gameints[3000].wert = 7;
+  auto copy = mv.gameints;
+  copy[3000].wert = 8;
+  EXPECT_EQ(mv.gameints[3000].wert, 7);
+  EXPECT_FALSE(copy.stored(1));
+  EXPECT_EQ(std::as_const(copy)[1].wert, 0);
+
+  resetmainvars();
+  EXPECT_FALSE(mv.soundpool.name.stored(0));
 }
