@@ -1,6 +1,7 @@
-// The image decoder on FFmpeg, SDL2_image (TIFF, through libtiff) and OpenJPEG.
-// Every format is told here from its first bytes (SDL_image's checks, and our
-// own for TGA and JPEG 2000) and its decoder then called by name.
+// The image decoder on libspng and libjpeg-turbo (imagecodecs.h), FFmpeg, SDL2_image
+// (TIFF, through libtiff) and OpenJPEG. Every format is told here from its first
+// bytes (SDL_image's checks, and our own for TGA and JPEG 2000) and its decoder
+// then called by name.
 #include "platform/image.h"
 
 #include <SDL.h>
@@ -20,6 +21,8 @@ extern "C" {
 #include <iterator>
 #include <memory>
 #include <string_view>
+
+#include "platform/imagecodecs.h"
 
 namespace qv {
 
@@ -118,35 +121,20 @@ const char* unreadableformat(Bytes d) {
 bool isjp2(Bytes d) { return startswith(d, std::string_view("\0\0\0\x0CjP  \r\n\x87\n", 12)); }
 bool isj2k(Bytes d) { return startswith(d, "\xFF\x4F\xFF\x51"); }
 
-bool sizeok(int width, int height, std::string& error) {
-  if (width <= 0 || height <= 0) {
-    error = "the image has no pixels";
-    return false;
-  }
-  if (width > maximagesize || height > maximagesize) {
-    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
-    return false;
-  }
-  if (static_cast<std::int64_t>(width) * height > pixellimit()) {
-    error = toomanypixels();
-    return false;
-  }
-  return true;
-}
 
 // ---- Format detection --------------------------------------------------------
 
-// Which library decodes a format: SDL_image (through libtiff) for TIFF; FFmpeg
-// for the rest, because SDL_image's own PNG, GIF and XPM loaders loop for ever
-// or crash on damaged files, and it reads CMYK JPEGs wrongly.
+// Which library decodes a format: libspng and libjpeg-turbo for PNG and JPEG;
+// SDL_image (through libtiff) for TIFF; FFmpeg for the rest, because SDL_image's
+// own GIF and XPM loaders loop for ever or crash on damaged files.
 struct Format {
   const char* name;   // as imageformat() reports it
   int (*is)(SDL_RWops*);
-  AVCodecID codec;    // AV_CODEC_ID_NONE: SDL_image
+  AVCodecID codec;    // AV_CODEC_ID_NONE: one of the others, by name
 };
 
 const Format formats[] = {
-    {"PNG", IMG_isPNG, AV_CODEC_ID_PNG},   {"JPEG", IMG_isJPG, AV_CODEC_ID_MJPEG},
+    {"PNG", IMG_isPNG, AV_CODEC_ID_NONE},  {"JPEG", IMG_isJPG, AV_CODEC_ID_NONE},
     {"BMP", IMG_isBMP, AV_CODEC_ID_BMP},   {"GIF", IMG_isGIF, AV_CODEC_ID_GIF},
     {"TIFF", IMG_isTIF, AV_CODEC_ID_NONE}, {"PCX", IMG_isPCX, AV_CODEC_ID_PCX},
     {"XPM", IMG_isXPM, AV_CODEC_ID_XPM},   {"PNM", IMG_isPNM, AV_CODEC_ID_PPM},
@@ -183,7 +171,7 @@ std::optional<Image> decodetiff(Bytes d, std::string& error) {
     error = std::string("damaged or unsupported ") + name + " image (" + IMG_GetError() + ")";
     return std::nullopt;
   }
-  if (!sizeok(loaded->w, loaded->h, error)) return std::nullopt;
+  if (!imagesizeok(loaded->w, loaded->h, error)) return std::nullopt;
   // Converting resolves palettes and turns a colour key into transparent pixels.
   Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
@@ -263,7 +251,7 @@ std::optional<Image> decodewithffmpeg(Bytes d, const char* name, AVCodecID codec
   if (code >= 0) code = avcodec_send_packet(context.get(), nullptr);
   if (code >= 0) code = avcodec_receive_frame(context.get(), frame.get());
   if (code < 0) return fail(code == AVERROR_EOF ? std::string("no picture") : averror(code));
-  if (!sizeok(frame->width, frame->height, error)) return std::nullopt;
+  if (!imagesizeok(frame->width, frame->height, error)) return std::nullopt;
 
   auto source = static_cast<AVPixelFormat>(frame->format);
   const bool fullrange = fullrangeof(source) != AV_PIX_FMT_NONE;
@@ -280,7 +268,7 @@ std::optional<Image> decodewithffmpeg(Bytes d, const char* name, AVCodecID codec
     const int* matrix = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, 1, 0, 1 << 16, 1 << 16);
   }
-  Image image(frame->width, frame->height);
+  Image image = Image::unfilled(frame->width, frame->height);
   std::uint8_t* planes[4] = {image.pixels.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {image.width * 4, 0, 0, 0};
   sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
@@ -386,7 +374,7 @@ std::optional<Image> decodejpeg2000(Bytes d, bool fileformat, std::string& error
   std::unique_ptr<opj_image_t, ImageFreer> picture(raw);
   if (picture->numcomps == 0) return fail("no components");
   const opj_image_comp_t& first = picture->comps[0];
-  if (!sizeok(static_cast<int>(std::min<OPJ_UINT32>(first.w, maximagesize + 1)),
+  if (!imagesizeok(static_cast<int>(std::min<OPJ_UINT32>(first.w, maximagesize + 1)),
               static_cast<int>(std::min<OPJ_UINT32>(first.h, maximagesize + 1)), error))
     return std::nullopt;
   if (!opj_decode(codec.get(), stream.get(), picture.get()) || !opj_end_decompress(codec.get(), stream.get()))
@@ -433,6 +421,9 @@ std::optional<Image> decodejpeg2000(Bytes d, bool fileformat, std::string& error
 }
 
 std::optional<Image> decode(Bytes d, const Format& f, std::string& error) {
+  const std::string_view name = f.name;
+  if (name == "PNG") return decodepng(d, error);
+  if (name == "JPEG") return decodejpeg(d, error);
   if (f.codec == AV_CODEC_ID_NONE) return decodetiff(d, error);
   AVCodecID codec = f.codec;
   if (codec == AV_CODEC_ID_PPM) {  // P1 to P6: the second byte tells the kind
@@ -443,6 +434,22 @@ std::optional<Image> decode(Bytes d, const Format& f, std::string& error) {
 }
 
 }  // namespace
+
+bool imagesizeok(int width, int height, std::string& error) {
+  if (width <= 0 || height <= 0) {
+    error = "the image has no pixels";
+    return false;
+  }
+  if (width > maximagesize || height > maximagesize) {
+    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+    return false;
+  }
+  if (static_cast<std::int64_t>(width) * height > pixellimit()) {
+    error = toomanypixels();
+    return false;
+  }
+  return true;
+}
 
 void setmaxpixels(std::int64_t pixels) { pixellimit() = std::max<std::int64_t>(pixels, 1); }
 std::int64_t maxpixels() { return pixellimit(); }

@@ -3,22 +3,58 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv {
+
+// An allocator whose new elements are left as they come (not zeroed), for
+// buffers whose every byte is written next.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <class U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using PixelBytes = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
 
 // A decoded image: width x height pixels of 4 bytes (red, green, blue, alpha),
 // rows from top to bottom with no padding.
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;
+  PixelBytes pixels;
 
   Image() = default;
-  Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {}
+  // Every pixel transparent black.
+  Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
+  // Pixels not yet written, for a decoder that writes every one.
+  static Image unfilled(int w, int h) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    return image;
+  }
 
   bool empty() const { return width <= 0 || height <= 0; }
 

@@ -245,7 +245,7 @@ TEST_F(PlayerRunTest, ALoopNamingAMissingFunctionIsLoggedOnce) {
 
 TEST_F(PlayerRunTest, AnObjectOpacityKeepsItsLowEightBits) {
   // The hall's lamp at opacity 300 looks as at 44, and unlike at 255.
-  std::map<std::string, std::vector<std::uint8_t>> shots;
+  std::map<std::string, PixelBytes> shots;
   for (const char* alpha : {"300", "44", "255"}) {
     SCOPED_TRACE(alpha);
     test::ScratchFolder variant;
