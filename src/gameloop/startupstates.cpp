@@ -8,6 +8,7 @@
 #include "gameloop/hoverrefresh.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/readgamedat.h"
+#include "platform/imagelist.h"
 
 namespace qv {
 
@@ -41,6 +42,9 @@ void loadingfade() {
     if (mv.loadingalpha > 0) mv.loadingalpha -= 10;
     if (mv.loadingalpha == 0) {
       mv.gamestate = "ingame";
+      // The loading picture has faded out for good: its pixels and texture go.
+      if (mv.loadingimage.id != -1) imagelist().remove(mv.loadingimage.id);
+      mv.loadingimage = Rimg{};
       // The cursor stands where the pointer is (or in the middle) before it first moves.
       hoverrefresh();
     }

@@ -52,12 +52,16 @@ std::optional<Image> decodepng(Bytes d, std::string& error) {
   }
   if (code) return fail(code);
   if (!imagesizeok(static_cast<int>(header.width), static_cast<int>(header.height), error)) return std::nullopt;
+  // 8-bit RGBA is taken as it is stored; every other kind is converted, colour
+  // keys and palette transparency becoming alpha.
+  const bool asstored = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA && header.bit_depth == 8;
+  const int format = asstored ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+  const int flags = asstored ? 0 : SPNG_DECODE_TRNS;
   std::size_t size = 0;
-  code = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
+  code = spng_decoded_image_size(ctx.get(), format, &size);
   Image image = Image::unfilled(static_cast<int>(header.width), static_cast<int>(header.height));
   if (!code && size != image.pixels.size()) code = SPNG_EINTERNAL;
-  // Colour keys and palette transparency become alpha.
-  if (!code) code = spng_decode_image(ctx.get(), image.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  if (!code) code = spng_decode_image(ctx.get(), image.pixels.data(), size, format, flags);
   if (code) return fail(code);
   return image;
 }

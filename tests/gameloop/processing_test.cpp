@@ -10,6 +10,7 @@
 #include "gameloop/instancecheck.h"
 #include "gameloop/startupstates.h"
 #include "gameloop/tickdriver.h"
+#include "platform/imagelist.h"
 #include "loopfixture.h"
 
 using namespace qv;
@@ -202,6 +203,7 @@ class StartUp : public LoopTest {
   }
 };
 
+// The loading picture, once faded out, is gone from the image list.
 TEST_F(StartUp, FromFirstTickToInGameWithAndWithoutLoadingImage) {
   for (bool image : {false, true}) {
     SetUp();
@@ -211,7 +213,8 @@ TEST_F(StartUp, FromFirstTickToInGameWithAndWithoutLoadingImage) {
       EXPECT_EQ(mv.gamestate, "isloading");
       mv.gamestate = "loadingdone";
     });
-    if (image) mv.loadingimage.id = 0;
+    const int picture = image ? imagelist().add(Image(4, 4), "sys_loading", false) : -1;
+    mv.loadingimage.id = picture;
     TickDriver run(1);
     // With no loading image the first tick moves on; with one it waits for
     // the frame that draws it.
@@ -231,6 +234,10 @@ TEST_F(StartUp, FromFirstTickToInGameWithAndWithoutLoadingImage) {
     EXPECT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 100));
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(mv.loadingalpha, 0);
+    EXPECT_EQ(mv.loadingimage.id, -1);
+    if (image) {
+      EXPECT_EQ(imagelist().item(picture), nullptr);
+    }
     gameinstancelock().release();
   }
 }
