@@ -1,6 +1,7 @@
 // Loading the demo, headless, to its first game frame, against libzip
 // extracting the same members in the same process. The demo is built by the
 // game builder with its archive password, which libzip is given too.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <zip.h>
@@ -31,8 +32,14 @@ bool run(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The builder's report stays off the figure's line.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  const int started = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (started != 0) return false;
   int status = 0;
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -75,7 +82,7 @@ bool load(const fs::path& data, const fs::path& work) {
 
 // Every member the loader left in the work folder, and all of game.dat (read and deleted).
 std::map<std::string, std::vector<std::string>> loadedmembers(const std::vector<Archive>& list,
-                                                              const fs::path& temp, const std::string& password) {
+                                                              const fs::path& temp) {
   std::map<std::string, std::vector<std::string>> taken;
   for (const Archive& a : list) {
     zip_t* z = zip_open(a.file.c_str(), ZIP_RDONLY, nullptr);
@@ -87,7 +94,6 @@ std::map<std::string, std::vector<std::string>> loadedmembers(const std::vector<
     }
     zip_close(z);
   }
-  (void)password;
   return taken;
 }
 
@@ -102,7 +108,7 @@ bool extract(const std::vector<Archive>& list, const std::map<std::string, std::
     fs::create_directories(into / a.folder);
     zip_t* z = zip_open(a.file.c_str(), ZIP_RDONLY, nullptr);
     if (!z) return false;
-    if (a.file.filename() != "game.dat") zip_set_default_password(z, password.c_str());
+    zip_set_default_password(z, password.c_str());
     for (const std::string& name : members->second) {
       zip_file_t* f = zip_fopen(z, name.c_str(), 0);
       if (!f) return false;
@@ -137,7 +143,7 @@ int main() {
     return 2;
   }
   const std::vector<Archive> list = archives(data, work / "temp/fonts");
-  const auto taken = loadedmembers(list, work / "temp", password);
+  const auto taken = loadedmembers(list, work / "temp");
   bool ok = true;
   const double ratio = qv::figure::ratio(
       7, [&] { ok = load(data, work) && ok; }, [&] { ok = extract(list, taken, root / "unzip", password) && ok; });
