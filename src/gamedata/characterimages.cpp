@@ -46,7 +46,10 @@ void loadcharimages(int i) {
     });
     extractmembers("gfx.dat", std::move(members));
     extractsounds("cha", i, 0);
-    eachimage(type, [&](const std::string& name) { findimage(category, name, true); });
+    std::vector<std::string> names;
+    eachimage(type, [&](const std::string& name) { names.push_back(name); });
+    const DecodeAhead ahead = decodeimagesahead(category, names);
+    for (const std::string& name : names) findimage(category, name, true);
   } else {
     extractsounds("cha", i, 0);
   }

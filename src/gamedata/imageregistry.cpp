@@ -58,18 +58,37 @@ std::string imagekey(std::string_view category, std::string_view name) {
   return key;
 }
 
+namespace {
+
+// The work-folder file of an image name; empty for a name the catalogue lacks
+// or whose file is not one plain name.
+std::string workfile(std::string_view name) {
+  const std::string file = mediafile(name);
+  if (file == "-1" || !issafename(file)) return {};
+  return safepath(mv.temppath, file);
+}
+
+}  // namespace
+
 int findimage(std::string_view category, std::string_view name, bool load) {
   if (name.empty()) return -1;
   const std::string key = imagekey(category, name);
   for (long i = 1; i <= mv.imagetable.hi; ++i)
     if (mv.imagetable[i].name == key) return static_cast<int>(i);
   if (!load) return -1;
-  const std::string file = mediafile(name);
-  if (file == "-1" || !issafename(file)) return -1;
-  const std::string path = safepath(mv.temppath, file);
+  const std::string path = workfile(name);
+  if (path.empty()) return -1;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return -1;
   return addimage(key, path);
+}
+
+DecodeAhead decodeimagesahead(std::string_view category, const std::vector<std::string>& names) {
+  std::vector<std::string> files;
+  for (const std::string& name : names)
+    if (findimage(category, name, false) == -1)
+      if (std::string path = workfile(name); !path.empty()) files.push_back(std::move(path));
+  return DecodeAhead(std::move(files));
 }
 
 }  // namespace qv

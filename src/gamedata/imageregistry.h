@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/decodeahead.h"
 
 namespace qv {
 
@@ -32,5 +35,9 @@ std::string imagekey(std::string_view category, std::string_view name);
 // extracted here. -1 for an empty name, a name the graphics catalogue lacks, a
 // catalogue file name that is not one plain name, or a file not there.
 int findimage(std::string_view category, std::string_view name, bool load);
+
+// Starts decoding the work-folder files of the names not yet registered under
+// category, for the findimage calls that follow while the batch lives.
+DecodeAhead decodeimagesahead(std::string_view category, const std::vector<std::string>& names);
 
 }  // namespace qv

@@ -86,6 +86,10 @@ int loadroomimages(int n, const char* category, bool mainimage) {
   eachobjectimage(room, [&](const std::string& name) { batch.addimage(name); });
   if (mainimage) batch.addimage(room.mainimage, false);
   batch.extract();
+  std::vector<std::string> names;
+  eachobjectimage(room, [&](const std::string& name) { names.push_back(name); });
+  if (mainimage) names.push_back(room.mainimage);
+  const DecodeAhead ahead = decodeimagesahead(category, names);
   eachobjectimage(room, [&](const std::string& name) {
     if (!name.empty()) findimage(category, name, true);
   });
@@ -115,9 +119,12 @@ void loadcursorimages() {
   for (const auto& cursor : mv.mousestate.frame)
     for (const std::string& name : cursor) batch.addimage(name);
   batch.extract();
+  std::vector<std::string> names;
   for (const auto& cursor : mv.mousestate.frame)
-    for (const std::string& name : cursor)
-      if (!name.empty()) findimage("mou", name, true);
+    for (const std::string& name : cursor) names.push_back(name);
+  const DecodeAhead ahead = decodeimagesahead("mou", names);
+  for (const std::string& name : names)
+    if (!name.empty()) findimage("mou", name, true);
 }
 
 void loadtaskbarimages() {
@@ -190,6 +197,10 @@ void loaditemimages() {
       if (!it.name.empty()) eachimage(it, [&](const std::string& name) { images.addimage(name); });
     images.extract();
   }
+  std::vector<std::string> names;
+  for (const RItem& it : mv.gameitems)
+    if (!it.name.empty()) eachimage(it, [&](const std::string& name) { names.push_back(name); });
+  const DecodeAhead ahead = decodeimagesahead("ite", names);
   Batch sounds("sfx.dat");
   for (const RItem& it : mv.gameitems) {
     if (it.name.empty()) continue;

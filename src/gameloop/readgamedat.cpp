@@ -133,11 +133,14 @@ void loadfonts() {
     std::string metrics = "fontdata.00" + num;
     readfontmetrics(n, splitlines(readmembertext(joinpath(fonts, metrics))));
     Rfont& f = mv.gamefonts[n];
+    // Our decoder tells PNG by content, so the bitmaps need no ".png" name.
+    auto sheet = [&](int j) { return joinpath(fonts, "font" + num + ".pn" + std::to_string(j)); };
+    std::vector<std::string> sheets;
+    for (int j = 1; j <= f.bmpcount; ++j) sheets.push_back(sheet(j));
+    const DecodeAhead ahead(std::move(sheets));
     for (int j = 1; j <= f.bmpcount; ++j) {
-      // Our decoder tells PNG by content, so the bitmap needs no ".png" name.
       std::string error;
-      f.images[j] = imagelist().addfromfile(joinpath(fonts, "font" + num + ".pn" + std::to_string(j)),
-                                            "fon_" + std::to_string(j), true, error);
+      f.images[j] = imagelist().addfromfile(sheet(j), "fon_" + std::to_string(j), true, error);
       if (f.images[j] < 0) logengine(error);
     }
   }

@@ -3,10 +3,13 @@
 
 #include <utility>
 
+#include "platform/decodeahead.h"
+
 namespace qv {
 
 int ImageList::addfromfile(const std::string& file, std::string_view name, bool mipmaps, std::string& error) {
-  std::optional<Image> image = loadimage(file, error);
+  auto ahead = takedecoded(file, error);
+  std::optional<Image> image = ahead ? std::move(*ahead) : loadimage(file, error);
   if (!image) return -1;
   return add(std::move(*image), name, mipmaps);
 }

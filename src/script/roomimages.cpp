@@ -62,6 +62,7 @@ void registerimages(const std::vector<std::string>& names, std::string_view cate
     if (listed.insert(file).second) members.push_back(file);
   }
   extractmembers("gfx.dat", std::move(members));
+  const DecodeAhead ahead = decodeimagesahead(category, names);
   for (const std::string& name : names) findimage(category, name, true);
 }
 
