@@ -30,7 +30,10 @@ struct SpngFreer {
 }  // namespace
 
 std::optional<Image> decodepng(Bytes d, std::string& error) {
-  std::unique_ptr<spng_ctx, SpngFreer> ctx(spng_ctx_new(0));
+  // The chunk CRCs, which cover every stored byte of the pixel data, stay
+  // checked: a damaged file is refused all the same without the second
+  // checksum over the inflated bytes.
+  std::unique_ptr<spng_ctx, SpngFreer> ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) {
     error = damaged("PNG", "no decoder");
     return std::nullopt;

@@ -1,0 +1,81 @@
+// Images added while a decode-ahead batch lives come out as they do without
+// one: the same pixels, the same messages, in the caller's order.
+#include "platform/decodeahead.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/imagelist.h"
+#include "platform/scratch.h"
+
+namespace qv {
+namespace {
+
+using test::readfile;
+using test::run;
+using test::Scratch;
+using test::writefile;
+
+struct Added {
+  int id;
+  std::string error;
+  int width;
+  std::vector<std::uint8_t> pixels;
+};
+
+Added add(ImageList& list, const std::string& file) {
+  Added a;
+  a.id = list.addfromfile(file, "key", false, a.error);
+  const ImageListEntry* e = list.item(a.id);
+  a.width = e ? e->image.width : 0;
+  if (e) a.pixels = e->image.pixels;
+  return a;
+}
+
+TEST(DecodeAhead, AddsWhatThePlainPathAdds) {
+  Scratch dir;
+  ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir / "a.png" +
+                  "'"));
+  ASSERT_TRUE(run("convert -size 7x2 xc:blue JPEG:'" + dir / "b.jpg" + "'"));
+  ASSERT_TRUE(run("convert -size 4x4 xc:green BMP3:'" + dir / "c.bmp" + "'"));
+  const std::string png = readfile(dir / "a.png");
+  writefile(dir / "half.png", png.substr(0, png.size() / 2));
+  std::string badcrc = png;
+  const std::size_t data = badcrc.find("IDAT") + 6;  // inside the compressed pixels
+  badcrc[data] = static_cast<char>(badcrc[data] ^ 0x55);
+  writefile(dir / "crc.png", badcrc);
+  writefile(dir / "empty.png", "");
+  // Taken twice, missing, of a format left to the main thread, damaged.
+  const std::vector<std::string> order = {dir / "a.png",    dir / "half.png", dir / "b.jpg",
+                                          dir / "a.png",    dir / "c.bmp",    dir / "absent.png",
+                                          dir / "crc.png", dir / "empty.png"};
+  ImageList plain, ahead;
+  std::vector<Added> expected;
+  for (const std::string& f : order) expected.push_back(add(plain, f));
+  {
+    const DecodeAhead batch(order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Added got = add(ahead, order[i]);
+      SCOPED_TRACE(order[i]);
+      EXPECT_EQ(got.id, expected[i].id);
+      EXPECT_EQ(got.error, expected[i].error);
+      EXPECT_EQ(got.width, expected[i].width);
+      EXPECT_EQ(got.pixels, expected[i].pixels);
+    }
+  }
+  EXPECT_EQ(expected[0].error, "");
+  EXPECT_NE(expected[1].error, "");
+  EXPECT_NE(expected[6].error, "") << "a damaged checksum is still reported";
+}
+
+TEST(DecodeAhead, WhatIsNotTakenIsDroppedWithTheBatch) {
+  Scratch dir;
+  ASSERT_TRUE(run("convert -size 2x2 xc:red PNG32:'" + dir / "a.png" + "'"));
+  { const DecodeAhead batch({dir / "a.png"}); }
+  // The file changes after the batch: the image list reads it afresh.
+  ASSERT_TRUE(run("convert -size 3x1 xc:red PNG32:'" + dir / "a.png" + "'"));
+  ImageList list;
+  EXPECT_EQ(add(list, dir / "a.png").width, 3);
+}
+
+}  // namespace
+}  // namespace qv
