@@ -1,13 +1,17 @@
-// A few threads share the batch's files through one counter; each result has a
-// future the main thread waits on when it takes the file.
+// The batch's files go to a few worker threads; each result has a future the
+// main thread waits on when it takes the file.
 #include "platform/decodeahead.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -43,14 +47,62 @@ Result decodefile(const std::string& file) {
   return r;
 }
 
+// A few threads made the first time a batch is decoded, living to the end of
+// the program: making threads for each batch costs more than small images do.
+class Workers {
+ public:
+  static Workers& get() {
+    static Workers workers;
+    return workers;
+  }
+  void run(std::function<void()> job) {
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  ~Workers() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  Workers() {
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+  }
+  void work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
+// Shared with the jobs, which may outlive the batch: a job whose batch has
+// ended decodes nothing.
 struct DecodeAhead::State {
-  std::vector<std::string> files;
-  std::vector<std::promise<Result>> promises;
   std::unordered_map<std::string, std::future<Result>> pending;
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
+  std::atomic<bool> ended{false};
   State* outer = nullptr;
 };
 
@@ -58,26 +110,21 @@ namespace {
 DecodeAhead::State* live = nullptr;  // the innermost batch; used from the main thread only
 }
 
-DecodeAhead::DecodeAhead(std::vector<std::string> files) : state_(std::make_unique<State>()) {
+DecodeAhead::DecodeAhead(std::vector<std::string> files) : state_(std::make_shared<State>()) {
   State& s = *state_;
-  for (std::string& f : files)
-    if (!s.pending.count(f)) {
-      s.promises.emplace_back();
-      s.pending.emplace(f, s.promises.back().get_future());
-      s.files.push_back(std::move(f));
-    }
-  const std::size_t threads =
-      std::min<std::size_t>(s.files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  for (std::size_t t = 0; t < threads; ++t)
-    s.workers.emplace_back([&s] {
-      for (std::size_t i; (i = s.next.fetch_add(1)) < s.files.size();) {
-        try {
-          s.promises[i].set_value(decodefile(s.files[i]));
-        } catch (...) {
-          s.promises[i].set_exception(std::current_exception());
-        }
+  for (std::string& f : files) {
+    if (s.pending.count(f)) continue;
+    auto promise = std::make_shared<std::promise<Result>>();
+    s.pending.emplace(f, promise->get_future());
+    Workers::get().run([state = state_, promise, file = std::move(f)] {
+      if (state->ended) return;
+      try {
+        promise->set_value(decodefile(file));
+      } catch (...) {
+        promise->set_exception(std::current_exception());
       }
     });
+  }
   s.outer = live;
   live = &s;
 }
@@ -91,9 +138,7 @@ DecodeAhead::~DecodeAhead() {
       *link = p->outer;
       break;
     }
-  // The rest is not needed: the workers stop after the file each is on.
-  state_->next = state_->files.size();
-  for (std::thread& t : state_->workers) t.join();
+  state_->ended = true;
 }
 
 std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error) {
@@ -102,8 +147,7 @@ std::optional<std::optional<Image>> takedecoded(const std::string& file, std::st
     if (it == s->pending.end()) continue;
     std::future<Result> f = std::move(it->second);
     s->pending.erase(it);
-    // A file the workers never reached (cannot happen while the batch lives) or
-    // left alone is loaded as usual.
+    // A file of a kind left alone is loaded as usual.
     Result r = f.get();
     if (!r.taken) return std::nullopt;
     if (!r.image) error = r.error;

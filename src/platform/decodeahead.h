@@ -25,7 +25,7 @@ class DecodeAhead {
   struct State;
 
  private:
-  std::unique_ptr<State> state_;
+  std::shared_ptr<State> state_;
 };
 
 // The result for file from the live batch, waiting for it if need be; nullopt
