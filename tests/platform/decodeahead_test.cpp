@@ -19,7 +19,7 @@ struct Added {
   int id;
   std::string error;
   int width;
-  std::vector<std::uint8_t> pixels;
+  PixelBytes pixels;
 };
 
 Added add(ImageList& list, const std::string& file) {
