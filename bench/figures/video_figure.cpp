@@ -1,8 +1,9 @@
-// What a 1280 x 720 H.264 video with AAC sound costs to play: the CPU time of
-// the whole process (decoder thread, picture conversion, upload into the
-// streaming texture, drawing over a 1280 x 720 window to the finished frame,
-// mixing its sound) on one core, as a share of the video's own length. The
-// video is made by ffmpeg in the set-up; the frames follow a 60 Hz display
+// What a 1280 x 720 H.264 video with AAC sound (4 Mbit/s, as a game's film)
+// costs to play: the CPU time of the whole process (decoder thread, picture
+// conversion, upload into the streaming texture, the quad over a 1280 x 720
+// window drawn to the finished frame, its sound mixed) on one core, less that
+// of the same frames without the video, as a share of the video's own length.
+// The video is made by ffmpeg in the set-up; the frames follow a 60 Hz display
 // on a virtual clock, in lock-step with the decoder.
 #include <epoxy/gl.h>
 #include <sched.h>
@@ -50,8 +51,10 @@ bool run(const std::vector<std::string>& args) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Plays the file once to its end; the CPU seconds it took.
-double play(const std::string& file, Canvas& canvas, double& length) {
+// The frames of the file's length, each cleared, drawn with the video when
+// withvideo, finished, and a display frame of sound mixed; the CPU seconds
+// they took.
+double play(const std::string& file, Canvas& canvas, bool withvideo, double& length) {
   ManualClock clock;
   VideoWindow video(clock, true);
   std::vector<float> sound(2 * audio::mixrate / displayrate);
@@ -62,6 +65,7 @@ double play(const std::string& file, Canvas& canvas, double& length) {
     return -1;
   }
   length = started.seconds;
+  if (!withvideo) video.stop();
   const TRect viewport{0, 0, width, height};
   for (int frame = 1; frame <= length * displayrate; ++frame) {
     clock.set(static_cast<double>(frame) / displayrate);
@@ -90,8 +94,9 @@ int main() {
   const bool made = run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f",
                          "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=6", "-f", "lavfi",
                          "-i", "sine=frequency=440:sample_rate=44100:duration=6", "-vf",
-                         "noise=alls=12:allf=t", "-c:v", "libx264", "-preset", "fast", "-pix_fmt",
-                         "yuv420p", "-c:a", "aac", "-shortest", file});
+                         "noise=alls=12:allf=t", "-c:v", "libx264", "-preset", "fast", "-b:v", "4M",
+                         "-maxrate", "4M", "-bufsize", "8M", "-pix_fmt", "yuv420p", "-c:a",
+                         "aac", "-shortest", file});
   if (!made) {
     std::fprintf(stderr, "video: ffmpeg could not make the video\n");
     std::filesystem::remove_all(folder);
@@ -115,9 +120,10 @@ int main() {
   std::vector<double> shares;
   for (int i = 0; i < 3; ++i) {
     double length = 0;
-    const double cpu = play(file, *canvas, length);
-    if (cpu < 0 || length <= 0) break;
-    shares.push_back(cpu / length);
+    const double plain = play(file, *canvas, false, length);
+    const double cpu = play(file, *canvas, true, length);
+    if (plain < 0 || cpu < 0 || length <= 0) break;
+    shares.push_back((cpu - plain) / length);
   }
   audio::shutdown();
   canvas.reset();
