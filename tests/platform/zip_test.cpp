@@ -94,6 +94,19 @@ TEST_F(ZipTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(readfile(out / "DOOR.wav"), "RIFF door sound");
 }
 
+// The names of the temporary files are the component's own; a member may
+// end in ".part" all the same and is written whole under its name.
+TEST_F(ZipTest, AMemberNamedLikeATemporaryFileIsWrittenWhole) {
+  writefile(src / "in/gam.part", "member text");
+  const std::string archive = makezip("game.dat", "");
+  ZipComponent zip;
+  const ZipReport r = extract(zip, archive, {"*.*"});
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(names(out.path()), (Names{"Door.WAV", "gam.part", "pic.png"}));
+  EXPECT_EQ(Names(r.written.begin(), r.written.end()), names(out.path()));
+  EXPECT_EQ(readfile(out / "gam.part"), "member text");
+}
+
 TEST(ZipPattern, Wildcards) {
   struct Case {
     const char* pattern;
