@@ -65,8 +65,11 @@ class Canvas {
 
   // count square render targets of the given side; returns the index of the
   // first, the others follow it. Storage is made when a target is first drawn
-  // into or drawn from, cleared to transparent black.
-  virtual int addtargets(int count, int side) = 0;
+  // into or drawn from, cleared to transparent black. With a width and height,
+  // only that area from the top left is drawn into: the canvas may store just
+  // that much, and then whatever lies beyond it reads as transparent black.
+  virtual int addtargets(int count, int side, int width, int height) = 0;
+  int addtargets(int count, int side) { return addtargets(count, side, side, side); }
   virtual int targetcount() const = 0;
   // 0 for an index that names no target.
   virtual int targetside(int target) const = 0;
@@ -91,7 +94,8 @@ class Canvas {
   virtual bool alphatest() const = 0;
 
   // The texture and source corners (in texture pixels, may lie outside the
-  // texture: addressing repeats) of the following texmap calls.
+  // texture: addressing repeats, except beyond the stored area of a target that
+  // stores less than its side) of the following texmap calls.
   virtual void useimage(int image, const Quad& source) = 0;
   virtual void usetarget(int target, const Quad& source) = 0;
   // The texture in use onto dest, multiplied by the corner colours. Nothing is
