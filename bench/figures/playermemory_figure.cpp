@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -137,17 +136,30 @@ void scalerecipes(const fs::path& file, double sx, double sy) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string s = text.str();
-  static const std::regex size(R"(image (\d+)x(\d+))");
   std::string out;
-  auto last = s.cbegin();
-  for (std::sregex_iterator it(s.begin(), s.end(), size), end; it != end; ++it) {
-    out.append(last, (*it)[0].first);
-    const long w = std::lround(std::stod((*it)[1].str()) * sx);
-    const long h = std::lround(std::stod((*it)[2].str()) * sy);
-    out += "image " + std::to_string(w) + "x" + std::to_string(h);
-    last = (*it)[0].second;
+  const std::string key = "image ";
+  std::size_t at = 0;
+  for (std::size_t found; (found = s.find(key, at)) != std::string::npos;) {
+    std::size_t p = found + key.size();
+    const std::size_t wend = s.find_first_not_of("0123456789", p);
+    if (wend == p || wend == std::string::npos || s[wend] != 'x') {
+      out.append(s, at, p - at);
+      at = p;
+      continue;
+    }
+    const std::size_t hend = s.find_first_not_of("0123456789", wend + 1);
+    if (hend == wend + 1) {
+      out.append(s, at, p - at);
+      at = p;
+      continue;
+    }
+    const long w = std::lround(std::stod(s.substr(p, wend - p)) * sx);
+    const long h = std::lround(std::stod(s.substr(wend + 1, hend - wend - 1)) * sy);
+    out.append(s, at, p - at);
+    out += std::to_string(w) + "x" + std::to_string(h);
+    at = hend;
   }
-  out.append(last, s.cend());
+  out.append(s, at, std::string::npos);
   std::ofstream(file) << out;
 }
 

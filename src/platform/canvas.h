@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/image.h"
@@ -73,6 +74,12 @@ class Canvas {
   virtual int targetcount() const = 0;
   // 0 for an index that names no target.
   virtual int targetside(int target) const = 0;
+
+  // fill draws the target's content (into the target, begun cleared to
+  // transparent black) when the target is first drawn from or read, which may
+  // be never: what it draws must not depend on when that is. A target begun
+  // cleared before that forgets fill.
+  virtual void fillwhenused(int target, std::function<void(Canvas&)> fill) = 0;
 
   // Where the following drawing goes: the window, or a render target (an index
   // that names no target swallows the drawing). clear fills the whole surface

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/glshaders.h"
@@ -239,6 +240,7 @@ struct GlTarget {
   GlTexture texture;
   DrawnArea drawn;
   bool clearpending = false;  // cleared to transparent black, not yet done on the device
+  std::function<void(Canvas&)> filler;  // draws the content when first used
 };
 
 struct GlUpload {
@@ -246,6 +248,7 @@ struct GlUpload {
 };
 
 struct GlState {
+  GlCanvas* canvas = nullptr;
   ImageList* images = nullptr;
   int windowwidth = 0;
   int windowheight = 0;
@@ -436,12 +439,34 @@ struct GlState {
   GlTexture* currenttexture() {
     if (texture.kind == TextureRef::image) return imagetexture(texture.index);
     if (texture.kind == TextureRef::target) {
+      fillnow(texture.index);
       GlTarget* t = maketarget(texture.index);
       if (!t) return nullptr;
       resolveclear(*t);
       return &t->texture;
     }
     return nullptr;
+  }
+
+  // Draws a target's content that waited for its first use, and goes on
+  // where the drawing was.
+  void fillnow(int index) {
+    if (!validtarget(index) || !targets[static_cast<std::size_t>(index)].filler) return;
+    auto fill = std::move(targets[static_cast<std::size_t>(index)].filler);
+    targets[static_cast<std::size_t>(index)].filler = nullptr;
+    flush();
+    const int wassurface = surface;
+    const bool wasdiscard = discard;
+    const TextureRef wastexture = texture;
+    const Quad wassource = source;
+    canvas->begintarget(index, 0, true);
+    fill(*canvas);
+    flush();
+    surface = wassurface;
+    discard = wasdiscard;
+    texture = wastexture;
+    source = wassource;
+    if (!discard) bindsurface();
   }
 
   // The stored size of the surface drawn into.
@@ -537,6 +562,50 @@ struct GlState {
     }
   }
 
+  // Whether the quad can stand for the pending clear of the surface drawn
+  // into, which is then done: in the window it must cover all of it; in a
+  // target most of it, and what was drawn outside it is cleared.
+  bool replaces(const Quad& q) {
+    if (surface < 0) {
+      if (!covers(q, windowwidth, windowheight)) return false;
+      windowclearpending = false;
+      return true;
+    }
+    GlTarget& t = targets[static_cast<std::size_t>(surface)];
+    if (!(q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x &&
+          q[0].x <= 0 && q[0].y <= 0))
+      return false;
+    // The whole pixels the quad covers (pixel centres inside it).
+    auto edge = [](float v, int limit) {
+      return static_cast<int>(std::clamp(std::ceil(v - 0.5f), 0.0f, static_cast<float>(limit)));
+    };
+    const PixelRect covered{0, 0, edge(q[2].x, t.width), edge(q[2].y, t.height)};
+    if (covered.area() * 2 < static_cast<long long>(t.width) * t.height) return false;
+    std::vector<PixelRect> rest;
+    for (const PixelRect& r : t.drawn.rects()) {
+      if (covered.contains(r)) continue;
+      rest.push_back({r.left, r.top, r.right, std::min(r.bottom, covered.top)});
+      rest.push_back({r.left, std::max(r.top, covered.bottom), r.right, r.bottom});
+      const int top = std::max(r.top, covered.top), bottom = std::min(r.bottom, covered.bottom);
+      rest.push_back({r.left, top, std::min(r.right, covered.left), bottom});
+      rest.push_back({std::max(r.left, covered.right), top, r.right, bottom});
+    }
+    std::erase_if(rest, [](const PixelRect& r) { return r.empty(); });
+    if (!rest.empty()) {
+      glClearColor(0, 0, 0, 0);
+      glEnable(GL_SCISSOR_TEST);
+      for (const PixelRect& r : rest) {
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+    t.clearpending = false;
+    t.texture.mipsvalid = false;
+    t.drawn.clear();
+    return true;
+  }
+
   // What a draw may have touched in the target drawn into.
   void markdrawn(const PixelRect& r) {
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].drawn.add(r);
@@ -549,14 +618,7 @@ struct GlState {
     // no clear first: it replaces what is there.
     const bool pending = surface < 0 ? windowclearpending
                                      : targets[static_cast<std::size_t>(surface)].clearpending;
-    if (pending && uv && blendkey(blend) == beNormal && covers(q, surfacewidth(), surfaceheight())) {
-      if (surface < 0) {
-        windowclearpending = false;
-      } else {
-        GlTarget& t = targets[static_cast<std::size_t>(surface)];
-        t.clearpending = false;
-        t.drawn.clear();
-      }
+    if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
       blend = replaceblend;
     } else {
       resolvesurface();
@@ -693,7 +755,7 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   return std::unique_ptr<GlCanvas>(new GlCanvas(std::move(s)));
 }
 
-GlCanvas::GlCanvas(std::unique_ptr<GlState> state) : s_(std::move(state)) {}
+GlCanvas::GlCanvas(std::unique_ptr<GlState> state) : s_(std::move(state)) { s_->canvas = this; }
 
 GlCanvas::~GlCanvas() = default;
 
@@ -758,9 +820,19 @@ void GlCanvas::beginwindow(std::uint32_t background, bool clear) {
   }
 }
 
+void GlCanvas::fillwhenused(int target, std::function<void(Canvas&)> fill) {
+  if (s_->validtarget(target)) s_->targets[static_cast<std::size_t>(target)].filler = std::move(fill);
+}
+
 void GlCanvas::begintarget(int target, std::uint32_t background, bool clear) {
   s_->flush();
   s_->resolvewindowclear();
+  if (s_->validtarget(target)) {
+    if (clear)
+      s_->targets[static_cast<std::size_t>(target)].filler = nullptr;
+    else
+      s_->fillnow(target);
+  }
   GlTarget* t = s_->maketarget(target);
   if (!t) {
     s_->discard = true;
@@ -946,6 +1018,7 @@ Image GlCanvas::readwindow() {
 }
 
 Image GlCanvas::readtarget(int target) {
+  s_->fillnow(target);
   s_->flush();
   GlTarget* t = s_->maketarget(target);
   if (!t) {

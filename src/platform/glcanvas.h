@@ -43,6 +43,7 @@ class GlCanvas final : public Canvas {
   // How many targets hold storage (were drawn into or from).
   int createdtargets() const;
 
+  void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
   void beginwindow(std::uint32_t background, bool clear) override;
   void begintarget(int target, std::uint32_t background, bool clear) override;
   void flush() override;

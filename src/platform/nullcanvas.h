@@ -24,6 +24,7 @@ class NullCanvas : public Canvas {
   int targetcount() const override { return static_cast<int>(sides_.size()); }
   int targetside(int target) const override;
 
+  void fillwhenused(int, std::function<void(Canvas&)>) override {}
   void beginwindow(std::uint32_t, bool) override {}
   void begintarget(int, std::uint32_t, bool) override {}
   void flush() override {}

@@ -375,6 +375,18 @@ TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) 
   EXPECT_TRUE(near(window.argb(2, 2), half | 0xFF000000u, 1));
   EXPECT_EQ(window.argb(40, 2), 0xFF000000u);
 
+  // Over most of a target, what was drawn outside the quad is cleared.
+  const int held = canvas->addtargets(1, 64, 60, 30);
+  canvas->begintarget(held, 0, true);
+  canvas->fillrect(61, 0, 2, 31, 0xFFFFFFFF, beNormal);
+  canvas->begintarget(held, 0, true);
+  canvas->useimage(image, boundsquad(0, 0, 2, 1));
+  canvas->texmap(boundsquad(0, 0, 60, 30), colors4(0xFFFFFFFF), beNormal);
+  const Image rest = canvas->readtarget(held);
+  EXPECT_TRUE(near(rest.argb(2, 2), half, 1));
+  EXPECT_EQ(rest.argb(61, 5), 0u);
+  EXPECT_EQ(rest.argb(62, 30), 0u);
+
   // A clear nothing draws over still happens, and one a smaller drawing follows.
   canvas->beginwindow(0xFF000000, true);
   canvas->flush();
@@ -447,6 +459,40 @@ TEST_F(GlCanvasTest, AnImageLeavesItsPixelsToTheDeviceOnceUploaded) {
   canvas->useimage(image, boundsquad(0, 0, 1, 1));
   canvas->texmap(boundsquad(8, 8, 2, 2), colors4(0xFFFFFFFF), beNormal);
   EXPECT_EQ(canvas->readtarget(t).argb(9, 9), 0xFFFF0000u);
+}
+
+TEST_F(GlCanvasTest, ATargetFilledWhenUsedIsDrawnAtItsFirstUseAndDrawingGoesOnWhereItWas) {
+  const int lazy = canvas->addtargets(1, 16);
+  const int forgotten = canvas->addtargets(1, 16);
+  int fills = 0;
+  auto fill = [&fills](Canvas& c) {
+    ++fills;
+    c.fillrect(0, 0, 16, 16, 0xFF00FF00, beNormal);
+  };
+  canvas->fillwhenused(lazy, fill);
+  canvas->fillwhenused(forgotten, fill);
+  EXPECT_EQ(canvas->createdtargets(), 0);
+
+  // Used in the middle of drawing into another target.
+  const int t = cleartarget(0xFF000000);
+  canvas->fillrect(0, 0, 2, 2, 0xFFFF0000, beNormal);
+  canvas->usetarget(lazy, boundsquad(0, 0, 4, 4));
+  canvas->texmap(boundsquad(4, 4, 4, 4), colors4(0xFFFFFFFF), beNormal);
+  canvas->fillrect(8, 8, 2, 2, 0xFF0000FF, beNormal);
+  const Image img = canvas->readtarget(t);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(img.argb(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(img.argb(9, 9), 0xFF0000FFu);
+  EXPECT_EQ(img.argb(12, 12), 0xFF000000u);
+  canvas->usetarget(lazy, boundsquad(0, 0, 4, 4));
+  canvas->texmap(boundsquad(4, 4, 4, 4), colors4(0xFFFFFFFF), beNormal);
+  EXPECT_EQ(fills, 1);
+
+  // Cleared before any use, a target forgets its fill.
+  canvas->begintarget(forgotten, 0, true);
+  EXPECT_EQ(canvas->readtarget(forgotten).argb(3, 3), 0u);
+  EXPECT_EQ(fills, 1);
 }
 
 }  // namespace
