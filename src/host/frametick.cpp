@@ -9,6 +9,7 @@
 #include "host/hostvars.h"
 #include "host/shutdown.h"
 #include "host/terminationsignals.h"
+#include "platform/freememory.h"
 #include "render/drawdevice.h"
 #include "render/effectpasses.h"
 #include "render/overlayrender.h"
@@ -143,7 +144,10 @@ void TimerEvent(MainWindow& win) {
 
 void logictick(MainWindow& win) {
   if (win.closed || (win.ticklimit >= 0 && win.logicticks >= win.ticklimit)) return;
+  const bool wasingame = mv.gamestate == "ingame";
   processtick();
+  // The loader's buffers are gone once the game runs: their pages go back.
+  if (!wasingame && mv.gamestate == "ingame") returnfreememory();
   honourcloserequest(win);
   ++win.logicticks;
   if (win.aftertick) win.aftertick(win.logicticks);

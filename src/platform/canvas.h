@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/image.h"
@@ -66,11 +67,20 @@ class Canvas {
 
   // count square render targets of the given side; returns the index of the
   // first, the others follow it. Storage is made when a target is first drawn
-  // into or drawn from, cleared to transparent black.
-  virtual int addtargets(int count, int side) = 0;
+  // into or drawn from, cleared to transparent black. With a width and height,
+  // only that area from the top left is drawn into: the canvas may store just
+  // that much, and then whatever lies beyond it reads as transparent black.
+  virtual int addtargets(int count, int side, int width, int height) = 0;
+  int addtargets(int count, int side) { return addtargets(count, side, side, side); }
   virtual int targetcount() const = 0;
   // 0 for an index that names no target.
   virtual int targetside(int target) const = 0;
+
+  // fill draws the target's content (into the target, begun cleared to
+  // transparent black) when the target is first drawn from or read, which may
+  // be never: what it draws must not depend on when that is. A target begun
+  // cleared before that forgets fill.
+  virtual void fillwhenused(int target, std::function<void(Canvas&)> fill) = 0;
 
   // Where the following drawing goes: the window, or a render target (an index
   // that names no target swallows the drawing). clear fills the whole surface
@@ -92,7 +102,8 @@ class Canvas {
   virtual bool alphatest() const = 0;
 
   // The texture and source corners (in texture pixels, may lie outside the
-  // texture: addressing repeats) of the following texmap calls.
+  // texture: addressing repeats, except beyond the stored area of a target that
+  // stores less than its side) of the following texmap calls.
   virtual void useimage(int image, const Quad& source) = 0;
   virtual void usetarget(int target, const Quad& source) = 0;
   // A streaming texture: one texture whose pixels are replaced as often as every

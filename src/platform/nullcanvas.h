@@ -19,10 +19,12 @@ class NullCanvas : public Canvas {
   int windowwidth() const override { return windowwidth_; }
   int windowheight() const override { return windowheight_; }
 
-  int addtargets(int count, int side) override;
+  using Canvas::addtargets;
+  int addtargets(int count, int side, int width, int height) override;
   int targetcount() const override { return static_cast<int>(sides_.size()); }
   int targetside(int target) const override;
 
+  void fillwhenused(int, std::function<void(Canvas&)>) override {}
   void beginwindow(std::uint32_t, bool) override {}
   void begintarget(int, std::uint32_t, bool) override {}
   void flush() override {}
