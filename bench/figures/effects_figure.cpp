@@ -84,7 +84,9 @@ const std::vector<Setting>& settings() {
       {"fog", [] { mv.effects.fog_alphaist = 0x60000000u; }},
       {"noise", [] { mv.effects.noise_alphaist = 0x60000000u; }},
       {"colornoise", [] { mv.effects.colornoise_alphaist = 0x60000000u; }},
-      {"scanlines", [] { mv.effects.scanlines_on = true, mv.effects.scanlines_alpha = 0x60000000u; }},
+      {"scanlines", [] {
+         mv.effects.scanlines_on = true, mv.effects.scanlines_alpha = 0x60000000u;
+       }},
       {"monitor", [] { mv.effects.monitor_on = true, mv.effects.monitor_alpha = 0x50000000u; }},
       {"super8", [] {
          Reffects& e = mv.effects;
