@@ -135,7 +135,7 @@ std::size_t Channel::pullframes(float* frames, std::size_t count) {
   return got;
 }
 
-void Channel::mixinto(float* mix, std::size_t frames) {
+void Channel::mixinto(float* mix, std::size_t frames, SendTable& sends) {
   // Converted in the channel's own layout (half the work for mono), then
   // spread to stereo for the effects and the mix.
   block_.resize(frames * 2);
@@ -161,7 +161,18 @@ void Channel::mixinto(float* mix, std::size_t frames) {
     isplaying = false;
     finished = true;
   }
-  for (auto& e : effects) e.effect->process(b, frames);
+  if (effects.size() == 1) {
+    AttachedEffect& a = effects.front();
+    if (!a.send && !a.ran) a.send = sends.join(*a.effect);
+    if (a.send) {
+      sends.feed(a.send, b, frames, volume);
+      return;
+    }
+  }
+  for (auto& e : effects) {
+    e.effect->process(b, frames);
+    e.ran = true;
+  }
   for (std::size_t i = 0; i < frames * 2; ++i) mix[i] += b[i] * volume;
 }
 

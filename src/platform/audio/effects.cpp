@@ -35,6 +35,12 @@ class Typed : public Effect {
   }
 
  protected:
+  // The same kind with the same parameters; the kind's own sweep state is
+  // compared by the kind.
+  const Typed* samekind(const Effect& other) const {
+    const auto* o = dynamic_cast<const Typed*>(&other);
+    return o && o->p_ == p_ ? o : nullptr;
+  }
   virtual void changed() {}
   P p_;
 };
@@ -45,6 +51,7 @@ class Reverb final : public Typed<FreeverbParams, fxfreeverb> {
     verb_.setEffectMix(1.0);  // all wet: the dry share is mixed here
     changed();
   }
+  bool canserve(const Effect& fresh) const override { return samekind(fresh) != nullptr; }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, 0, 1), wet = limit(p_.fWetMix, 0, 3);
     for (std::size_t i = 0; i < frames; ++i, s += 2) {
@@ -100,6 +107,7 @@ class DelayLine {
 class Echo final : public Typed<EchoParams, fxecho> {
  public:
   Echo() { changed(); }
+  bool canserve(const Effect& fresh) const override { return samekind(fresh) != nullptr; }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, -2, 2), wet = limit(p_.fWetMix, -2, 2);
     float fb = limit(p_.fFeedback, -1, 1);
@@ -125,6 +133,10 @@ class Echo final : public Typed<EchoParams, fxecho> {
 class Chorus final : public Typed<ChorusParams, fxchorus> {
  public:
   Chorus() { changed(); }
+  bool canserve(const Effect& fresh) const override {
+    const auto* o = static_cast<const Chorus*>(samekind(fresh));
+    return o && o->sweep_ == sweep_ && o->dir_ == dir_;
+  }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, -2, 2), wet = limit(p_.fWetMix, -2, 2);
     float fb = limit(p_.fFeedback, -1, 1);
@@ -176,6 +188,10 @@ class Distortion final : public Typed<DistortionParams, fxdistortion> {
 
 class Phaser final : public Typed<PhaserParams, fxphaser> {
  public:
+  bool canserve(const Effect& fresh) const override {
+    const auto* o = static_cast<const Phaser*>(samekind(fresh));
+    return o && o->phase_ == phase_ && o->coef_ == coef_;
+  }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, -2, 2), wet = limit(p_.fWetMix, -2, 2);
     float fb = limit(p_.fFeedback, -1, 1);

@@ -29,6 +29,7 @@ struct Engine {
   std::unique_ptr<OutputDevice> device;
   std::map<Handle, std::unique_ptr<Channel>> channels;
   std::map<Handle, Handle> fxowner;  // effect -> its channel
+  SendTable sends;
   Handle next = 1;
 
   ~Engine() {
@@ -112,7 +113,8 @@ void mix(float* out, std::size_t frames) {
     std::size_t n = std::min(mixblock, frames - done);
     float* o = out + done * 2;
     for (auto& [h, c] : e.channels)
-      if (c->isplaying) c->mixinto(o, n);
+      if (c->isplaying) c->mixinto(o, n, e.sends);
+    e.sends.mixinto(o, n);
   }
   for (std::size_t i = 0; i < frames * 2; ++i) {
     float x = out[i];
@@ -402,7 +404,7 @@ Handle channelsetfx(Handle h, int type, int priority) {
   // Highest priority first; among equals, in the order they were set.
   auto at = std::find_if(c->effects.begin(), c->effects.end(),
                          [&](const AttachedEffect& a) { return a.priority < priority; });
-  c->effects.insert(at, AttachedEffect{f, priority, std::move(fx)});
+  c->effects.insert(at, AttachedEffect{f, priority, std::move(fx), nullptr, false});
   e.fxowner.emplace(f, h);
   return f;
 }
@@ -431,7 +433,9 @@ bool fxsetparameters(Handle fx, const EffectParams& params) {
   std::lock_guard g(engine().lock);
   AttachedEffect* a = findfx(fx);
   if (!a) return false;
+  const EffectParams before = a->effect->params();
   if (!a->effect->setparams(params)) return fail("parameters of another effect kind");
+  if (!(before == params)) a->send.reset();  // the send serves the old parameters
   return true;
 }
 
