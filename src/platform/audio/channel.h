@@ -70,11 +70,13 @@ class Channel final : public FramePuller {
   std::size_t pullframes(float* frames, std::size_t count) override;
 
  private:
-  std::size_t readsource(float* interleaved, std::size_t count);
+  template <class Sample>
+  std::size_t readsource(Sample* interleaved, std::size_t count);
   std::size_t readprocedure(float* interleaved, std::size_t count, bool fillstall);
 
   std::unique_ptr<RateConverter> converter_;
   std::vector<float> raw_;
+  std::vector<std::int16_t> raw16_;
   std::vector<unsigned char> bytes_;
   std::vector<float> block_;
 };

@@ -202,7 +202,8 @@ Handle streamcreatefile(const std::string& path, std::uint32_t flags) {
   std::lock_guard g(e.lock);
   if (!e.up) return failwith<Handle>(0, "the audio engine is not running");
   std::string error;
-  auto src = opensoundfile(path, error);
+  // A decode channel read in 16-bit samples keeps a short sound in them.
+  auto src = opensoundfile(path, (flags & decodeonly) && !(flags & floatsamples), error);
   if (!src) return failwith<Handle>(0, error);
   auto c = std::make_unique<Channel>(newhandle(), ChannelKind::file, flags & ~unicodename,
                                      src->rate(), src->channels());
