@@ -158,10 +158,9 @@ void Channel::mixinto(float* mix, std::size_t frames, SendTable& sends) {
       converter_ = std::make_unique<RateConverter>(*this, mixchans, kind != ChannelKind::procedure);
     got = converter_->convert(static_cast<double>(mixrate) / playfreq, b, frames);
   }
-  if (mixchans == 1)
-    for (std::size_t i = got; i-- > 0;) b[i * 2] = b[i * 2 + 1] = b[i];
   if (got < frames) {
-    std::fill(b + got * 2, b + frames * 2, 0.0f);
+    const auto width = static_cast<std::size_t>(mixchans);
+    std::fill(b + got * width, b + frames * width, 0.0f);
     isplaying = false;
     finished = true;
   }
@@ -169,10 +168,12 @@ void Channel::mixinto(float* mix, std::size_t frames, SendTable& sends) {
     AttachedEffect& a = effects.front();
     if (!a.send && !a.ran) a.send = sends.join(*a.effect);
     if (a.send) {
-      sends.feed(a.send, b, frames, volume);
+      sends.feed(a.send, b, frames, mixchans, volume);
       return;
     }
   }
+  if (mixchans == 1)
+    for (std::size_t i = frames; i-- > 0;) b[i * 2] = b[i * 2 + 1] = b[i];
   for (auto& e : effects) {
     e.effect->process(b, frames);
     e.ran = true;

@@ -17,15 +17,23 @@ std::shared_ptr<Send> SendTable::join(const Effect& fresh) {
   return s;
 }
 
-void SendTable::feed(const std::shared_ptr<Send>& send, const float* stereo, std::size_t frames,
-                     float volume) {
+void SendTable::feed(const std::shared_ptr<Send>& send, const float* signal, std::size_t frames,
+                     int channels, float volume) {
   if (!send->fed) {
     send->fed = true;
     send->input.assign(frames * 2, 0.0f);
     fed_.push_back(send);
   }
   float* in = send->input.data();
-  for (std::size_t i = 0; i < frames * 2; ++i) in[i] += stereo[i] * volume;
+  if (channels == 1) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      const float x = signal[i] * volume;
+      in[i * 2] += x;
+      in[i * 2 + 1] += x;
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < frames * 2; ++i) in[i] += signal[i] * volume;
 }
 
 void SendTable::mixinto(float* mix, std::size_t frames) {

@@ -24,9 +24,10 @@ class SendTable {
   // processed anything), made with a copy of it when there is none; nullptr
   // for an effect that cannot be shared.
   std::shared_ptr<Send> join(const Effect& fresh);
-  // Adds `volume` x the block of `frames` stereo frames to the send's input.
-  void feed(const std::shared_ptr<Send>& send, const float* stereo, std::size_t frames,
-            float volume);
+  // Adds `volume` x the block of `frames` frames of one or two channels to the
+  // send's stereo input (one channel goes to both sides).
+  void feed(const std::shared_ptr<Send>& send, const float* signal, std::size_t frames,
+            int channels, float volume);
   // Runs every send fed in this block through its effect into `mix`. A send
   // nobody fed stands still, as an effect does on a channel that is not playing.
   void mixinto(float* mix, std::size_t frames);
