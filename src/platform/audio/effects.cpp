@@ -175,11 +175,25 @@ class Distortion final : public Typed<DistortionParams, fxdistortion> {
     float gain = 1.0f + 4.0f * limit(p_.fDrive, 0, 5);
     float dry = limit(p_.fDryMix, -5, 5), wet = limit(p_.fWetMix, -5, 5);
     float fb = limit(p_.fFeedback, -1, 1), vol = limit(p_.fVolume, 0, 2);
+    if (frames == 0) return;
+    if (fb == 0) {
+      // Without feedback every sample stands on its own and the loop runs in
+      // vector registers. (The fed-back sample is within -1..1: it added a zero.)
+      const float* end = s + frames * 2 - 2;
+      last_[0] = limit(end[0] * gain, -1, 1), last_[1] = limit(end[1] * gain, -1, 1);
+      for (std::size_t i = 0; i < frames * 2; ++i) {
+        float w = limit(s[i] * gain, -1, 1);
+        s[i] = vol * (dry * s[i] + wet * w);
+      }
+      return;
+    }
+    float last[2] = {last_[0], last_[1]};
     for (std::size_t i = 0; i < frames * 2; ++i) {
-      float w = limit((s[i] + fb * last_[i & 1]) * gain, -1, 1);
-      last_[i & 1] = w;
+      float w = limit((s[i] + fb * last[i & 1]) * gain, -1, 1);
+      last[i & 1] = w;
       s[i] = vol * (dry * s[i] + wet * w);
     }
+    last_[0] = last[0], last_[1] = last[1];
   }
 
  private:

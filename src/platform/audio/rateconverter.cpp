@@ -62,18 +62,44 @@ std::size_t RateConverter::linear(double ratio, float* out, std::size_t count) {
     primed_ = true;
   }
   const double step = 1.0 / ratio;  // input frames per output frame
+  return channels_ == 2 ? interpolate<2>(step, out, count) : interpolate<1>(step, out, count);
+}
+
+template <int Channels>
+std::size_t RateConverter::interpolate(double step, float* out, std::size_t count) {
   std::size_t made = 0;
-  for (; made < count; ++made) {
-    while (position_ >= 1.0) {
-      if (!advance()) return made;
-      position_ -= 1.0;
+  for (;;) {
+    // The loop runs on copies of the state, which the stores into `out`
+    // cannot overwrite, so they stay in registers.
+    const float* chunk = chunk_.data();
+    std::size_t next = next_;
+    const std::size_t held = held_;
+    float older[Channels], newer[Channels];
+    for (int c = 0; c < Channels; ++c) older[c] = older_[c], newer[c] = newer_[c];
+    double position = position_;
+    bool refill = false;
+    while (made < count) {
+      for (; position >= 1.0 && next < held; ++next, position -= 1.0)
+        for (int c = 0; c < Channels; ++c) {
+          older[c] = newer[c];
+          newer[c] = chunk[next * Channels + c];
+        }
+      if (position >= 1.0) {
+        refill = true;  // the chunk is used up
+        break;
+      }
+      const auto t = static_cast<float>(position);
+      for (int c = 0; c < Channels; ++c) *out++ = older[c] + t * (newer[c] - older[c]);
+      position += step;
+      ++made;
     }
-    const auto t = static_cast<float>(position_);
-    *out++ = older_[0] + t * (newer_[0] - older_[0]);
-    if (channels_ == 2) *out++ = older_[1] + t * (newer_[1] - older_[1]);
-    position_ += step;
+    next_ = next;
+    for (int c = 0; c < Channels; ++c) older_[c] = older[c], newer_[c] = newer[c];
+    position_ = position;
+    // The puller may call back into the engine, so the state is stored first.
+    if (!refill || !advance()) return made;
+    position_ -= 1.0;
   }
-  return made;
 }
 
 void RateConverter::reset() {
