@@ -8,6 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace qv::audio {
 
 namespace {
@@ -177,11 +181,23 @@ class Distortion final : public Typed<DistortionParams, fxdistortion> {
     float fb = limit(p_.fFeedback, -1, 1), vol = limit(p_.fVolume, 0, 2);
     if (frames == 0) return;
     if (fb == 0) {
-      // Without feedback every sample stands on its own and the loop runs in
-      // vector registers. (The fed-back sample is within -1..1: it added a zero.)
+      // Without feedback every sample stands on its own. (The fed-back sample
+      // is within -1..1: it added a zero.)
       const float* end = s + frames * 2 - 2;
       last_[0] = limit(end[0] * gain, -1, 1), last_[1] = limit(end[1] * gain, -1, 1);
-      for (std::size_t i = 0; i < frames * 2; ++i) {
+      std::size_t i = 0;
+#if defined(__SSE__)
+      // Four at a time; max and min give what limit() gives (a sample that is
+      // not a number becomes -1).
+      const __m128 g = _mm_set1_ps(gain), d = _mm_set1_ps(dry), m = _mm_set1_ps(wet),
+                   v = _mm_set1_ps(vol), lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+      for (; i + 4 <= frames * 2; i += 4) {
+        const __m128 x = _mm_loadu_ps(s + i);
+        const __m128 w = _mm_min_ps(_mm_max_ps(_mm_mul_ps(x, g), lo), hi);
+        _mm_storeu_ps(s + i, _mm_mul_ps(v, _mm_add_ps(_mm_mul_ps(d, x), _mm_mul_ps(m, w))));
+      }
+#endif
+      for (; i < frames * 2; ++i) {
         float w = limit(s[i] * gain, -1, 1);
         s[i] = vol * (dry * s[i] + wet * w);
       }

@@ -4,6 +4,10 @@
 
 #include <samplerate.h>
 
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
 namespace qv::audio {
 
 namespace {
@@ -62,11 +66,26 @@ std::size_t RateConverter::linear(double ratio, float* out, std::size_t count) {
     primed_ = true;
   }
   const double step = 1.0 / ratio;  // input frames per output frame
-  return channels_ == 2 ? interpolate<2>(step, out, count) : interpolate<1>(step, out, count);
+  // When the step and the position are whole multiples of 2^-32 (a source at
+  // a half or a quarter of the mixing rate), every sum of them is exact, and
+  // the same sums in 32.32 fixed point do not wait on floating-point adds.
+  const double fixedstep = step * 0x1p32, fixedposition = position_ * 0x1p32;
+  const bool fixed = fixedstep == std::floor(fixedstep) && fixedstep < 0x1p40 &&
+                     fixedposition == std::floor(fixedposition) && fixedposition >= 0 &&
+                     fixedposition < 0x1p40;
+  if (channels_ == 2)
+    return fixed ? interpolate<2, std::uint64_t>(step, out, count)
+                 : interpolate<2, double>(step, out, count);
+  return fixed ? interpolate<1, std::uint64_t>(step, out, count)
+               : interpolate<1, double>(step, out, count);
 }
 
-template <int Channels>
+template <int Channels, class Position>
 std::size_t RateConverter::interpolate(double step, float* out, std::size_t count) {
+  constexpr bool fixed = std::is_integral_v<Position>;
+  constexpr double scale = fixed ? 0x1p32 : 1.0;
+  constexpr auto one = static_cast<Position>(scale);
+  const auto stride = static_cast<Position>(step * scale);
   std::size_t made = 0;
   for (;;) {
     // The loop runs on copies of the state, which the stores into `out`
@@ -76,29 +95,32 @@ std::size_t RateConverter::interpolate(double step, float* out, std::size_t coun
     const std::size_t held = held_;
     float older[Channels], newer[Channels];
     for (int c = 0; c < Channels; ++c) older[c] = older_[c], newer[c] = newer_[c];
-    double position = position_;
+    auto position = static_cast<Position>(position_ * scale);
     bool refill = false;
     while (made < count) {
-      for (; position >= 1.0 && next < held; ++next, position -= 1.0)
+      for (; position >= one && next < held; ++next, position -= one)
         for (int c = 0; c < Channels; ++c) {
           older[c] = newer[c];
           newer[c] = chunk[next * Channels + c];
         }
-      if (position >= 1.0) {
+      if (position >= one) {
         refill = true;  // the chunk is used up
         break;
       }
-      const auto t = static_cast<float>(position);
+      const auto t = static_cast<float>(static_cast<double>(position) / scale);
       for (int c = 0; c < Channels; ++c) *out++ = older[c] + t * (newer[c] - older[c]);
-      position += step;
+      position += stride;
       ++made;
     }
     next_ = next;
     for (int c = 0; c < Channels; ++c) older_[c] = older[c], newer_[c] = newer[c];
-    position_ = position;
+    position_ = static_cast<double>(position) / scale;
     // The puller may call back into the engine, so the state is stored first.
     if (!refill || !advance()) return made;
     position_ -= 1.0;
+    // Below zero only when the puller restarted the channel, which resets this.
+    if constexpr (fixed)
+      if (position_ < 0) return made + interpolate<Channels, double>(step, out, count - made);
   }
 }
 

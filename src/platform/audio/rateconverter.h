@@ -37,7 +37,7 @@ class RateConverter {
  private:
   static long supply(void* self, float** data);
   std::size_t linear(double ratio, float* frames, std::size_t count);
-  template <int Channels>
+  template <int Channels, class Position>
   std::size_t interpolate(double step, float* frames, std::size_t count);
   // The next input frame into the newer of the two held; false at the end.
   bool advance();
