@@ -87,8 +87,9 @@ class DelayLine {
   std::size_t size() const { return buf_.size() / 2; }
   // The frame written `back` frames ago (1 = the last one), channel c.
   float at(std::size_t back, int c) const {
-    std::size_t n = size();
-    return buf_[((pos_ + n - back % n) % n) * 2 + c];
+    const std::size_t n = size();
+    if (back >= n) back %= n;  // without a division in the common case
+    return buf_[(pos_ >= back ? pos_ - back : pos_ + n - back) * 2 + c];
   }
   // Linear interpolation between whole frames.
   float atfraction(double back, int c) const {
@@ -100,7 +101,7 @@ class DelayLine {
   void push(float l, float r) {
     buf_[pos_ * 2] = l;
     buf_[pos_ * 2 + 1] = r;
-    pos_ = (pos_ + 1) % size();
+    if (++pos_ == size()) pos_ = 0;
   }
 
  private:
