@@ -39,9 +39,10 @@ enum Blend : int {
 };
 // Any other number blends as beNormal.
 
-// What a textured quad samples: an image of the image list or a render target.
+// What a textured quad samples: an image of the image list, a render target or
+// a streaming texture.
 struct TextureRef {
-  enum Kind { none, image, target };
+  enum Kind { none, image, target, stream };
   Kind kind = none;
   int index = -1;
   bool operator==(const TextureRef&) const = default;
@@ -94,8 +95,17 @@ class Canvas {
   // texture: addressing repeats) of the following texmap calls.
   virtual void useimage(int image, const Quad& source) = 0;
   virtual void usetarget(int target, const Quad& source) = 0;
+  // A streaming texture: one texture whose pixels are replaced as often as every
+  // frame (a video's pictures), in place while the size stays. addstream gives
+  // its index; streamupload replaces its pixels (an empty image frees its
+  // storage); usestream chooses it as usetarget does. Quads drawn before an
+  // upload show the pixels they were drawn with.
+  virtual int addstream() = 0;
+  virtual void streamupload(int stream, const Image& picture) = 0;
+  virtual void usestream(int stream, const Quad& source) = 0;
+
   // The texture in use onto dest, multiplied by the corner colours. Nothing is
-  // drawn when the texture in use names no image or target.
+  // drawn when the texture in use names no image, target or uploaded stream.
   virtual void texmap(const Quad& dest, const Colors4& colors, int blend) = 0;
 
   virtual void fillrect(float left, float top, float width, float height, std::uint32_t color,

@@ -168,6 +168,7 @@ struct GlState {
   // Deques, so the batch's texture pointer survives new entries.
   std::deque<GlTarget> targets;
   std::deque<GlUpload> uploads;  // by image index
+  std::deque<GlTexture> streams;
 
   bool antialias = true;
   bool mipmapping = false;
@@ -196,6 +197,8 @@ struct GlState {
     }
     for (GlUpload& u : uploads)
       if (u.texture.id) glDeleteTextures(1, &u.texture.id);
+    for (GlTexture& t : streams)
+      if (t.id) glDeleteTextures(1, &t.id);
     if (white.id) glDeleteTextures(1, &white.id);
     for (auto& row : samplers)
       for (GLuint s : row)
@@ -206,6 +209,7 @@ struct GlState {
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
+  bool validstream(int t) const { return t >= 0 && t < static_cast<int>(streams.size()); }
 
   // Makes a target's storage, cleared to transparent black, when it has none.
   GlTarget* maketarget(int index) {
@@ -286,6 +290,10 @@ struct GlState {
     if (texture.kind == TextureRef::target) {
       GlTarget* t = maketarget(texture.index);
       return t ? &t->texture : nullptr;
+    }
+    if (texture.kind == TextureRef::stream && validstream(texture.index)) {
+      GlTexture& t = streams[static_cast<std::size_t>(texture.index)];
+      return t.id ? &t : nullptr;
     }
     return nullptr;
   }
@@ -580,6 +588,44 @@ void GlCanvas::useimage(int image, const Quad& source) {
 
 void GlCanvas::usetarget(int target, const Quad& source) {
   s_->texture = TextureRef{TextureRef::target, target};
+  s_->source = source;
+}
+
+int GlCanvas::addstream() {
+  s_->streams.emplace_back();
+  return static_cast<int>(s_->streams.size()) - 1;
+}
+
+void GlCanvas::streamupload(int stream, const Image& picture) {
+  if (!s_->validstream(stream)) return;
+  GlTexture& t = s_->streams[static_cast<std::size_t>(stream)];
+  // What the batch holds was drawn with the pixels from before.
+  if (s_->batchtexture == &t) s_->flush();
+  const bool complete = !picture.empty() && picture.pixels.size() >=
+                                                static_cast<std::size_t>(picture.width) *
+                                                    static_cast<std::size_t>(picture.height) * 4;
+  if (!complete) {
+    if (t.id) glDeleteTextures(1, &t.id);
+    t = GlTexture{};
+    return;
+  }
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t.width == picture.width && t.height == picture.height) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, picture.pixels.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture.pixels.data());
+    t.width = picture.width;
+    t.height = picture.height;
+  }
+  t.mipsvalid = false;
+}
+
+void GlCanvas::usestream(int stream, const Quad& source) {
+  s_->texture = TextureRef{TextureRef::stream, stream};
   s_->source = source;
 }
 

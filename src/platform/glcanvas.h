@@ -47,6 +47,9 @@ class GlCanvas final : public Canvas {
 
   void useimage(int image, const Quad& source) override;
   void usetarget(int target, const Quad& source) override;
+  int addstream() override;
+  void streamupload(int stream, const Image& picture) override;
+  void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,
                 int blend) override;

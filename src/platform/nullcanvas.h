@@ -36,6 +36,9 @@ class NullCanvas : public Canvas {
 
   void useimage(int, const Quad&) override {}
   void usetarget(int, const Quad&) override {}
+  int addstream() override { return streams_++; }
+  void streamupload(int, const Image&) override {}
+  void usestream(int, const Quad&) override {}
   void texmap(const Quad&, const Colors4&, int) override {}
   void fillrect(float, float, float, float, std::uint32_t, int) override {}
   void fillquad(const Quad&, const Colors4&, int) override {}
@@ -51,6 +54,7 @@ class NullCanvas : public Canvas {
   int windowwidth_;
   int windowheight_;
   std::vector<int> sides_;
+  int streams_ = 0;
   bool antialias_ = true;
   bool mipmapping_ = false;
   bool alphatest_ = true;

@@ -1,5 +1,6 @@
 // The OpenGL canvas on the offscreen video driver: blend formulas, the quad
-// diagonal, filtering, repeat addressing, mip-maps and the top-left origin.
+// diagonal, filtering, repeat addressing, mip-maps, the top-left origin and
+// streaming textures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -282,6 +283,41 @@ TEST_F(GlCanvasTest, ImagesAreUploadedWhenDrawnAndFreedWhenRemoved) {
   EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
   EXPECT_EQ(img.argb(3, 1), 0xFF000000u);
   EXPECT_TRUE(near(img.argb(5, 1), 0xFF000080u));
+}
+
+// A video's pictures: each upload replaces the stream's pixels in place, quads
+// drawn before it keep the pixels they were drawn with, a picture of another
+// size remakes it, and an empty one frees it (nothing is drawn from it then).
+TEST_F(GlCanvasTest, AStreamTakesEachUploadInPlaceAfterTheQuadsDrawnBeforeIt) {
+  const int t = cleartarget(0xFF000000);
+  const int stream = canvas->addstream();
+  EXPECT_NE(canvas->addstream(), stream);
+  auto picture = [](int w, int h, std::uint32_t argb) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setargb(x, y, argb);
+    return img;
+  };
+  auto draw = [&](float left, int side) {
+    canvas->usestream(stream, boundsquad(0, 0, static_cast<float>(side), static_cast<float>(side)));
+    canvas->texmap(boundsquad(left, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
+  };
+  canvas->streamupload(stream, picture(2, 2, 0xFFFF0000));
+  draw(0, 2);
+  canvas->streamupload(stream, picture(2, 2, 0xFF00FF00));
+  draw(2, 2);
+  canvas->streamupload(stream, picture(4, 4, 0xFF0000FF));
+  draw(4, 4);
+  canvas->streamupload(stream, Image());
+  draw(6, 4);
+  canvas->usestream(stream + 5, boundsquad(0, 0, 2, 2));
+  canvas->texmap(boundsquad(8, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
+  const Image img = canvas->readtarget(t);
+  EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(img.argb(3, 1), 0xFF00FF00u);
+  EXPECT_EQ(img.argb(5, 1), 0xFF0000FFu);
+  EXPECT_EQ(img.argb(7, 1), 0xFF000000u);
+  EXPECT_EQ(img.argb(9, 1), 0xFF000000u);
 }
 
 TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
