@@ -7,7 +7,10 @@
 #include "gameloop/pathfinding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gamedata/mainvars.h"
@@ -31,6 +34,16 @@ constexpr int maxtries = 10;     // attempts of a follower to find its next move
 constexpr int maxtrail = 5000;   // cells a follower may walk
 constexpr int maxwaypoints = 254;  // steps[1] holds the target
 
+// The planner's own copy of the working grid: one byte a cell, row by row,
+// inside a blocked ring one cell wide, so that a step from any cell of the
+// grid lands in the copy and every test is one load.
+constexpr int padleft = gridleft - 1, padtop = gridtop - 1;
+constexpr int padwidth = gridright - gridleft + 3, padheight = gridbottom - gridtop + 3;
+
+int cellat(int x, int y) { return (y - padtop) * padwidth + (x - padleft); }
+int cellat(TPoint p) { return cellat(p.x, p.y); }
+TPoint pointat(int i) { return {i % padwidth + padleft, i / padwidth + padtop}; }
+
 int sign(int v) { return (v > 0) - (v < 0); }
 TPoint plus(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }
 TPoint towards(TPoint from, TPoint to) { return {sign(to.x - from.x), sign(to.y - from.y)}; }
@@ -39,61 +52,203 @@ bool ingrid(TPoint p) {
   return p.x >= gridleft && p.x <= gridright && p.y >= gridtop && p.y <= gridbottom;
 }
 
-// Followers may walk round the outside of the frame; the grid's end stops them.
-bool blocked(TPoint p) { return !ingrid(p) || mv.pathgrid[p.x][p.y]; }
-bool blocked(int x, int y) { return blocked(TPoint{x, y}); }
-
-void block(int x, int y) {
-  if (ingrid({x, y})) mv.pathgrid[x][y] = true;
-}
-
 int wrapdir(int d) {
   while (d > 8) d -= 8;
   while (d < 1) d += 8;
   return d;
 }
 
+// The cell offset of each direction a follower can hold or try, -1..11,
+// wrapped once as dirdelta wraps.
+constexpr int firstoffset = -1, lastoffset = 11;
+constexpr auto diroffsets = [] {
+  std::array<int, lastoffset - firstoffset + 1> o{};
+  for (int d = firstoffset; d <= lastoffset; ++d) {
+    const int w = d > 8 ? d - 8 : d < 1 ? d + 8 : d;
+    o[d - firstoffset] = steptable[w - 1].y * padwidth + steptable[w - 1].x;
+  }
+  return o;
+}();
+int diroffset(int d) { return diroffsets[d - firstoffset]; }
+
 bool isghost(const Rroomchar& rc) {
   const MainVars& c = mv;
   return c.characters.valid(rc.sourcenum) && c.characters[rc.sourcenum].ghost;
 }
 
-// A standing character blocks its cell and the two beside it, in a room of
-// half-size cells a wider patch around its feet.
-void blockfeet(int x, int y, bool halfcells) {
-  if (!halfcells) {
-    for (int dx = -1; dx <= 1; ++dx) block(x + dx, y);
-    return;
+class Grid {
+ public:
+  // The walk map of room r in its frame, with the feet of the other
+  // characters standing in the room; mv.pathgrid gets the same.
+  void build(int c, int r) {
+    cells_.assign(padwidth * padheight, 1);
+    for (int y = gridtop; y <= gridbottom; ++y)
+      std::fill_n(cells_.begin() + cellat(gridleft, y), gridright - gridleft + 1, 0);
+    for (int x = 0; x <= frameright; ++x) cells_[cellat(x, 0)] = cells_[cellat(x, framebottom)] = 1;
+    for (int y = 0; y <= framebottom; ++y) cells_[cellat(0, y)] = cells_[cellat(frameright, y)] = 1;
+
+    const MainVars& cv = mv;
+    const Rroom& room = cv.rooms[r];
+    const Rwalkmap& map = room.walkmap.get();
+    for (int x = 1; x <= walkmapwidth; ++x) {
+      int i = cellat(x, 1);
+      for (const Rwalkcell& cell : map[x]) {
+        cells_[i] = cell.blocked != 0;
+        i += padwidth;
+      }
+    }
+
+    const double cs = roomcellsize(r);
+    mv.curcellsize = cs;
+    for (int j = 1; j <= maxroomchars; ++j) {
+      const Rroomchar& other = cv.roomchars[j];
+      if (j == c || other.instance.empty() || other.iswhere != room.name || isghost(other)) continue;
+      blockfeet(pixelcell(other.position.x, cs), pixelcell(other.position.y, cs),
+                room.doppelwalkmap);
+    }
+
+    for (int x = gridleft; x <= gridright; ++x) {
+      int i = cellat(x, gridtop);
+      for (bool& b : mv.pathgrid[x]) {
+        b = cells_[i] != 0;
+        i += padwidth;
+      }
+    }
+    summed_ = false;
   }
-  for (int dx = -3; dx <= 3; ++dx) block(x + dx, y);
-  for (int dx = -2; dx <= 2; ++dx) {
-    block(x + dx, y - 1);
-    block(x + dx, y + 1);
+
+  bool blocked(int i) const { return cells_[i] != 0; }
+  bool blocked(TPoint p) const { return blocked(cellat(p)); }
+  bool blocked(int x, int y) const { return blocked(cellat(x, y)); }
+
+  void clear(TPoint p) {
+    cells_[cellat(p)] = 0;
+    mv.pathgrid[p.x][p.y] = false;
   }
+
+  // Whether every cell of row y from x1 to x2, or of column x from y1 to y2,
+  // is free (either order of the ends).
+  bool rowfree(int y, int x1, int x2) {
+    if (x1 > x2) std::swap(x1, x2);
+    sum();
+    const int a = cellat(x1, y), b = cellat(x2, y);
+    return rowsums_[b] - rowsums_[a] + cells_[a] == 0;
+  }
+  bool columnfree(int x, int y1, int y2) {
+    if (y1 > y2) std::swap(y1, y2);
+    sum();
+    const int a = cellat(x, y1), b = cellat(x, y2);
+    return columnsums_[b] - columnsums_[a] + cells_[a] == 0;
+  }
+
+ private:
+  void block(int x, int y) {
+    if (ingrid({x, y})) cells_[cellat(x, y)] = 1;
+  }
+
+  // A standing character blocks its cell and the two beside it, in a room of
+  // half-size cells a wider patch around its feet.
+  void blockfeet(int x, int y, bool halfcells) {
+    if (!halfcells) {
+      for (int dx = -1; dx <= 1; ++dx) block(x + dx, y);
+      return;
+    }
+    for (int dx = -3; dx <= 3; ++dx) block(x + dx, y);
+    for (int dx = -2; dx <= 2; ++dx) {
+      block(x + dx, y - 1);
+      block(x + dx, y + 1);
+    }
+  }
+
+  // Running counts of blocked cells along each row and each column, made
+  // when a plan first needs them.
+  void sum() {
+    if (summed_) return;
+    rowsums_.resize(cells_.size());
+    columnsums_.resize(cells_.size());
+    for (int y = 0; y < padheight; ++y) {
+      int n = 0;
+      for (int i = y * padwidth; i < (y + 1) * padwidth; ++i) rowsums_[i] = static_cast<short>(n += cells_[i]);
+    }
+    for (int i = 0; i < padwidth; ++i) columnsums_[i] = cells_[i];
+    for (int i = padwidth; i < padwidth * padheight; ++i)
+      columnsums_[i] = static_cast<short>(columnsums_[i - padwidth] + cells_[i]);
+    summed_ = true;
+  }
+
+  std::vector<std::uint8_t> cells_;
+  std::vector<short> rowsums_, columnsums_;
+  bool summed_ = false;
+};
+
+// Slides along a wall where the straight move is blocked: vertically first,
+// then horizontally. False when neither slide is open.
+bool slide(const Grid& g, TPoint cur, TPoint& d) {
+  if (!g.blocked(plus(cur, d))) return true;
+  if (d.y != 0 && !g.blocked(cur.x, cur.y + d.y)) {
+    d.x = 0;
+    return true;
+  }
+  if (d.x != 0 && !g.blocked(cur.x + d.x, cur.y)) {
+    d.y = 0;
+    return true;
+  }
+  return false;
 }
 
-// The whole grid is cleared first, so that no cell blocked by an earlier
-// plan beyond the frame is left over.
-void buildgrid(int c, int r) {
-  for (auto& column : mv.pathgrid) column.fill(false);
-  for (int x = 0; x <= frameright; ++x) mv.pathgrid[x][0] = mv.pathgrid[x][framebottom] = true;
-  for (int y = 0; y <= framebottom; ++y) mv.pathgrid[0][y] = mv.pathgrid[frameright][y] = true;
-
-  const MainVars& cv = mv;
-  const Rroom& room = cv.rooms[r];
-  const Rwalkmap& map = room.walkmap.get();
-  for (int x = 1; x <= walkmapwidth; ++x)
-    for (int y = 1; y <= walkmapheight; ++y) mv.pathgrid[x][y] = map[x][y].blocked != 0;
-
-  const double cs = roomcellsize(r);
-  mv.curcellsize = cs;
-  for (int j = 1; j <= maxroomchars; ++j) {
-    const Rroomchar& other = cv.roomchars[j];
-    if (j == c || other.instance.empty() || other.iswhere != room.name || isghost(other)) continue;
-    blockfeet(pixelcell(other.position.x, cs), pixelcell(other.position.y, cs),
-              room.doppelwalkmap);
+// Which cells the straight sliding trace from one start reaches. Toward a
+// cell off both of the start's axes the trace makes the same diagonal walk
+// for every cell of that quadrant until it comes to the cell's row or column,
+// and from there it can only run straight: one walk per quadrant and a look
+// at the straight run decide each cell.
+class Reach {
+ public:
+  void from(TPoint start) {
+    start_ = start;
+    for (Diagonal& q : quadrants_) q.walked = false;
   }
-}
+
+  bool operator()(Grid& g, TPoint p) {
+    const TPoint d = towards(start_, p);
+    if (d.x == 0) return g.columnfree(p.x, start_.y, p.y);
+    if (d.y == 0) return g.rowfree(p.y, start_.x, p.x);
+    Diagonal& q = quadrants_[(d.x > 0) * 2 + (d.y > 0)];
+    if (!q.walked) walk(g, q, d);
+    const int k = std::min(q.firstx[p.x - padleft], q.firsty[p.y - padtop]);
+    if (k == never) return false;
+    const TPoint c = q.cells[k];
+    return c.x == p.x ? g.columnfree(p.x, c.y, p.y) : g.rowfree(p.y, c.x, p.x);
+  }
+
+ private:
+  static constexpr int never = 1 << 30;
+  struct Diagonal {
+    bool walked = false;
+    std::vector<TPoint> cells;
+    std::array<int, padwidth> firstx;   // the first cell of the walk in each column
+    std::array<int, padheight> firsty;  // and in each row
+  };
+
+  void walk(const Grid& g, Diagonal& q, TPoint d0) {
+    q.firstx.fill(never);
+    q.firsty.fill(never);
+    q.cells.clear();
+    TPoint cur = start_;
+    for (;;) {
+      const int k = static_cast<int>(q.cells.size());
+      q.cells.push_back(cur);
+      q.firstx[cur.x - padleft] = std::min(q.firstx[cur.x - padleft], k);
+      q.firsty[cur.y - padtop] = std::min(q.firsty[cur.y - padtop], k);
+      TPoint d = d0;
+      if (!slide(g, cur, d)) break;
+      cur = plus(cur, d);
+    }
+    q.walked = true;
+  }
+
+  TPoint start_;
+  Diagonal quadrants_[4];
+};
 
 struct Exit {
   TPoint cell;
@@ -101,27 +256,42 @@ struct Exit {
 };
 
 struct Follower {
-  explicit Follower(int t) : turn(t) {}
+  explicit Follower(int t) : turn(t) { trail.reserve(maxtrail); }
 
   void start(TPoint at, int d) {
     trail.clear();
-    cur = at;
+    cur = cellat(at);
     dir = d;
     turns = notstarted;
   }
   bool goneround() const { return trail.size() > 1 && cur == trail.front() && dir == firstdir; }
 
   const int turn;  // +2 keeps turning clockwise at walls, -2 counter-clockwise
-  std::vector<TPoint> trail;
-  TPoint cur;
+  std::vector<int> trail;
+  int cur = 0;
   int dir = 1;
   int firstdir = 1;
   int turns = notstarted;
 };
 
+// The working memory of a plan, kept from one plan to the next.
+struct Workspace {
+  Grid grid;
+  Reach reach;
+  std::vector<Exit> exits;
+  Follower a1{+2}, a2{-2}, b1{+2}, b2{-2};
+};
+
+Workspace& workspace() {
+  static Workspace w;
+  return w;
+}
+
 class Planner {
  public:
-  Planner(Rroomchar& ch, TPoint origin, TPoint target) : ch_(ch), origin_(origin), target_(target) {}
+  Planner(Workspace& w, Rroomchar& ch, TPoint origin, TPoint target)
+      : g_(w.grid), reach_(w.reach), exits_(w.exits), a1_(w.a1), a2_(w.a2), b1_(w.b1), b2_(w.b2),
+        ch_(ch), origin_(origin), target_(target) {}
 
   void plan(bool targetblocked) {
     TPoint start = origin_;
@@ -137,12 +307,12 @@ class Planner {
       }
       straightencorners();
       int lookto = nodirection;
-      const auto path = followround(lookto);
-      if (!path) {
+      const auto met = followround(lookto);
+      if (!met) {
         fail(start, lookto);
         return;
       }
-      const auto w = farthestreached(start, *path);
+      const auto w = farthestreached(start, *met->first, *met->second);
       // A waypoint met before would make the next round repeat an earlier one.
       if (!w || seenbefore(*w) || ch_.stepcount > maxwaypoints) {
         fail(start, nodirection);
@@ -154,21 +324,6 @@ class Planner {
   }
 
  private:
-  // Slides along a wall where the straight move is blocked: vertically first,
-  // then horizontally. False when neither slide is open.
-  static bool slide(TPoint cur, TPoint& d) {
-    if (!blocked(plus(cur, d))) return true;
-    if (d.y != 0 && !blocked(cur.x, cur.y + d.y)) {
-      d.x = 0;
-      return true;
-    }
-    if (d.x != 0 && !blocked(cur.x + d.x, cur.y)) {
-      d.y = 0;
-      return true;
-    }
-    return false;
-  }
-
   // The ray goes on through what it cannot slide past, noting where it first
   // got stuck and every cell where it came out again. It ends at the target.
   void castray(TPoint start) {
@@ -179,7 +334,7 @@ class Planner {
     for (;;) {
       TPoint d = towards(cur, target_);
       if (d == TPoint{}) break;
-      if (!slide(cur, d)) {
+      if (!slide(g_, cur, d)) {
         if (!hit_) {
           hit_ = cur;
           const int h = deltadir(d.x, d.y, 1);
@@ -188,7 +343,7 @@ class Planner {
         inblock = true;
       }
       cur = plus(cur, d);
-      if (inblock && !blocked(cur)) {
+      if (inblock && !g_.blocked(cur)) {
         inblock = false;
         int back = deltadir(d.x, d.y, 1) - 4;
         if (back < 1) back += 8;
@@ -225,6 +380,7 @@ class Planner {
   void straightencorners() {
     for (Exit& e : exits_) {
       const int x = e.cell.x, y = e.cell.y;
+      auto blocked = [&](int cx, int cy) { return g_.blocked(cx, cy); };
       if (blocked(x + 1, y + 1) && !blocked(x + 1, y) && !blocked(x, y + 1))
         ++e.cell.y;
       else if (blocked(x + 1, y - 1) && !blocked(x + 1, y) && !blocked(x, y - 1))
@@ -236,18 +392,17 @@ class Planner {
     }
   }
 
-  static bool findmove(Follower& f, TPoint& move) {
+  bool findmove(Follower& f, int& move) const {
     for (int tries = 0; tries < maxtries; ++tries) {
-      TPoint ahead, side;
-      dirdelta(f.dir, ahead);
-      if (!blocked(plus(f.cur, ahead))) {
+      const int ahead = diroffset(f.dir);
+      if (!g_.blocked(f.cur + ahead)) {
         move = ahead;
         f.dir = wrapdir(f.dir - f.turn);
         if (f.turns != notstarted) f.turns -= f.turn / 2;
         return true;
       }
-      dirdelta(f.dir + f.turn, side);
-      if (!blocked(plus(f.cur, side))) {
+      const int side = diroffset(f.dir + f.turn);
+      if (!g_.blocked(f.cur + side)) {
         move = side;
         return true;
       }
@@ -257,8 +412,8 @@ class Planner {
     return false;
   }
 
-  static bool advance(Follower& f, TPoint move) {
-    f.cur = plus(f.cur, move);
+  static bool advance(Follower& f, int move) {
+    f.cur += move;
     if (f.turns == notstarted) f.turns = 0;
     if (f.trail.size() >= maxtrail) return false;
     f.trail.push_back(f.cur);
@@ -266,77 +421,64 @@ class Planner {
     return true;
   }
 
-  static bool steppair(Follower& f1, Follower& f2) {
-    TPoint m1, m2;
+  bool steppair(Follower& f1, Follower& f2) const {
+    int m1 = 0, m2 = 0;
     if (!findmove(f1, m1) || !findmove(f2, m2)) return false;
     return advance(f1, m1) && advance(f2, m2);
   }
 
-  // Where a follower of the exit pair stands on a follower of the hit pair:
-  // the first hit, the hit follower's trail, the exit follower's trail back.
-  std::optional<std::vector<TPoint>> meeting(const Follower& a1, const Follower& a2,
-                                             const Follower& b1, const Follower& b2) const {
-    const Follower *ma = nullptr, *mb = nullptr;
-    for (const Follower* a : {&a1, &a2})
-      for (const Follower* b : {&b1, &b2})
-        if (a->cur == b->cur) {
-          ma = a;
-          mb = b;
-        }
-    if (!ma) return std::nullopt;
-    std::vector<TPoint> path;
-    path.reserve(1 + mb->trail.size() + ma->trail.size());
-    path.push_back(*hit_);
-    path.insert(path.end(), mb->trail.begin(), mb->trail.end());
-    path.insert(path.end(), ma->trail.rbegin(), ma->trail.rend());
-    return path;
+  using Meeting = std::pair<const Follower*, const Follower*>;
+
+  // A follower of the exit pair standing on a follower of the hit pair; the
+  // last such pair in this order wins.
+  std::optional<Meeting> meeting() const {
+    std::optional<Meeting> met;
+    for (const Follower* a : {&a1_, &a2_})
+      for (const Follower* b : {&b1_, &b2_})
+        if (a->cur == b->cur) met = Meeting{a, b};
+    return met;
   }
 
   // Runs the followers until the pairs meet; nothing when the plan fails.
-  std::optional<std::vector<TPoint>> followround(int& lookto) {
+  std::optional<Meeting> followround(int& lookto) {
     const int initial = static_cast<int>(exits_.size());
     int e = initial;
-    Follower a1(+2), a2(-2), b1(+2), b2(-2);
     auto restart = [&] {
       const Exit& from = exits_[static_cast<std::size_t>(e - 1)];
-      a1.start(from.cell, from.dir);
-      a2.start(from.cell, from.dir);
-      b1.start(*hit_, hitdir_);
-      b2.start(*hit_, hitdir_);
+      a1_.start(from.cell, from.dir);
+      a2_.start(from.cell, from.dir);
+      b1_.start(*hit_, hitdir_);
+      b2_.start(*hit_, hitdir_);
     };
     restart();
     for (;;) {
-      if (!steppair(a1, a2)) return std::nullopt;
-      if (a1.goneround()) {
-        if (a1.turns > 0 && e == initial) return std::nullopt;
+      if (!steppair(a1_, a2_)) return std::nullopt;
+      if (a1_.goneround()) {
+        if (a1_.turns > 0 && e == initial) return std::nullopt;
         if (--e < 1) return std::nullopt;
         restart();
         continue;
       }
-      if (auto path = meeting(a1, a2, b1, b2)) return path;
-      if (!steppair(b1, b2)) return std::nullopt;
-      if (b1.goneround() && b1.turns > 0) {
+      if (auto met = meeting()) return met;
+      if (!steppair(b1_, b2_)) return std::nullopt;
+      if (b1_.goneround() && b1_.turns > 0) {
         lookto = ch_.startdirection;
         return std::nullopt;
       }
-      if (auto path = meeting(a1, a2, b1, b2)) return path;
+      if (auto met = meeting()) return met;
     }
   }
 
-  static bool reaches(TPoint from, TPoint to) {
-    TPoint cur = from;
-    for (;;) {
-      TPoint d = towards(cur, to);
-      if (d == TPoint{}) return true;
-      if (!slide(cur, d)) return false;
-      cur = plus(cur, d);
-    }
-  }
-
-  // The last point of the path that the trace reaches.
-  static std::optional<TPoint> farthestreached(TPoint start, const std::vector<TPoint>& path) {
-    for (auto p = path.rbegin(); p != path.rend(); ++p)
-      if (reaches(start, *p)) return *p;
+  // The joined trails run from the first hit along the hit follower's trail
+  // and back along the exit follower's; the last of them that the trace from
+  // the start reaches.
+  std::optional<TPoint> farthestreached(TPoint start, const Follower& a, const Follower& b) {
+    reach_.from(start);
+    for (const int cell : a.trail)
+      if (reach_(g_, pointat(cell))) return pointat(cell);
+    for (auto cell = b.trail.rbegin(); cell != b.trail.rend(); ++cell)
+      if (reach_(g_, pointat(*cell))) return pointat(*cell);
+    if (reach_(g_, *hit_)) return *hit_;
     return std::nullopt;
   }
 
@@ -347,10 +489,13 @@ class Planner {
     return false;
   }
 
+  Grid& g_;
+  Reach& reach_;
+  std::vector<Exit>& exits_;
+  Follower &a1_, &a2_, &b1_, &b2_;
   Rroomchar& ch_;
   const TPoint origin_;
   const TPoint target_;
-  std::vector<Exit> exits_;
   std::optional<TPoint> hit_;
   int hitdir_ = 1;
 };
@@ -384,11 +529,12 @@ void findpath(int c, int sx, int sy, int r, int tx, int ty) {
     ch.steps[1] = start;
     return;
   }
-  buildgrid(c, r);
-  const bool targetblocked = blocked(target);
-  mv.pathgrid[sx][sy] = false;
+  Workspace& w = workspace();
+  w.grid.build(c, r);
+  const bool targetblocked = w.grid.blocked(target);
+  w.grid.clear(start);
   ch.steps[1] = target;
-  Planner(ch, start, target).plan(targetblocked);
+  Planner(w, ch, start, target).plan(targetblocked);
 }
 
 }  // namespace qv
