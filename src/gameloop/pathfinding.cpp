@@ -220,6 +220,25 @@ class Reach {
     return c.x == p.x ? g.columnfree(p.x, c.y, p.y) : g.rowfree(p.y, c.x, p.x);
   }
 
+ // Every cell the trace reaches, some more than once: the straight runs from
+  // the start and, in each quadrant, from the first cell of the diagonal walk
+  // in each column and in each row.
+  template <class Visit>
+  void eachreached(const Grid& g, Visit&& visit) {
+    for (int k = 0; k < 4; ++k) {
+      const TPoint d{k / 2 ? 1 : -1, k % 2 ? 1 : -1};
+      Diagonal& q = quadrants_[k];
+      if (!q.walked) walk(g, q, d);
+      for (int n = 0; n < static_cast<int>(q.cells.size()); ++n) {
+        const TPoint c = q.cells[n];
+        if (q.firstx[c.x - padleft] == n)
+          for (int i = cellat(c); !g.blocked(i); i += d.y * padwidth) visit(i);
+        if (q.firsty[c.y - padtop] == n)
+          for (int i = cellat(c); !g.blocked(i); i += d.x) visit(i);
+      }
+    }
+  }
+
  private:
   static constexpr int never = 1 << 30;
   struct Diagonal {
@@ -255,22 +274,46 @@ struct Exit {
   int dir = 1;
 };
 
+// A wall follower. Its walk from a start is the same whenever it starts there
+// again on the same grid, so the cells, directions and turn counts of every
+// step are kept: a follower sent again from the same start replays them, and
+// walks on by itself past the end of what it walked before.
 struct Follower {
-  explicit Follower(int t) : turn(t) { trail.reserve(maxtrail); }
+  explicit Follower(int t) : turn(t) {
+    trail.reserve(maxtrail);
+    dirs.reserve(maxtrail);
+    turnsafter.reserve(maxtrail);
+  }
 
   void start(TPoint at, int d) {
+    walked = 0;
+    if (kept && cellat(at) == startcell && d == startdir) return;
+    kept = true;
     trail.clear();
-    cur = cellat(at);
-    dir = d;
+    dirs.clear();
+    turnsafter.clear();
+    startcell = cur = cellat(at);
+    startdir = dir = d;
     turns = notstarted;
   }
-  bool goneround() const { return trail.size() > 1 && cur == trail.front() && dir == firstdir; }
+  void forget() { kept = false; }
+
+  bool replaying() const { return walked < static_cast<int>(trail.size()); }
+  int at() const { return walked == 0 ? startcell : trail[walked - 1]; }
+  int turnsnow() const { return walked == 0 ? notstarted : turnsafter[walked - 1]; }
+  bool goneround() const {
+    return walked > 1 && trail[walked - 1] == trail[0] && dirs[walked - 1] == dirs[0];
+  }
 
   const int turn;  // +2 keeps turning clockwise at walls, -2 counter-clockwise
-  std::vector<int> trail;
+  // The cells walked, the direction and the turn counter after each step.
+  std::vector<int> trail, dirs, turnsafter;
+  int walked = 0;  // steps taken since the last start
+  int startcell = 0, startdir = 1;
+  bool kept = false;
+  // Where the walk kept in trail ends.
   int cur = 0;
   int dir = 1;
-  int firstdir = 1;
   int turns = notstarted;
 };
 
@@ -417,11 +460,18 @@ class Planner {
     if (f.turns == notstarted) f.turns = 0;
     if (f.trail.size() >= maxtrail) return false;
     f.trail.push_back(f.cur);
-    if (f.trail.size() == 1) f.firstdir = f.dir;
+    f.dirs.push_back(f.dir);
+    f.turnsafter.push_back(f.turns);
+    ++f.walked;
     return true;
   }
 
   bool steppair(Follower& f1, Follower& f2) const {
+    if (f1.replaying() && f2.replaying()) {
+      ++f1.walked;
+      ++f2.walked;
+      return true;
+    }
     int m1 = 0, m2 = 0;
     if (!findmove(f1, m1) || !findmove(f2, m2)) return false;
     return advance(f1, m1) && advance(f2, m2);
@@ -435,7 +485,7 @@ class Planner {
     std::optional<Meeting> met;
     for (const Follower* a : {&a1_, &a2_})
       for (const Follower* b : {&b1_, &b2_})
-        if (a->cur == b->cur) met = Meeting{a, b};
+        if (a->at() == b->at()) met = Meeting{a, b};
     return met;
   }
 
@@ -454,14 +504,14 @@ class Planner {
     for (;;) {
       if (!steppair(a1_, a2_)) return std::nullopt;
       if (a1_.goneround()) {
-        if (a1_.turns > 0 && e == initial) return std::nullopt;
+        if (a1_.turnsnow() > 0 && e == initial) return std::nullopt;
         if (--e < 1) return std::nullopt;
         restart();
         continue;
       }
       if (auto met = meeting()) return met;
       if (!steppair(b1_, b2_)) return std::nullopt;
-      if (b1_.goneround() && b1_.turns > 0) {
+      if (b1_.goneround() && b1_.turnsnow() > 0) {
         lookto = ch_.startdirection;
         return std::nullopt;
       }
@@ -471,15 +521,38 @@ class Planner {
 
   // The joined trails run from the first hit along the hit follower's trail
   // and back along the exit follower's; the last of them that the trace from
-  // the start reaches.
+  // the start reaches. The last few are tried one by one; beyond them it is
+  // cheaper to note where each cell stands on the trails and to go through
+  // the cells the trace reaches.
   std::optional<TPoint> farthestreached(TPoint start, const Follower& a, const Follower& b) {
+    constexpr int tried = 256;
+    const int length = a.walked + b.walked + 1;
+    auto cell = [&](int p) {
+      if (p == 0) return cellat(*hit_);
+      return p <= b.walked ? b.trail[p - 1] : a.trail[length - 1 - p];
+    };
     reach_.from(start);
-    for (const int cell : a.trail)
-      if (reach_(g_, pointat(cell))) return pointat(cell);
-    for (auto cell = b.trail.rbegin(); cell != b.trail.rend(); ++cell)
-      if (reach_(g_, pointat(*cell))) return pointat(*cell);
-    if (reach_(g_, *hit_)) return *hit_;
-    return std::nullopt;
+    const int last = std::max(0, length - tried);
+    for (int p = length - 1; p >= last; --p)
+      if (reach_(g_, pointat(cell(p)))) return pointat(cell(p));
+    if (last == 0) return std::nullopt;
+
+    if (++round_ == 0 || stamps_.empty()) {
+      stamps_.assign(padwidth * padheight, 0);
+      positions_.resize(stamps_.size());
+      round_ = 1;
+    }
+    for (int p = 0; p < last; ++p) {
+      const int i = cell(p);
+      stamps_[i] = round_;
+      positions_[i] = p;
+    }
+    int best = -1;
+    reach_.eachreached(g_, [&](int i) {
+      if (stamps_[i] == round_) best = std::max(best, positions_[i]);
+    });
+    if (best < 0) return std::nullopt;
+    return pointat(cell(best));
   }
 
   bool seenbefore(TPoint w) const {
@@ -498,6 +571,11 @@ class Planner {
   const TPoint target_;
   std::optional<TPoint> hit_;
   int hitdir_ = 1;
+  // Where each cell stands on the joined trails, valid where stamped with
+  // the present round.
+  std::vector<unsigned> stamps_;
+  std::vector<int> positions_;
+  unsigned round_ = 0;
 };
 
 }  // namespace
@@ -531,6 +609,7 @@ void findpath(int c, int sx, int sy, int r, int tx, int ty) {
   }
   Workspace& w = workspace();
   w.grid.build(c, r);
+  for (Follower* f : {&w.a1, &w.a2, &w.b1, &w.b2}) f->forget();
   const bool targetblocked = w.grid.blocked(target);
   w.grid.clear(start);
   ch.steps[1] = target;
