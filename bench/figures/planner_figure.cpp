@@ -56,9 +56,6 @@ int main() {
         301, [&] { qv::findpath(1, room.start.x, room.start.y, 1, room.target.x, room.target.y); },
         [&] { sink = sink + flood(room.start); });
     qv::figure::print(std::string("planner.") + room.name, r, 2);
-    std::vector<double> a, b;
-    for (int i = 0; i < 101; ++i) { a.push_back(qv::figure::seconds([&] { qv::findpath(1, room.start.x, room.start.y, 1, room.target.x, room.target.y); })); b.push_back(qv::figure::seconds([&] { sink = sink + flood(room.start); })); }
-    std::printf("  plan %.1f us  flood %.1f us\n", qv::figure::median(a) * 1e6, qv::figure::median(b) * 1e6);
     worst = std::max(worst, r);
   }
   qv::figure::print("planner", worst, 2);

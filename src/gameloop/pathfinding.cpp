@@ -58,6 +58,10 @@ int wrapdir(int d) {
   return d;
 }
 
+// wrapdir of the directions a follower turns to, -1..11.
+constexpr std::array<int, 13> followerwrap = {7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3};
+int followerdir(int d) { return followerwrap[d + 1]; }
+
 // The cell offset of each direction a follower can hold or try, -1..11,
 // wrapped once as dirdelta wraps.
 constexpr int firstoffset = -1, lastoffset = 11;
@@ -440,7 +444,7 @@ class Planner {
       const int ahead = diroffset(f.dir);
       if (!g_.blocked(f.cur + ahead)) {
         move = ahead;
-        f.dir = wrapdir(f.dir - f.turn);
+        f.dir = followerdir(f.dir - f.turn);
         if (f.turns != notstarted) f.turns -= f.turn / 2;
         return true;
       }
@@ -449,7 +453,7 @@ class Planner {
         move = side;
         return true;
       }
-      f.dir = wrapdir(f.dir + f.turn);
+      f.dir = followerdir(f.dir + f.turn);
       if (f.turns != notstarted) f.turns += f.turn / 2;
     }
     return false;
@@ -482,11 +486,12 @@ class Planner {
   // A follower of the exit pair standing on a follower of the hit pair; the
   // last such pair in this order wins.
   std::optional<Meeting> meeting() const {
-    std::optional<Meeting> met;
-    for (const Follower* a : {&a1_, &a2_})
-      for (const Follower* b : {&b1_, &b2_})
-        if (a->at() == b->at()) met = Meeting{a, b};
-    return met;
+    const int a1 = a1_.at(), a2 = a2_.at(), b1 = b1_.at(), b2 = b2_.at();
+    if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) return std::nullopt;
+    if (a2 == b2) return Meeting{&a2_, &b2_};
+    if (a2 == b1) return Meeting{&a2_, &b1_};
+    if (a1 == b2) return Meeting{&a1_, &b2_};
+    return Meeting{&a1_, &b1_};
   }
 
   // Runs the followers until the pairs meet; nothing when the plan fails.
