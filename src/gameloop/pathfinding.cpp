@@ -28,7 +28,6 @@ constexpr TPoint steptable[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
 constexpr int gridleft = -2, gridright = 197, gridtop = -2, gridbottom = 99;
 constexpr int frameright = walkmapwidth + 1, framebottom = walkmapheight + 1;
 
-constexpr int notstarted = 999;  // a follower's turn counter before its first step
 constexpr int nodirection = 999;
 constexpr int maxtries = 10;     // attempts of a follower to find its next move
 constexpr int maxtrail = 5000;   // cells a follower may walk
@@ -278,47 +277,199 @@ struct Exit {
   int dir = 1;
 };
 
-// A wall follower. Its walk from a start is the same whenever it starts there
-// again on the same grid, so the cells, directions and turn counts of every
-// step are kept: a follower sent again from the same start replays them, and
-// walks on by itself past the end of what it walked before.
+// A follower's state: its cell and the direction it holds (1, 3, 5, 7, or 9
+// from an exit, which reads as 1 until the follower first turns).
+int stateof(int cell, int dir) { return cell * 5 + dir / 2; }
+constexpr int statecount = padwidth * padheight * 5;
+
+// The walks of the followers of one hand on the grid of this plan. Where a
+// follower goes next depends only on its state, so every state walked is
+// kept once, in runs of states that follow one another; a follower coming to
+// a state walked before goes on along what is kept, and new ground is walked
+// a stretch ahead at a time.
+class Walks {
+ public:
+  static constexpr int dead = -1;  // the successor of a state with no move
+
+  explicit Walks(int turn) : turn_(turn), posof_(statecount, -1) {
+    for (auto* v : {&next_, &run_, &runlast_}) v->reserve(reserved);
+    cell_.reserve(reserved);
+    dir_.reserve(reserved);
+    turns_.reserve(reserved);
+  }
+
+  int turn() const { return turn_; }
+
+  void restart(const Grid& g) {
+    grid_ = &g;
+    for (int i = 0; i < size(); ++i) posof_[stateof(cell_[i], dir_[i])] = -1;
+    cell_.clear();
+    dir_.clear();
+    turns_.clear();
+    next_.clear();
+    run_.clear();
+    runlast_.clear();
+  }
+
+  // The kept position of state (cell, dir), kept now when new.
+  int enter(int cell, int dir) {
+    const int s = stateof(cell, dir);
+    if (posof_[s] < 0) add(s, cell, dir, false);
+    return posof_[s];
+  }
+
+  // The position of the state after p, or dead.
+  int after(int p) {
+    if (p < runlast(p)) return p + 1;
+    if (next_[p] == unknown) walkon(p);
+    return next_[p];
+  }
+
+  int runlast(int p) const { return runlast_[run_[p]]; }
+  const std::uint16_t* cells() const { return cell_.data(); }
+  // The change of the turn counter in the move from the state at p.
+  int turns(int p) const { return turns_[p]; }
+
+ private:
+  static constexpr int unknown = -2;
+  static constexpr int stretch = 64;
+  static constexpr int reserved = 1 << 14;
+
+  int size() const { return static_cast<int>(cell_.size()); }
+
+  // Keeps a new state at the end; joined to the run before it when it
+  // follows the state kept last.
+  void add(int s, int cell, int dir, bool follows) {
+    const int p = size();
+    posof_[s] = p;
+    cell_.push_back(static_cast<std::uint16_t>(cell));
+    dir_.push_back(static_cast<std::uint8_t>(dir));
+    turns_.push_back(0);
+    next_.push_back(unknown);
+    if (follows) {
+      run_.push_back(run_.back());
+      runlast_.back() = p;
+    } else {
+      run_.push_back(static_cast<int>(runlast_.size()));
+      runlast_.push_back(p);
+    }
+  }
+
+  // Walks on from p, the end of its run, until a state kept before, a state
+  // with no move or a stretch of new states.
+  void walkon(int p) {
+    int cur = cell_[p], dir = dir_[p];
+    for (int n = 0; n < stretch; ++n) {
+      int move = 0, turns = 0;
+      if (!findmove(cur, dir, move, turns)) {
+        next_[p] = dead;
+        return;
+      }
+      turns_[p] = static_cast<std::int8_t>(turns);
+      cur += move;
+      const int s = stateof(cur, dir);
+      if (posof_[s] >= 0) {
+        next_[p] = posof_[s];
+        return;
+      }
+      add(s, cur, dir, p == size() - 1);
+      next_[p] = size() - 1;
+      p = size() - 1;
+    }
+  }
+
+  // Up to ten tries: the way ahead, else the way to the side; the follower
+  // turns where both are blocked and turns back after each move ahead.
+  bool findmove(int cur, int& dir, int& move, int& turns) const {
+    for (int tries = 0; tries < maxtries; ++tries) {
+      const int ahead = diroffset(dir);
+      if (!grid_->blocked(cur + ahead)) {
+        move = ahead;
+        dir = followerdir(dir - turn_);
+        turns -= turn_ / 2;
+        return true;
+      }
+      const int side = diroffset(dir + turn_);
+      if (!grid_->blocked(cur + side)) {
+        move = side;
+        return true;
+      }
+      dir = followerdir(dir + turn_);
+      turns += turn_ / 2;
+    }
+    return false;
+  }
+
+  const int turn_;  // +2 keeps turning clockwise at walls, -2 counter-clockwise
+  const Grid* grid_ = nullptr;
+  std::vector<int> posof_;  // the kept position of each state, -1 for none
+  // For each kept state: cell, direction, the turn counter's change in the
+  // move from it, and the position of its successor (at the end of a run).
+  std::vector<std::uint16_t> cell_;
+  std::vector<std::uint8_t> dir_;
+  std::vector<std::int8_t> turns_;
+  std::vector<int> next_;
+  std::vector<int> run_, runlast_;  // the run of each state, the last state of each run
+};
+
+// One follower on its way through the kept walks of its hand.
 struct Follower {
-  explicit Follower(int t) : turn(t) {
-    trail.reserve(maxtrail);
-    dirs.reserve(maxtrail);
-    turnsafter.reserve(maxtrail);
+  Walks* walks = nullptr;
+  int now = 0;      // the position of its state after the steps taken
+  int next = 0;     // the position of the state after the coming step, or dead
+  int last = 0;     // the last position of next's run
+  int turns = 0;    // the turn counter after the steps taken
+  int cell = 0;     // the cell it stands on
+  // The stretches of kept states it walked: first position and count.
+  std::vector<std::pair<int, int>> taken;
+
+  void start(Walks& w, TPoint at, int dir) {
+    walks = &w;
+    now = w.enter(cellat(at), dir);
+    cell = cellat(at);
+    turns = 0;
+    taken.clear();
+    find();
   }
 
-  void start(TPoint at, int d) {
-    walked = 0;
-    if (kept && cellat(at) == startcell && d == startdir) return;
-    kept = true;
-    trail.clear();
-    dirs.clear();
-    turnsafter.clear();
-    startcell = cur = cellat(at);
-    startdir = dir = d;
-    turns = notstarted;
-  }
-  void forget() { kept = false; }
+  int ahead() const { return next == Walks::dead ? 0 : last - next + 1; }
+  const std::uint16_t* cells() const { return walks->cells() + next; }
 
-  bool replaying() const { return walked < static_cast<int>(trail.size()); }
-  int at() const { return walked == 0 ? startcell : trail[walked - 1]; }
-  int turnsnow() const { return walked == 0 ? notstarted : turnsafter[walked - 1]; }
-  bool goneround() const {
-    return walked > 1 && trail[walked - 1] == trail[0] && dirs[walked - 1] == dirs[0];
+  // The turn counter after j more steps (j <= ahead()); the first step of a
+  // walk is not counted.
+  int turnsafter(int j, int walked) const {
+    int t = turns + (walked > 0 && j > 0 ? walks->turns(now) : 0);
+    for (int i = 0; i + 1 < j; ++i) t += walks->turns(next + i);
+    return t;
   }
 
-  const int turn;  // +2 keeps turning clockwise at walls, -2 counter-clockwise
-  // The cells walked, the direction and the turn counter after each step.
-  std::vector<int> trail, dirs, turnsafter;
-  int walked = 0;  // steps taken since the last start
-  int startcell = 0, startdir = 1;
-  bool kept = false;
-  // Where the walk kept in trail ends.
-  int cur = 0;
-  int dir = 1;
-  int turns = notstarted;
+  // Takes n steps (n <= ahead()) after steps already taken.
+  void step(int n, int walked) {
+    turns = turnsafter(n, walked);
+    taken.emplace_back(next, n);
+    now = next + n - 1;
+    cell = walks->cells()[now];
+    find();
+  }
+
+  // The cells after each of its first n steps, those beyond the steps taken
+  // on the coming stretch.
+  void trail(int n, std::vector<std::uint16_t>& out) const {
+    out.clear();
+    auto take = [&](int first, int count) {
+      if (count <= 0 || static_cast<int>(out.size()) >= n) return;
+      const std::uint16_t* c = walks->cells() + first;
+      out.insert(out.end(), c, c + std::min(count, n - static_cast<int>(out.size())));
+    };
+    for (const auto& [first, count] : taken) take(first, count);
+    take(next, n - static_cast<int>(out.size()));
+  }
+
+ private:
+  void find() {
+    next = walks->after(now);
+    if (next != Walks::dead) last = walks->runlast(next);
+  }
 };
 
 // The working memory of a plan, kept from one plan to the next.
@@ -326,7 +477,11 @@ struct Workspace {
   Grid grid;
   Reach reach;
   std::vector<Exit> exits;
-  Follower a1{+2}, a2{-2}, b1{+2}, b2{-2};
+  Walks clockwise{+2}, counterclockwise{-2};
+  Follower a1, a2, b1, b2;
+  std::vector<std::uint16_t> trail1, trail2;
+  std::vector<unsigned> marks = std::vector<unsigned>(padwidth * padheight, 0);
+  unsigned round = 0;
 };
 
 Workspace& workspace() {
@@ -337,8 +492,8 @@ Workspace& workspace() {
 class Planner {
  public:
   Planner(Workspace& w, Rroomchar& ch, TPoint origin, TPoint target)
-      : g_(w.grid), reach_(w.reach), exits_(w.exits), a1_(w.a1), a2_(w.a2), b1_(w.b1), b2_(w.b2),
-        ch_(ch), origin_(origin), target_(target) {}
+      : w_(w), g_(w.grid), reach_(w.reach), exits_(w.exits), ch_(ch), origin_(origin),
+        target_(target) {}
 
   void plan(bool targetblocked) {
     TPoint start = origin_;
@@ -359,7 +514,7 @@ class Planner {
         fail(start, lookto);
         return;
       }
-      const auto w = farthestreached(start, *met->first, *met->second);
+      const auto w = farthestreached(start, *met);
       // A waypoint met before would make the next round repeat an earlier one.
       if (!w || seenbefore(*w) || ch_.stepcount > maxwaypoints) {
         fail(start, nodirection);
@@ -439,125 +594,147 @@ class Planner {
     }
   }
 
-  bool findmove(Follower& f, int& move) const {
-    for (int tries = 0; tries < maxtries; ++tries) {
-      const int ahead = diroffset(f.dir);
-      if (!g_.blocked(f.cur + ahead)) {
-        move = ahead;
-        f.dir = followerdir(f.dir - f.turn);
-        if (f.turns != notstarted) f.turns -= f.turn / 2;
-        return true;
-      }
-      const int side = diroffset(f.dir + f.turn);
-      if (!g_.blocked(f.cur + side)) {
-        move = side;
-        return true;
-      }
-      f.dir = followerdir(f.dir + f.turn);
-      if (f.turns != notstarted) f.turns += f.turn / 2;
+  // Where a follower of the exit pair stood on a follower of the hit pair:
+  // which ones and their steps.
+  struct Meeting {
+    const Follower* a;
+    const Follower* b;
+    int asteps, bsteps;
+  };
+
+  // The first meeting test in rounds first..last-1 of the coming stretch
+  // that finds two followers on one cell, else last. In round j the exit
+  // pair stands on its cells j and the hit pair first on its cells j - 1
+  // (its present cell for j = 0), then on j.
+  int firstmeeting(int first, int last) const {
+    const std::uint16_t *a1 = w_.a1.cells(), *a2 = w_.a2.cells();
+    const std::uint16_t *b1 = w_.b1.cells(), *b2 = w_.b2.cells();
+    auto meets = [&](int j) {
+      const int c1 = a1[j], c2 = a2[j];
+      const int p1 = j ? b1[j - 1] : w_.b1.cell, p2 = j ? b2[j - 1] : w_.b2.cell;
+      return (c1 == p1) | (c1 == p2) | (c2 == p1) | (c2 == p2) | (c1 == b1[j]) | (c1 == b2[j]) |
+             (c2 == b1[j]) | (c2 == b2[j]);
+    };
+    int j = first;
+    if (j == 0 && j < last) {
+      if (meets(0)) return 0;
+      ++j;
     }
-    return false;
-  }
-
-  static bool advance(Follower& f, int move) {
-    f.cur += move;
-    if (f.turns == notstarted) f.turns = 0;
-    if (f.trail.size() >= maxtrail) return false;
-    f.trail.push_back(f.cur);
-    f.dirs.push_back(f.dir);
-    f.turnsafter.push_back(f.turns);
-    ++f.walked;
-    return true;
-  }
-
-  bool steppair(Follower& f1, Follower& f2) const {
-    if (f1.replaying() && f2.replaying()) {
-      ++f1.walked;
-      ++f2.walked;
-      return true;
+    constexpr int block = 16;
+    for (; j + block <= last; j += block) {
+      bool any = false;
+      for (int i = j; i < j + block; ++i) any |= meets(i);
+      if (any) break;
     }
-    int m1 = 0, m2 = 0;
-    if (!findmove(f1, m1) || !findmove(f2, m2)) return false;
-    return advance(f1, m1) && advance(f2, m2);
+    for (; j < last; ++j)
+      if (meets(j)) return j;
+    return last;
   }
 
-  using Meeting = std::pair<const Follower*, const Follower*>;
-
-  // A follower of the exit pair standing on a follower of the hit pair; the
-  // last such pair in this order wins.
-  std::optional<Meeting> meeting() const {
-    const int a1 = a1_.at(), a2 = a2_.at(), b1 = b1_.at(), b2 = b2_.at();
-    if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) return std::nullopt;
-    if (a2 == b2) return Meeting{&a2_, &b2_};
-    if (a2 == b1) return Meeting{&a2_, &b1_};
-    if (a1 == b2) return Meeting{&a1_, &b2_};
-    return Meeting{&a1_, &b1_};
+  // The meeting test against the hit pair's cells p1 and p2; the last
+  // meeting in this order wins.
+  std::optional<Meeting> meetingat(int c1, int c2, int p1, int p2, int asteps, int bsteps) const {
+    const Follower &a1 = w_.a1, &a2 = w_.a2, &b1 = w_.b1, &b2 = w_.b2;
+    if (c2 == p2) return Meeting{&a2, &b2, asteps, bsteps};
+    if (c2 == p1) return Meeting{&a2, &b1, asteps, bsteps};
+    if (c1 == p2) return Meeting{&a1, &b2, asteps, bsteps};
+    if (c1 == p1) return Meeting{&a1, &b1, asteps, bsteps};
+    return std::nullopt;
   }
 
-  // Runs the followers until the pairs meet; nothing when the plan fails.
+  // Where in the coming stretch of n steps a follower comes back to the
+  // state after its first step, else n.
+  static int roundat(const Follower& f, int firststate, int walked, int n) {
+    const int j = firststate - f.next;
+    return walked + j + 1 > 1 && j >= 0 && j < n ? j : n;
+  }
+
+  enum class Race { met, failed, restart };
+
+  // Runs both pairs in rounds from their starts: the exit pair steps, its
+  // first follower's circuit test, the meeting test, the hit pair steps, its
+  // first follower's circuit test, the meeting test. The followers take the
+  // kept walks a stretch at a time, as far as all four can go on along them.
+  Race race(const Exit& from, int e, int initial, int& lookto, std::optional<Meeting>& met) {
+    Follower &a1 = w_.a1, &a2 = w_.a2, &b1 = w_.b1, &b2 = w_.b2;
+    a1.start(w_.clockwise, from.cell, from.dir);
+    a2.start(w_.counterclockwise, from.cell, from.dir);
+    b1.start(w_.clockwise, *hit_, hitdir_);
+    b2.start(w_.counterclockwise, *hit_, hitdir_);
+    int firsta = -1, firstb = -1;  // the states after the first step
+    for (int k = 0;;) {
+      int n = std::min({a1.ahead(), a2.ahead(), maxtrail - k});
+      if (n == 0) return Race::failed;
+      const bool bstuck = b1.ahead() == 0 || b2.ahead() == 0;
+      n = bstuck ? 1 : std::min({n, b1.ahead(), b2.ahead()});
+      if (k == 0) {
+        firsta = a1.next;
+        firstb = b1.next;
+      }
+      const int ja = roundat(a1, firsta, k, n);
+      const int jb = bstuck ? n : roundat(b1, firstb, k, n);
+      const int stop = std::min(ja, jb);
+      int j = firstmeeting(0, bstuck ? 0 : stop);
+      if (j == stop && stop < n) j = stop;
+      if (j < n) {
+        const int c1 = a1.cells()[j], c2 = a2.cells()[j];
+        if (j == ja) {
+          // The exit pair's first follower has gone once round.
+          if (a1.turnsafter(j + 1, k) > 0 && e == initial) return Race::failed;
+          return Race::restart;
+        }
+        const int p1 = j ? b1.cells()[j - 1] : b1.cell, p2 = j ? b2.cells()[j - 1] : b2.cell;
+        met = meetingat(c1, c2, p1, p2, k + j + 1, k + j);
+        if (met) return Race::met;
+        if (bstuck) return Race::failed;
+        if (j == jb && b1.turnsafter(j + 1, k) > 0) {
+          lookto = ch_.startdirection;
+          return Race::failed;
+        }
+        met = meetingat(c1, c2, b1.cells()[j], b2.cells()[j], k + j + 1, k + j + 1);
+        if (met) return Race::met;
+        n = j + 1;
+      }
+      for (Follower* f : {&a1, &a2, &b1, &b2}) f->step(n, k);
+      k += n;
+    }
+  }
+
+  // Runs the followers until the pairs meet, from the last exit and then
+  // from earlier ones after each circuit; nothing when the plan fails.
   std::optional<Meeting> followround(int& lookto) {
     const int initial = static_cast<int>(exits_.size());
-    int e = initial;
-    auto restart = [&] {
-      const Exit& from = exits_[static_cast<std::size_t>(e - 1)];
-      a1_.start(from.cell, from.dir);
-      a2_.start(from.cell, from.dir);
-      b1_.start(*hit_, hitdir_);
-      b2_.start(*hit_, hitdir_);
-    };
-    restart();
-    for (;;) {
-      if (!steppair(a1_, a2_)) return std::nullopt;
-      if (a1_.goneround()) {
-        if (a1_.turnsnow() > 0 && e == initial) return std::nullopt;
-        if (--e < 1) return std::nullopt;
-        restart();
-        continue;
+    for (int e = initial; e >= 1; --e) {
+      std::optional<Meeting> met;
+      switch (race(exits_[static_cast<std::size_t>(e - 1)], e, initial, lookto, met)) {
+        case Race::met: return met;
+        case Race::failed: return std::nullopt;
+        case Race::restart: break;
       }
-      if (auto met = meeting()) return met;
-      if (!steppair(b1_, b2_)) return std::nullopt;
-      if (b1_.goneround() && b1_.turnsnow() > 0) {
-        lookto = ch_.startdirection;
-        return std::nullopt;
-      }
-      if (auto met = meeting()) return met;
     }
+    return std::nullopt;
   }
 
   // The joined trails run from the first hit along the hit follower's trail
   // and back along the exit follower's; the last of them that the trace from
-  // the start reaches. The last few are tried one by one; beyond them it is
-  // cheaper to note where each cell stands on the trails and to go through
-  // the cells the trace reaches.
-  std::optional<TPoint> farthestreached(TPoint start, const Follower& a, const Follower& b) {
-    constexpr int tried = 256;
-    const int length = a.walked + b.walked + 1;
-    auto cell = [&](int p) {
-      if (p == 0) return cellat(*hit_);
-      return p <= b.walked ? b.trail[p - 1] : a.trail[length - 1 - p];
-    };
+  // the start reaches, found among the cells the trace reaches.
+  std::optional<TPoint> farthestreached(TPoint start, const Meeting& met) {
+    std::vector<std::uint16_t>&a = w_.trail1, &b = w_.trail2;
+    met.a->trail(met.asteps, a);
+    met.b->trail(met.bsteps, b);
+    if (++w_.round == 0) {
+      std::fill(w_.marks.begin(), w_.marks.end(), 0);
+      w_.round = 1;
+    }
+    const unsigned round = w_.round;
     reach_.from(start);
-    const int last = std::max(0, length - tried);
-    for (int p = length - 1; p >= last; --p)
-      if (reach_(g_, pointat(cell(p)))) return pointat(cell(p));
-    if (last == 0) return std::nullopt;
-
-    if (++round_ == 0 || stamps_.empty()) {
-      stamps_.assign(padwidth * padheight, 0);
-      positions_.resize(stamps_.size());
-      round_ = 1;
-    }
-    for (int p = 0; p < last; ++p) {
-      const int i = cell(p);
-      stamps_[i] = round_;
-      positions_[i] = p;
-    }
-    int best = -1;
-    reach_.eachreached(g_, [&](int i) {
-      if (stamps_[i] == round_) best = std::max(best, positions_[i]);
-    });
-    if (best < 0) return std::nullopt;
-    return pointat(cell(best));
+    reach_.eachreached(g_, [&](int i) { w_.marks[i] = round; });
+    for (const std::uint16_t i : a)
+      if (w_.marks[i] == round) return pointat(i);
+    for (auto i = b.rbegin(); i != b.rend(); ++i)
+      if (w_.marks[*i] == round) return pointat(*i);
+    if (w_.marks[cellat(*hit_)] == round) return *hit_;
+    return std::nullopt;
   }
 
   bool seenbefore(TPoint w) const {
@@ -567,20 +744,15 @@ class Planner {
     return false;
   }
 
+  Workspace& w_;
   Grid& g_;
   Reach& reach_;
   std::vector<Exit>& exits_;
-  Follower &a1_, &a2_, &b1_, &b2_;
   Rroomchar& ch_;
   const TPoint origin_;
   const TPoint target_;
   std::optional<TPoint> hit_;
   int hitdir_ = 1;
-  // Where each cell stands on the joined trails, valid where stamped with
-  // the present round.
-  std::vector<unsigned> stamps_;
-  std::vector<int> positions_;
-  unsigned round_ = 0;
 };
 
 }  // namespace
@@ -614,9 +786,10 @@ void findpath(int c, int sx, int sy, int r, int tx, int ty) {
   }
   Workspace& w = workspace();
   w.grid.build(c, r);
-  for (Follower* f : {&w.a1, &w.a2, &w.b1, &w.b2}) f->forget();
   const bool targetblocked = w.grid.blocked(target);
   w.grid.clear(start);
+  w.clockwise.restart(w.grid);
+  w.counterclockwise.restart(w.grid);
   ch.steps[1] = target;
   Planner(w, ch, start, target).plan(targetblocked);
 }
