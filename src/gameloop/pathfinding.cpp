@@ -291,23 +291,16 @@ class Walks {
  public:
   static constexpr int dead = -1;  // the successor of a state with no move
 
-  explicit Walks(int turn) : turn_(turn), posof_(statecount, -1) {
-    for (auto* v : {&next_, &run_, &runlast_}) v->reserve(reserved);
-    cell_.reserve(reserved);
-    dir_.reserve(reserved);
-    turns_.reserve(reserved);
-  }
+  explicit Walks(int turn)
+      : turn_(turn), posof_(statecount, -1), cell_(statecount), dir_(statecount),
+        turns_(statecount), next_(statecount), run_(statecount) {}
 
   int turn() const { return turn_; }
 
   void restart(const Grid& g) {
     grid_ = &g;
-    for (int i = 0; i < size(); ++i) posof_[stateof(cell_[i], dir_[i])] = -1;
-    cell_.clear();
-    dir_.clear();
-    turns_.clear();
-    next_.clear();
-    run_.clear();
+    for (int i = 0; i < size_; ++i) posof_[stateof(cell_[i], dir_[i])] = -1;
+    size_ = 0;
     runlast_.clear();
   }
 
@@ -333,24 +326,21 @@ class Walks {
  private:
   static constexpr int unknown = -2;
   static constexpr int stretch = 64;
-  static constexpr int reserved = 1 << 14;
-
-  int size() const { return static_cast<int>(cell_.size()); }
 
   // Keeps a new state at the end; joined to the run before it when it
   // follows the state kept last.
   void add(int s, int cell, int dir, bool follows) {
-    const int p = size();
+    const int p = size_++;
     posof_[s] = p;
-    cell_.push_back(static_cast<std::uint16_t>(cell));
-    dir_.push_back(static_cast<std::uint8_t>(dir));
-    turns_.push_back(0);
-    next_.push_back(unknown);
+    cell_[p] = static_cast<std::uint16_t>(cell);
+    dir_[p] = static_cast<std::uint8_t>(dir);
+    turns_[p] = 0;
+    next_[p] = unknown;
     if (follows) {
-      run_.push_back(run_.back());
+      run_[p] = run_[p - 1];
       runlast_.back() = p;
     } else {
-      run_.push_back(static_cast<int>(runlast_.size()));
+      run_[p] = static_cast<int>(runlast_.size());
       runlast_.push_back(p);
     }
   }
@@ -372,9 +362,9 @@ class Walks {
         next_[p] = posof_[s];
         return;
       }
-      add(s, cur, dir, p == size() - 1);
-      next_[p] = size() - 1;
-      p = size() - 1;
+      add(s, cur, dir, p == size_ - 1);
+      next_[p] = size_ - 1;
+      p = size_ - 1;
     }
   }
 
@@ -403,6 +393,7 @@ class Walks {
   const int turn_;  // +2 keeps turning clockwise at walls, -2 counter-clockwise
   const Grid* grid_ = nullptr;
   std::vector<int> posof_;  // the kept position of each state, -1 for none
+  int size_ = 0;            // states kept
   // For each kept state: cell, direction, the turn counter's change in the
   // move from it, and the position of its successor (at the end of a run).
   std::vector<std::uint16_t> cell_;
@@ -609,15 +600,17 @@ class Planner {
   int firstmeeting(int first, int last) const {
     const std::uint16_t *a1 = w_.a1.cells(), *a2 = w_.a2.cells();
     const std::uint16_t *b1 = w_.b1.cells(), *b2 = w_.b2.cells();
+    // Round j > 0, with the cells before as plain loads.
     auto meets = [&](int j) {
-      const int c1 = a1[j], c2 = a2[j];
-      const int p1 = j ? b1[j - 1] : w_.b1.cell, p2 = j ? b2[j - 1] : w_.b2.cell;
-      return (c1 == p1) | (c1 == p2) | (c2 == p1) | (c2 == p2) | (c1 == b1[j]) | (c1 == b2[j]) |
-             (c2 == b1[j]) | (c2 == b2[j]);
+      const int c1 = a1[j], c2 = a2[j], p1 = b1[j - 1], p2 = b2[j - 1], q1 = b1[j], q2 = b2[j];
+      return (c1 == p1) | (c1 == p2) | (c2 == p1) | (c2 == p2) | (c1 == q1) | (c1 == q2) |
+             (c2 == q1) | (c2 == q2);
     };
     int j = first;
     if (j == 0 && j < last) {
-      if (meets(0)) return 0;
+      const int c1 = a1[0], c2 = a2[0], p1 = w_.b1.cell, p2 = w_.b2.cell, q1 = b1[0], q2 = b2[0];
+      if (c1 == p1 || c1 == p2 || c2 == p1 || c2 == p2 || c1 == q1 || c1 == q2 || c2 == q1 || c2 == q2)
+        return 0;
       ++j;
     }
     constexpr int block = 16;
