@@ -320,8 +320,8 @@ class Walks {
 
   int runlast(int p) const { return runlast_[run_[p]]; }
   const std::uint16_t* cells() const { return cell_.data(); }
-  // The change of the turn counter in the move from the state at p.
-  int turns(int p) const { return turns_[p]; }
+  // The change of the turn counter in the move from each state.
+  const std::int8_t* turns() const { return turns_.data(); }
 
  private:
   static constexpr int unknown = -2;
@@ -429,14 +429,16 @@ struct Follower {
   // The turn counter after j more steps (j <= ahead()); the first step of a
   // walk is not counted.
   int turnsafter(int j, int walked) const {
-    int t = turns + (walked > 0 && j > 0 ? walks->turns(now) : 0);
-    for (int i = 0; i + 1 < j; ++i) t += walks->turns(next + i);
+    int t = turns + (walked > 0 && j > 0 ? walks->turns()[now] : 0);
+    const std::int8_t* d = walks->turns() + next;
+    for (int i = 0; i + 1 < j; ++i) t += d[i];
     return t;
   }
 
-  // Takes n steps (n <= ahead()) after steps already taken.
-  void step(int n, int walked) {
-    turns = turnsafter(n, walked);
+  // Takes n steps (n <= ahead()) after steps already taken; the turn counter
+  // is kept up when counted.
+  void step(int n, int walked, bool counted) {
+    if (counted) turns = turnsafter(n, walked);
     taken.emplace_back(next, n);
     now = next + n - 1;
     cell = walks->cells()[now];
@@ -601,8 +603,9 @@ class Planner {
     const std::uint16_t *a1 = w_.a1.cells(), *a2 = w_.a2.cells();
     const std::uint16_t *b1 = w_.b1.cells(), *b2 = w_.b2.cells();
     // Round j > 0, with the cells before as plain loads.
-    auto meets = [&](int j) {
-      const int c1 = a1[j], c2 = a2[j], p1 = b1[j - 1], p2 = b2[j - 1], q1 = b1[j], q2 = b2[j];
+    auto meets = [&](int j) -> unsigned {
+      const std::uint16_t c1 = a1[j], c2 = a2[j], p1 = b1[j - 1], p2 = b2[j - 1], q1 = b1[j],
+                          q2 = b2[j];
       return (c1 == p1) | (c1 == p2) | (c2 == p1) | (c2 == p2) | (c1 == q1) | (c1 == q2) |
              (c2 == q1) | (c2 == q2);
     };
@@ -615,8 +618,8 @@ class Planner {
     }
     constexpr int block = 16;
     for (; j + block <= last; j += block) {
-      bool any = false;
-      for (int i = j; i < j + block; ++i) any |= meets(i);
+      unsigned any = 0;
+      for (int i = 0; i < block; ++i) any |= meets(j + i);
       if (any) break;
     }
     for (; j < last; ++j)
@@ -688,7 +691,10 @@ class Planner {
         if (met) return Race::met;
         n = j + 1;
       }
-      for (Follower* f : {&a1, &a2, &b1, &b2}) f->step(n, k);
+      a1.step(n, k, true);
+      a2.step(n, k, false);
+      b1.step(n, k, true);
+      b2.step(n, k, false);
       k += n;
     }
   }
