@@ -33,15 +33,16 @@ constexpr int maxtries = 10;     // attempts of a follower to find its next move
 constexpr int maxtrail = 5000;   // cells a follower may walk
 constexpr int maxwaypoints = 254;  // steps[1] holds the target
 
-// The planner's own copy of the working grid: one byte a cell, row by row,
+// The planner's own copy of the working grid: one byte a cell, column by column
+// as the walk map is kept,
 // inside a blocked ring one cell wide, so that a step from any cell of the
 // grid lands in the copy and every test is one load.
 constexpr int padleft = gridleft - 1, padtop = gridtop - 1;
 constexpr int padwidth = gridright - gridleft + 3, padheight = gridbottom - gridtop + 3;
 
-int cellat(int x, int y) { return (y - padtop) * padwidth + (x - padleft); }
+int cellat(int x, int y) { return (x - padleft) * padheight + (y - padtop); }
 int cellat(TPoint p) { return cellat(p.x, p.y); }
-TPoint pointat(int i) { return {i % padwidth + padleft, i / padwidth + padtop}; }
+TPoint pointat(int i) { return {i / padheight + padleft, i % padheight + padtop}; }
 
 int sign(int v) { return (v > 0) - (v < 0); }
 TPoint plus(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }
@@ -68,7 +69,7 @@ constexpr auto diroffsets = [] {
   std::array<int, lastoffset - firstoffset + 1> o{};
   for (int d = firstoffset; d <= lastoffset; ++d) {
     const int w = d > 8 ? d - 8 : d < 1 ? d + 8 : d;
-    o[d - firstoffset] = steptable[w - 1].y * padwidth + steptable[w - 1].x;
+    o[d - firstoffset] = steptable[w - 1].x * padheight + steptable[w - 1].y;
   }
   return o;
 }();
@@ -85,8 +86,8 @@ class Grid {
   // characters standing in the room; mv.pathgrid gets the same.
   void build(int c, int r) {
     cells_.assign(padwidth * padheight, 1);
-    for (int y = gridtop; y <= gridbottom; ++y)
-      std::fill_n(cells_.begin() + cellat(gridleft, y), gridright - gridleft + 1, 0);
+    for (int x = gridleft; x <= gridright; ++x)
+      std::fill_n(cells_.begin() + cellat(x, gridtop), gridbottom - gridtop + 1, 0);
     for (int x = 0; x <= frameright; ++x) cells_[cellat(x, 0)] = cells_[cellat(x, framebottom)] = 1;
     for (int y = 0; y <= framebottom; ++y) cells_[cellat(0, y)] = cells_[cellat(frameright, y)] = 1;
 
@@ -96,8 +97,7 @@ class Grid {
     for (int x = 1; x <= walkmapwidth; ++x) {
       int i = cellat(x, 1);
       for (const Rwalkcell& cell : map[x]) {
-        cells_[i] = cell.blocked != 0;
-        i += padwidth;
+        cells_[i++] = cell.blocked != 0;
       }
     }
 
@@ -113,11 +113,9 @@ class Grid {
     for (int x = gridleft; x <= gridright; ++x) {
       int i = cellat(x, gridtop);
       for (bool& b : mv.pathgrid[x]) {
-        b = cells_[i] != 0;
-        i += padwidth;
+        b = cells_[i++] != 0;
       }
     }
-    summed_ = false;
   }
 
   bool blocked(int i) const { return cells_[i] != 0; }
@@ -127,21 +125,6 @@ class Grid {
   void clear(TPoint p) {
     cells_[cellat(p)] = 0;
     mv.pathgrid[p.x][p.y] = false;
-  }
-
-  // Whether every cell of row y from x1 to x2, or of column x from y1 to y2,
-  // is free (either order of the ends).
-  bool rowfree(int y, int x1, int x2) {
-    if (x1 > x2) std::swap(x1, x2);
-    sum();
-    const int a = cellat(x1, y), b = cellat(x2, y);
-    return rowsums_[b] - rowsums_[a] + cells_[a] == 0;
-  }
-  bool columnfree(int x, int y1, int y2) {
-    if (y1 > y2) std::swap(y1, y2);
-    sum();
-    const int a = cellat(x, y1), b = cellat(x, y2);
-    return columnsums_[b] - columnsums_[a] + cells_[a] == 0;
   }
 
  private:
@@ -163,25 +146,7 @@ class Grid {
     }
   }
 
-  // Running counts of blocked cells along each row and each column, made
-  // when a plan first needs them.
-  void sum() {
-    if (summed_) return;
-    rowsums_.resize(cells_.size());
-    columnsums_.resize(cells_.size());
-    for (int y = 0; y < padheight; ++y) {
-      int n = 0;
-      for (int i = y * padwidth; i < (y + 1) * padwidth; ++i) rowsums_[i] = static_cast<short>(n += cells_[i]);
-    }
-    for (int i = 0; i < padwidth; ++i) columnsums_[i] = cells_[i];
-    for (int i = padwidth; i < padwidth * padheight; ++i)
-      columnsums_[i] = static_cast<short>(columnsums_[i - padwidth] + cells_[i]);
-    summed_ = true;
-  }
-
   std::vector<std::uint8_t> cells_;
-  std::vector<short> rowsums_, columnsums_;
-  bool summed_ = false;
 };
 
 // Slides along a wall where the straight move is blocked: vertically first,
@@ -202,8 +167,8 @@ bool slide(const Grid& g, TPoint cur, TPoint& d) {
 // Which cells the straight sliding trace from one start reaches. Toward a
 // cell off both of the start's axes the trace makes the same diagonal walk
 // for every cell of that quadrant until it comes to the cell's row or column,
-// and from there it can only run straight: one walk per quadrant and a look
-// at the straight run decide each cell.
+// and from there it can only run straight: one walk per quadrant and the
+// straight runs from it give every cell reached.
 class Reach {
  public:
   void from(TPoint start) {
@@ -211,19 +176,7 @@ class Reach {
     for (Diagonal& q : quadrants_) q.walked = false;
   }
 
-  bool operator()(Grid& g, TPoint p) {
-    const TPoint d = towards(start_, p);
-    if (d.x == 0) return g.columnfree(p.x, start_.y, p.y);
-    if (d.y == 0) return g.rowfree(p.y, start_.x, p.x);
-    Diagonal& q = quadrants_[(d.x > 0) * 2 + (d.y > 0)];
-    if (!q.walked) walk(g, q, d);
-    const int k = std::min(q.firstx[p.x - padleft], q.firsty[p.y - padtop]);
-    if (k == never) return false;
-    const TPoint c = q.cells[k];
-    return c.x == p.x ? g.columnfree(p.x, c.y, p.y) : g.rowfree(p.y, c.x, p.x);
-  }
-
- // Every cell the trace reaches, some more than once: the straight runs from
+  // Every cell the trace reaches, some more than once: the straight runs from
   // the start and, in each quadrant, from the first cell of the diagonal walk
   // in each column and in each row.
   template <class Visit>
@@ -235,9 +188,9 @@ class Reach {
       for (int n = 0; n < static_cast<int>(q.cells.size()); ++n) {
         const TPoint c = q.cells[n];
         if (q.firstx[c.x - padleft] == n)
-          for (int i = cellat(c); !g.blocked(i); i += d.y * padwidth) visit(i);
+          for (int i = cellat(c); !g.blocked(i); i += d.y) visit(i);
         if (q.firsty[c.y - padtop] == n)
-          for (int i = cellat(c); !g.blocked(i); i += d.x) visit(i);
+          for (int i = cellat(c); !g.blocked(i); i += d.x * padheight) visit(i);
       }
     }
   }
