@@ -278,7 +278,7 @@ class Walks {
 
  private:
   static constexpr int unknown = -2;
-  static constexpr int stretch = 64;
+  static constexpr int stretch = 256;
 
   // Keeps a new state at the end; joined to the run before it when it
   // follows the state kept last.
