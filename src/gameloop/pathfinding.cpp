@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,10 +96,12 @@ class Grid {
     const Rroom& room = cv.rooms[r];
     const Rwalkmap& map = room.walkmap.get();
     for (int x = 1; x <= walkmapwidth; ++x) {
-      int i = cellat(x, 1);
-      for (const Rwalkcell& cell : map[x]) {
-        cells_[i++] = cell.blocked != 0;
-      }
+      // Through a local column: stores to the grid's bytes could otherwise
+      // alias the walk map and keep the loop from being vectorized.
+      std::array<std::uint8_t, walkmapheight> column;
+      const Rwalkcell* cell = &map[x][1];
+      for (int y = 0; y < walkmapheight; ++y) column[y] = cell[y].blocked != 0;
+      std::copy(column.begin(), column.end(), cells_.begin() + cellat(x, 1));
     }
 
     const double cs = roomcellsize(r);
@@ -110,12 +113,10 @@ class Grid {
                 room.doppelwalkmap);
     }
 
-    for (int x = gridleft; x <= gridright; ++x) {
-      int i = cellat(x, gridtop);
-      for (bool& b : mv.pathgrid[x]) {
-        b = cells_[i++] != 0;
-      }
-    }
+    // The grid holds only 0 and 1, the bytes of false and true.
+    static_assert(sizeof(bool) == 1);
+    for (int x = gridleft; x <= gridright; ++x)
+      std::memcpy(&mv.pathgrid[x][gridtop], &cells_[cellat(x, gridtop)], gridbottom - gridtop + 1);
   }
 
   bool blocked(int i) const { return cells_[i] != 0; }
@@ -164,66 +165,41 @@ bool slide(const Grid& g, TPoint cur, TPoint& d) {
   return false;
 }
 
-// Which cells the straight sliding trace from one start reaches. Toward a
-// cell off both of the start's axes the trace makes the same diagonal walk
-// for every cell of that quadrant until it comes to the cell's row or column,
-// and from there it can only run straight: one walk per quadrant and the
-// straight runs from it give every cell reached.
-class Reach {
- public:
-  void from(TPoint start) {
-    start_ = start;
-    for (Diagonal& q : quadrants_) q.walked = false;
-  }
-
-  // Every cell the trace reaches, some more than once: the straight runs from
-  // the start and, in each quadrant, from the first cell of the diagonal walk
-  // in each column and in each row.
-  template <class Visit>
-  void eachreached(const Grid& g, Visit&& visit) {
-    for (int k = 0; k < 4; ++k) {
-      const TPoint d{k / 2 ? 1 : -1, k % 2 ? 1 : -1};
-      Diagonal& q = quadrants_[k];
-      if (!q.walked) walk(g, q, d);
-      for (int n = 0; n < static_cast<int>(q.cells.size()); ++n) {
-        const TPoint c = q.cells[n];
-        if (q.firstx[c.x - padleft] == n)
-          for (int i = cellat(c); !g.blocked(i); i += d.y) visit(i);
-        if (q.firsty[c.y - padtop] == n)
-          for (int i = cellat(c); !g.blocked(i); i += d.x * padheight) visit(i);
+// Calls visit for every cell the straight sliding trace from start reaches,
+// some more than once. Toward a cell off both of the start's axes the trace
+// makes the same diagonal walk for every cell of that quadrant until it comes
+// to the cell's row or column, and from there it can only run straight: one
+// walk per quadrant, with a straight run from each cell where it enters a
+// column and from each where it enters a row, gives every cell reached.
+template <class Visit>
+void eachreached(const Grid& g, TPoint start, Visit&& visit) {
+  for (int k = 0; k < 4; ++k) {
+    const int across = k / 2 ? padheight : -padheight, down = k % 2 ? 1 : -1;
+    int i = cellat(start);
+    bool newcolumn = true, newrow = true;
+    for (;;) {
+      if (newcolumn)
+        for (int j = i; !g.blocked(j); j += down) visit(j);
+      if (newrow)
+        for (int j = i; !g.blocked(j); j += across) visit(j);
+      // The slide of the diagonal step: vertical first, then horizontal.
+      if (!g.blocked(i + across + down)) {
+        i += across + down;
+        newcolumn = newrow = true;
+      } else if (!g.blocked(i + down)) {
+        i += down;
+        newcolumn = false;
+        newrow = true;
+      } else if (!g.blocked(i + across)) {
+        i += across;
+        newcolumn = true;
+        newrow = false;
+      } else {
+        break;
       }
     }
   }
-
- private:
-  static constexpr int never = 1 << 30;
-  struct Diagonal {
-    bool walked = false;
-    std::vector<TPoint> cells;
-    std::array<int, padwidth> firstx;   // the first cell of the walk in each column
-    std::array<int, padheight> firsty;  // and in each row
-  };
-
-  void walk(const Grid& g, Diagonal& q, TPoint d0) {
-    q.firstx.fill(never);
-    q.firsty.fill(never);
-    q.cells.clear();
-    TPoint cur = start_;
-    for (;;) {
-      const int k = static_cast<int>(q.cells.size());
-      q.cells.push_back(cur);
-      q.firstx[cur.x - padleft] = std::min(q.firstx[cur.x - padleft], k);
-      q.firsty[cur.y - padtop] = std::min(q.firsty[cur.y - padtop], k);
-      TPoint d = d0;
-      if (!slide(g, cur, d)) break;
-      cur = plus(cur, d);
-    }
-    q.walked = true;
-  }
-
-  TPoint start_;
-  Diagonal quadrants_[4];
-};
+}
 
 struct Exit {
   TPoint cell;
@@ -421,13 +397,12 @@ struct Follower {
 // The working memory of a plan, kept from one plan to the next.
 struct Workspace {
   Grid grid;
-  Reach reach;
   std::vector<Exit> exits;
   Walks clockwise{+2}, counterclockwise{-2};
   Follower a1, a2, b1, b2;
   std::vector<std::uint16_t> trail1, trail2;
-  std::vector<unsigned> marks = std::vector<unsigned>(padwidth * padheight, 0);
-  unsigned round = 0;
+  std::vector<std::uint8_t> marks = std::vector<std::uint8_t>(padwidth * padheight, 0);
+  std::uint8_t round = 0;
 };
 
 Workspace& workspace() {
@@ -438,7 +413,7 @@ Workspace& workspace() {
 class Planner {
  public:
   Planner(Workspace& w, Rroomchar& ch, TPoint origin, TPoint target)
-      : w_(w), g_(w.grid), reach_(w.reach), exits_(w.exits), ch_(ch), origin_(origin),
+      : w_(w), g_(w.grid), exits_(w.exits), ch_(ch), origin_(origin),
         target_(target) {}
 
   void plan(bool targetblocked) {
@@ -678,9 +653,8 @@ class Planner {
       std::fill(w_.marks.begin(), w_.marks.end(), 0);
       w_.round = 1;
     }
-    const unsigned round = w_.round;
-    reach_.from(start);
-    reach_.eachreached(g_, [&](int i) { w_.marks[i] = round; });
+    const std::uint8_t round = w_.round;
+    eachreached(g_, start, [&](int i) { w_.marks[i] = round; });
     for (const std::uint16_t i : a)
       if (w_.marks[i] == round) return pointat(i);
     for (auto i = b.rbegin(); i != b.rend(); ++i)
@@ -698,7 +672,6 @@ class Planner {
 
   Workspace& w_;
   Grid& g_;
-  Reach& reach_;
   std::vector<Exit>& exits_;
   Rroomchar& ch_;
   const TPoint origin_;
