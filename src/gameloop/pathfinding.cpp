@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -228,7 +229,12 @@ class Walks {
 
   void restart(const Grid& g) {
     grid_ = &g;
-    for (int i = 0; i < size_; ++i) posof_[stateof(cell_[i], dir_[i])] = -1;
+    // Positions kept by earlier plans fall below the new base and read as none.
+    base_ += size_;
+    if (base_ > std::numeric_limits<int>::max() - statecount) {
+      std::fill(posof_.begin(), posof_.end(), -1);
+      base_ = 0;
+    }
     size_ = 0;
     runlast_.clear();
   }
@@ -236,8 +242,8 @@ class Walks {
   // The kept position of state (cell, dir), kept now when new.
   int enter(int cell, int dir) {
     const int s = stateof(cell, dir);
-    if (posof_[s] < 0) add(s, cell, dir, false);
-    return posof_[s];
+    if (posof_[s] < base_) add(s, cell, dir, false);
+    return posof_[s] - base_;
   }
 
   // The position of the state after p, or dead.
@@ -260,7 +266,7 @@ class Walks {
   // follows the state kept last.
   void add(int s, int cell, int dir, bool follows) {
     const int p = size_++;
-    posof_[s] = p;
+    posof_[s] = base_ + p;
     cell_[p] = static_cast<std::uint16_t>(cell);
     dir_[p] = static_cast<std::uint8_t>(dir);
     turns_[p] = 0;
@@ -287,8 +293,8 @@ class Walks {
       turns_[p] = static_cast<std::int8_t>(turns);
       cur += move;
       const int s = stateof(cur, dir);
-      if (posof_[s] >= 0) {
-        next_[p] = posof_[s];
+      if (posof_[s] >= base_) {
+        next_[p] = posof_[s] - base_;
         return;
       }
       add(s, cur, dir, p == size_ - 1);
@@ -321,7 +327,9 @@ class Walks {
 
   const int turn_;  // +2 keeps turning clockwise at walls, -2 counter-clockwise
   const Grid* grid_ = nullptr;
-  std::vector<int> posof_;  // the kept position of each state, -1 for none
+  // The kept position of each state plus base_; below base_ for none.
+  std::vector<int> posof_;
+  int base_ = 0;
   int size_ = 0;            // states kept
   // For each kept state: cell, direction, the turn counter's change in the
   // move from it, and the position of its successor (at the end of a run).
