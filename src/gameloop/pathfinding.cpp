@@ -242,7 +242,7 @@ class Walks {
   // The kept position of state (cell, dir), kept now when new.
   int enter(int cell, int dir) {
     const int s = stateof(cell, dir);
-    if (posof_[s] < base_) add(s, cell, dir, false);
+    if (posof_[s] < base_) add(s, cell, dir);
     return posof_[s] - base_;
   }
 
@@ -262,45 +262,62 @@ class Walks {
   static constexpr int unknown = -2;
   static constexpr int stretch = 256;
 
-  // Keeps a new state at the end; joined to the run before it when it
-  // follows the state kept last.
-  void add(int s, int cell, int dir, bool follows) {
+  // Keeps a new state at the end, in a run of its own.
+  void add(int s, int cell, int dir) {
     const int p = size_++;
     posof_[s] = base_ + p;
     cell_[p] = static_cast<std::uint16_t>(cell);
     dir_[p] = static_cast<std::uint8_t>(dir);
     turns_[p] = 0;
     next_[p] = unknown;
-    if (follows) {
-      run_[p] = run_[p - 1];
-      runlast_.back() = p;
-    } else {
-      run_[p] = static_cast<int>(runlast_.size());
-      runlast_.push_back(p);
-    }
+    run_[p] = static_cast<int>(runlast_.size());
+    runlast_.push_back(p);
   }
 
   // Walks on from p, the end of its run, until a state kept before, a state
-  // with no move or a stretch of new states.
+  // with no move or a stretch of new states. The new states join p's run
+  // when p was kept last, else they start a run of their own; the states
+  // inside a run leave their successor unset.
   void walkon(int p) {
+    const int first = size_;
+    const int from = p;
     int cur = cell_[p], dir = dir_[p];
+    int q = first;
+    int next = unknown;
     for (int n = 0; n < stretch; ++n) {
       int move = 0, turns = 0;
       if (!findmove(cur, dir, move, turns)) {
-        next_[p] = dead;
-        return;
+        next = dead;
+        break;
       }
       turns_[p] = static_cast<std::int8_t>(turns);
       cur += move;
       const int s = stateof(cur, dir);
-      if (posof_[s] >= base_) {
-        next_[p] = posof_[s] - base_;
-        return;
+      const int kept = posof_[s] - base_;
+      if (kept >= 0) {
+        next = kept;
+        break;
       }
-      add(s, cur, dir, p == size_ - 1);
-      next_[p] = size_ - 1;
-      p = size_ - 1;
+      posof_[s] = base_ + q;
+      cell_[q] = static_cast<std::uint16_t>(cur);
+      dir_[q] = static_cast<std::uint8_t>(dir);
+      turns_[q] = 0;
+      p = q++;
     }
+    if (q > first) {
+      int run;
+      if (from == first - 1) {
+        run = run_[from];
+      } else {
+        run = static_cast<int>(runlast_.size());
+        runlast_.push_back(0);
+      }
+      next_[from] = first;
+      std::fill(run_.begin() + first, run_.begin() + q, run);
+      runlast_[run] = q - 1;
+      size_ = q;
+    }
+    next_[p] = next;
   }
 
   // Up to ten tries: the way ahead, else the way to the side; the follower
