@@ -121,6 +121,7 @@ class Grid {
   }
 
   bool blocked(int i) const { return cells_[i] != 0; }
+  const std::uint8_t* data() const { return cells_.data(); }
   bool blocked(TPoint p) const { return blocked(cellat(p)); }
   bool blocked(int x, int y) const { return blocked(cellat(x, y)); }
 
@@ -173,25 +174,28 @@ bool slide(const Grid& g, TPoint cur, TPoint& d) {
 // walk per quadrant, with a straight run from each cell where it enters a
 // column and from each where it enters a row, gives every cell reached.
 template <class Visit>
-void eachreached(const Grid& g, TPoint start, Visit&& visit) {
+void eachreached(const Grid& grid, TPoint start, Visit&& visit) {
+  // Read through a plain pointer: the visits may store bytes, which could
+  // otherwise alias the grid's own storage and force a reload at every cell.
+  const std::uint8_t* const blocked = grid.data();
   for (int k = 0; k < 4; ++k) {
     const int across = k / 2 ? padheight : -padheight, down = k % 2 ? 1 : -1;
     int i = cellat(start);
     bool newcolumn = true, newrow = true;
     for (;;) {
       if (newcolumn)
-        for (int j = i; !g.blocked(j); j += down) visit(j);
+        for (int j = i; !blocked[j]; j += down) visit(j);
       if (newrow)
-        for (int j = i; !g.blocked(j); j += across) visit(j);
+        for (int j = i; !blocked[j]; j += across) visit(j);
       // The slide of the diagonal step: vertical first, then horizontal.
-      if (!g.blocked(i + across + down)) {
+      if (!blocked[i + across + down]) {
         i += across + down;
         newcolumn = newrow = true;
-      } else if (!g.blocked(i + down)) {
+      } else if (!blocked[i + down]) {
         i += down;
         newcolumn = false;
         newrow = true;
-      } else if (!g.blocked(i + across)) {
+      } else if (!blocked[i + across]) {
         i += across;
         newcolumn = true;
         newrow = false;
@@ -679,12 +683,13 @@ class Planner {
       w_.round = 1;
     }
     const std::uint8_t round = w_.round;
-    eachreached(g_, start, [&](int i) { w_.marks[i] = round; });
+    std::uint8_t* const marks = w_.marks.data();
+    eachreached(g_, start, [&](int i) { marks[i] = round; });
     for (const std::uint16_t i : a)
-      if (w_.marks[i] == round) return pointat(i);
+      if (marks[i] == round) return pointat(i);
     for (auto i = b.rbegin(); i != b.rend(); ++i)
-      if (w_.marks[*i] == round) return pointat(*i);
-    if (w_.marks[cellat(*hit_)] == round) return *hit_;
+      if (marks[*i] == round) return pointat(*i);
+    if (marks[cellat(*hit_)] == round) return *hit_;
     return std::nullopt;
   }
 
