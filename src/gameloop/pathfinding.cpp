@@ -283,29 +283,37 @@ class Walks {
   // when p was kept last, else they start a run of their own; the states
   // inside a run leave their successor unset.
   void walkon(int p) {
+    // Through plain pointers and locals: the byte stores could otherwise
+    // alias every member and force reloads at every state.
+    const std::uint8_t* const blocked = grid_->data();
+    int* const posof = posof_.data();
+    std::uint16_t* const cells = cell_.data();
+    std::uint8_t* const dirs = dir_.data();
+    std::int8_t* const turnsof = turns_.data();
+    const int base = base_, turn = turn_;
     const int first = size_;
     const int from = p;
-    int cur = cell_[p], dir = dir_[p];
+    int cur = cells[p], dir = dirs[p];
     int q = first;
     int next = unknown;
     for (int n = 0; n < stretch; ++n) {
       int move = 0, turns = 0;
-      if (!findmove(cur, dir, move, turns)) {
+      if (!findmove(blocked, turn, cur, dir, move, turns)) {
         next = dead;
         break;
       }
-      turns_[p] = static_cast<std::int8_t>(turns);
+      turnsof[p] = static_cast<std::int8_t>(turns);
       cur += move;
       const int s = stateof(cur, dir);
-      const int kept = posof_[s] - base_;
+      const int kept = posof[s] - base;
       if (kept >= 0) {
         next = kept;
         break;
       }
-      posof_[s] = base_ + q;
-      cell_[q] = static_cast<std::uint16_t>(cur);
-      dir_[q] = static_cast<std::uint8_t>(dir);
-      turns_[q] = 0;
+      posof[s] = base + q;
+      cells[q] = static_cast<std::uint16_t>(cur);
+      dirs[q] = static_cast<std::uint8_t>(dir);
+      turnsof[q] = 0;
       p = q++;
     }
     if (q > first) {
@@ -326,22 +334,23 @@ class Walks {
 
   // Up to ten tries: the way ahead, else the way to the side; the follower
   // turns where both are blocked and turns back after each move ahead.
-  bool findmove(int cur, int& dir, int& move, int& turns) const {
+  static bool findmove(const std::uint8_t* blocked, int turn, int cur, int& dir, int& move,
+                       int& turns) {
     for (int tries = 0; tries < maxtries; ++tries) {
       const int ahead = diroffset(dir);
-      if (!grid_->blocked(cur + ahead)) {
+      if (!blocked[cur + ahead]) {
         move = ahead;
-        dir = followerdir(dir - turn_);
-        turns -= turn_ / 2;
+        dir = followerdir(dir - turn);
+        turns -= turn / 2;
         return true;
       }
-      const int side = diroffset(dir + turn_);
-      if (!grid_->blocked(cur + side)) {
+      const int side = diroffset(dir + turn);
+      if (!blocked[cur + side]) {
         move = side;
         return true;
       }
-      dir = followerdir(dir + turn_);
-      turns += turn_ / 2;
+      dir = followerdir(dir + turn);
+      turns += turn / 2;
     }
     return false;
   }
