@@ -23,6 +23,8 @@ constexpr std::uint32_t loop = 4;           // wrap to the start at the end
 constexpr std::uint32_t surround2 = 0x1000;  // music: kept as a flag, mixed as plain stereo
 constexpr std::uint32_t decodeonly = 0x200000;  // read with channelgetdata, never played
 constexpr std::uint32_t unicodename = 0x80000000;  // accepted and ignored: paths are UTF-8
+// Plays on while the engine is paused (a video's sound, which is its clock).
+constexpr std::uint32_t pauseexempt = 0x400000;
 
 // Result bit of a stream procedure: the stream ends after the bytes returned.
 constexpr std::uint32_t streamend = 0x80000000;
@@ -122,7 +124,7 @@ bool pause();
 bool stop();
 bool initialized();
 // Buffer output: mixes `frames` stereo frames into `out` (2 x frames floats).
-// While paused the frames are silent and no channel moves on.
+// While paused only channels made with pauseexempt are heard and move on.
 bool render(float* out, std::size_t frames);
 
 // Channels. A file stream reads WAV, OGG, FLAC, MP3, Opus and whatever else

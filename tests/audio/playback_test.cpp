@@ -169,5 +169,24 @@ TEST_F(Playback, AProcedureStreamEndsWithItsEndFlagAndStallsWithout) {
   EXPECT_FALSE(channelsetposition(b, 0, posbyte)) << "a procedure stream has no position to set";
 }
 
+// A video's sound: a stream exempt from the pause plays on while the other
+// channels hold, and a stop stops it with them.
+TEST_F(Playback, AStreamExemptFromThePausePlaysOnWhileTheOthersHold) {
+  Handle held = playfile(sine44);
+  Tone tone{0, 44100, true};
+  Handle exempt = streamcreate(44100, 1, floatsamples | pauseexempt, &Tone::proc, &tone);
+  ASSERT_NE(exempt, 0u) << lasterror();
+  ASSERT_TRUE(channelplay(exempt, true));
+  test::render(0.1);
+  ASSERT_TRUE(pause());
+  const long left = tone.frames;
+  EXPECT_GT(test::peak(test::render(0.1), 0, 0.1), 0.45);
+  EXPECT_EQ(tone.frames, left - 4410) << "the exempt stream moved on";
+  EXPECT_EQ(channelgetposition(held, posbyte), 2 * 4410) << "the file held";
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(stop());
+  EXPECT_EQ(channelisactive(exempt), stopped);
+}
+
 }  // namespace
 }  // namespace qv

@@ -107,12 +107,12 @@ void mix(float* out, std::size_t frames) {
   auto& e = engine();
   std::lock_guard g(e.lock);
   std::fill(out, out + frames * 2, 0.0f);
-  if (!e.up || e.paused) return;
+  if (!e.up) return;
   for (std::size_t done = 0; done < frames; done += mixblock) {
     std::size_t n = std::min(mixblock, frames - done);
     float* o = out + done * 2;
     for (auto& [h, c] : e.channels)
-      if (c->isplaying) c->mixinto(o, n);
+      if (c->isplaying && (!e.paused || (c->flags & pauseexempt))) c->mixinto(o, n);
   }
   for (std::size_t i = 0; i < frames * 2; ++i) {
     float x = out[i];
@@ -165,6 +165,8 @@ bool initialized() {
 namespace {
 // SDL holds its device lock around our callback, which takes ours: the device
 // is paused or resumed only without our lock held, or the two would deadlock.
+// A pause leaves the device running for the channels exempt from it; the
+// mixer holds the others. Only a stop pauses the device itself.
 bool setpaused(bool paused, bool stopchannels) {
   auto& e = engine();
   OutputDevice* device;
@@ -176,7 +178,7 @@ bool setpaused(bool paused, bool stopchannels) {
       for (auto& [h, c] : e.channels) c->isplaying = false;
     device = e.device.get();
   }
-  if (device) device->setpaused(paused);
+  if (device && (stopchannels || !paused)) device->setpaused(paused);
   return true;
 }
 }  // namespace
