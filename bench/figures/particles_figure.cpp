@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "benchroom.h"
 #include "figure.h"
 #include "gamedata/mainvars.h"
 #include "gameloop/particlesandeffects.h"
@@ -25,12 +24,66 @@
 namespace {
 
 using namespace qv;
-using namespace qv::figure;
 
+constexpr int sw = 1280, sh = 720;
+constexpr int objects = 40;
 constexpr int flaketype = objects + 1;
 
-void buildsnowyroom() {
-  buildroom();
+// An opaque picture registered as an image-table slot under its key.
+void addimage(const std::string& key, int w, int h, std::uint32_t argb) {
+  static int slot = 0;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setargb(x, y, argb);
+  Rimg& entry = mv.imagetable[++slot];
+  entry.id = imagelist().add(std::move(img), key, false);
+  entry.name = key;
+  entry.width = w;
+  entry.height = h;
+}
+
+void buildroom() {
+  resetmainvars();
+  resethostvars();
+  mv.screenwidth = sw;
+  mv.screenheight = sh;
+  mv.viewport = {0, 0, sw, sh};
+  hv().monitorwidth = sw;
+  hv().monitorheight = sh;
+  mv.cellsize = sh / 24;
+  mv.gamestate = "ingame";
+  mv.fadestate = FadeState::voll;
+  mv.currentroom = 1;
+  mv.roomcount = 1;
+  Rroom& room = mv.rooms[1];
+  room.name = "hall";
+  room.width = sw;
+  room.deepline1 = 4;
+  room.deepline2 = 20;
+  room.zoomfactor = 3;
+  room.lightist[1] = room.lightist[2] = room.lightist[3] = 230;
+  room.paraimage = "sky";
+  room.mainimage = "hall";
+  addimage("roo_sky", sw, sh, 0xFF203050);
+  addimage("roo_hall", sw, sh, 0xFF406040);
+  for (int i = 1; i <= objects; ++i) {
+    const std::string name = "thing" + std::to_string(i);
+    addimage("roo_" + name, 64, 64, 0xFF806040);
+    mv.gameobjs[i].frame.edit()[1][1].image1 = name;
+    Rroomobj& o = room.objekt.edit()[i];
+    o.instance = name;
+    o.sourcenum = i;
+    o.zustand = 1;
+    o.ani_pos[1] = 1;
+    o.viewstyle = i % 3;
+    o.viewpoint = 1 + i % 48;
+    o.position = {static_cast<float>((i * 97) % (sw - 64)),
+                  static_cast<float>((i * 53) % (sh - 64))};
+    o.lightist.fill(255);
+    o.alphaist = 255;
+  }
+  room.maxobj = objects;
+
   addimage("par_flake", 6, 6, 0xFFE8F0FF);
   Robj& flake = mv.gameobjs[flaketype];
   flake.width = flake.height = 6;
@@ -65,7 +118,7 @@ int main() {
     std::fprintf(stderr, "particles: %s\n", error.c_str());
     return 1;
   }
-  buildsnowyroom();
+  buildroom();
   createrendertargets(*canvas);
 
   // A screen full of snow: the pre-run fills it, at 1 pixel a tick the 500

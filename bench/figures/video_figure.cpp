@@ -3,8 +3,6 @@
 // conversion, upload into the streaming texture, the quad over a 1280 x 720
 // window drawn to the finished frame, its sound mixed) on one core, less that
 // of the same frames without the video, as a share of the video's own length.
-// Each frame is the player's: a room drawn by the render passes and composed
-// into the window, which the video hides while it covers the whole window.
 // The video is made by ffmpeg in the set-up; the frames follow a 60 Hz display
 // on a virtual clock, in lock-step with the decoder.
 #include <epoxy/gl.h>
@@ -20,11 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "benchroom.h"
 #include "figure.h"
-#include "host/compose.h"
-#include "host/device.h"
-#include "host/frametick.h"
 #include "host/videowindow.h"
 #include "platform/audio.h"
 #include "platform/glcanvas.h"
@@ -37,8 +31,8 @@ extern char** environ;
 namespace {
 
 using namespace qv;
-using namespace qv::figure;
 
+constexpr int width = 1280, height = 720;
 constexpr int displayrate = 60;
 
 double cpuseconds() {
@@ -57,19 +51,9 @@ bool run(const std::vector<std::string>& args) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// One frame of the room, as the player draws it, to the finished frame.
-void frame(Canvas& canvas, VideoWindow& video) {
-  renderpasses(canvas, false);
-  canvas.beginwindow(0xFF000000u, true);
-  if (!video.coverswindow(canvas, mv.viewport)) composeframe(canvas);
-  video.draw(canvas, mv.viewport);
-  canvas.flush();
-  glFinish();
-  mv.frameparity ^= 1;
-}
-
-// The frames of the file's length, each drawn with the video when withvideo
-// and a display frame of sound mixed; the CPU seconds they took.
+// The frames of the file's length, each cleared, drawn with the video when
+// withvideo, finished, and a display frame of sound mixed; the CPU seconds
+// they took.
 double play(const std::string& file, Canvas& canvas, bool withvideo, double& length) {
   ManualClock clock;
   VideoWindow video(clock, true);
@@ -82,9 +66,13 @@ double play(const std::string& file, Canvas& canvas, bool withvideo, double& len
   }
   length = started.seconds;
   if (!withvideo) video.stop();
-  for (int n = 1; n <= length * displayrate; ++n) {
-    clock.set(static_cast<double>(n) / displayrate);
-    frame(canvas, video);
+  const TRect viewport{0, 0, width, height};
+  for (int frame = 1; frame <= length * displayrate; ++frame) {
+    clock.set(static_cast<double>(frame) / displayrate);
+    canvas.beginwindow(0xFF000000u, true);
+    video.draw(canvas, viewport);
+    canvas.flush();
+    glFinish();
     audio::render(sound.data(), sound.size() / 2);
   }
   video.stop();
@@ -118,22 +106,15 @@ int main() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   GlWindowOptions o;
-  o.width = sw;
-  o.height = sh;
+  o.width = width;
+  o.height = height;
   o.hidden = true;
   auto window = GlWindow::open(o, error);
-  auto canvas = window ? GlCanvas::create(imagelist(), sw, sh, error) : nullptr;
+  auto canvas = window ? GlCanvas::create(imagelist(), width, height, error) : nullptr;
   if (!canvas || !audio::init(audio::Output::buffer)) {
     std::fprintf(stderr, "video: %s\n", error.empty() ? audio::lasterror().c_str() : error.c_str());
     std::filesystem::remove_all(folder);
     return 1;
-  }
-  buildroom();
-  createrendertargets(*canvas);
-  {
-    ManualClock still;
-    VideoWindow none(still, true);
-    for (int i = 0; i < 10; ++i) frame(*canvas, none);  // textures and targets made
   }
   audio::start();
   std::vector<double> shares;
