@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readfontmetrics(1, lines);
         break;
       default: {
-        Rroom room;
+        // The line rewrites every cell of the map.
+        static Rroom room;
         readwalkmapline(room, text);
         break;
       }

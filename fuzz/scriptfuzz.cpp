@@ -5,6 +5,7 @@
 // room view are put back: the rest of the record keeps what earlier inputs
 // left, as a long game would.
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,19 @@ void fixture() {
   limits().scriptms = 1;
 }
 
+// The text mode as at the start, without making its row table (400 KB) again.
+void resettextmode() {
+  using namespace qv;
+  Rtextmode& t = mv.textmode;
+  t.intextscene = t.notalk = t.use_bgimage = false;
+  t.name_of_scene.clear();
+  t.bgimage.clear();
+  t.zwischen.clear();
+  t.currentlevel = t.phase = t.rowcount = t.mouseover = 0;
+  t.x = t.y = t.width = t.itemsize = 0;
+  for (auto& rows : t.rows) std::memset(&rows, 0, sizeof rows);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lines.resize(half);
   mv.cutscenes[1].skript = lines;
   mv.cutmode = {};
-  mv.textmode = {};
+  resettextmode();
   mv.textentry = {};
   mv.menuroomopen = false;
   mv.waitcount = mv.waitmainscript = mv.waitloop1 = mv.waitloop2 = 0;

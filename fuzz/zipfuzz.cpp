@@ -4,6 +4,7 @@
 // whole members behind.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -42,10 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!zip.list(archive.string())) return 0;
   zip.extrbasedir = out.string();
   zip.fspecargs = {"*.*"};
-  zip.extract();
+  const qv::ZipReport report = zip.extract();
+  // Only the members reported written are in the folder (no temporary file of
+  // a refused one), each a file within the size limit.
   for (const auto& e : fs::directory_iterator(out)) {
     if (!e.is_regular_file() || e.file_size() > zip.limits.maxsize) __builtin_trap();
-    if (e.path().filename().string().ends_with(".part")) __builtin_trap();
+    if (std::find(report.written.begin(), report.written.end(), e.path().filename().string()) ==
+        report.written.end())
+      __builtin_trap();
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "media/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
+#include "script/costlystatements.h"
 #include "script/functionruns.h"
 #include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
@@ -42,22 +43,29 @@ bool runin(bool& context, const std::string& statement) {
   return !isend(mv.currentstatement);
 }
 
-// The script work of the whole tick: statements run and, past
-// statementsbeforeclock of them, the time they took.
+// The script work of the whole tick: statements run (a costly one counts as
+// costlyweight of them) and, past statementsbeforeclock of them, the time they
+// took.
 class TickWork {
  public:
   void start() {
     statements_ = 0;
     over_ = false;
+    takecostlystatements();
   }
-  // False once the tick's time is spent; says so once a tick.
+  // False once the tick's time is spent; says so once a tick. Counts the
+  // statement about to run and the costly ones that ran since the last call.
   bool spend() {
+    weight_ = 1 + costlyweight * takecostlystatements();
     if (over_) return false;
-    if (++statements_ == statementsbeforeclock) {
+    const long long before = statements_;
+    statements_ += weight_;
+    if (before < statementsbeforeclock && statements_ >= statementsbeforeclock) {
       began_ = std::chrono::steady_clock::now();
-    } else if (statements_ > statementsbeforeclock && statements_ % 64 == 0) {
+    } else if (statements_ > statementsbeforeclock && statements_ / 64 != before / 64) {
       // Timed from the statement that started the clock; the first thousand are
-      // cheap in every game that reaches them.
+      // cheap in every game that reaches them, and a costly statement starts
+      // the clock or reads it.
       const auto spent = std::chrono::steady_clock::now() - began_;
       if (spent >= std::chrono::milliseconds(limits().scriptms)) {
         over_ = true;
@@ -68,9 +76,12 @@ class TickWork {
     }
     return true;
   }
+  // What the last spend() counted.
+  int weight() const { return weight_; }
 
  private:
   long long statements_ = 0;
+  int weight_ = 1;
   bool over_ = false;
   std::chrono::steady_clock::time_point began_;
 };
@@ -87,9 +98,11 @@ class Budget {
   bool spend() {
     // Past the tick's time a source still gets a few statements, so that the
     // loops of a game whose one source runs away go on working.
-    if (!tickwork().spend() && ++late_ > statementsaftertime) return false;
+    const bool intime = tickwork().spend();
+    const int weight = tickwork().weight();
+    if (!intime && (late_ += weight) > statementsaftertime) return false;
     if (left_ > 0) {
-      --left_;
+      left_ -= weight;
       return true;
     }
     logengine("Script source " + source_ + " ran " + inttostr(maxstatementspertick) +

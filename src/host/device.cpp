@@ -130,20 +130,26 @@ void createrendertargets(Canvas& canvas) {
   shapes.shapetargets2.fill(-1);
   const int s = scenetargetside(mv.screenwidth, mv.screenheight);
   mv.targetsize = s;
-  mv.scenetarget = canvas.addtargets(2, s);
-  mv.overlaytarget = canvas.addtargets(2, s);
+  // Scene-sized targets hold the game's area (a reduced one its share of it);
+  // the generated textures fill their whole side.
+  auto scenesized = [&](int count, int divisor) {
+    return canvas.addtargets(count, s / divisor, (mv.screenwidth + divisor - 1) / divisor,
+                             (mv.screenheight + divisor - 1) / divisor);
+  };
+  mv.scenetarget = scenesized(2, 1);
+  mv.overlaytarget = scenesized(2, 1);
   mv.noisetarget = canvas.addtargets(8, 512);
   mv.colornoisetarget = canvas.addtargets(8, 512);
   mv.scanlinetarget = canvas.addtargets(1, 512);
-  mv.halftarget = canvas.addtargets(2, s / 2);
-  mv.quartertarget = canvas.addtargets(2, s / 4);
-  mv.eighthtarget = canvas.addtargets(2, s / 8);
-  mv.ghosttarget = canvas.addtargets(5, s);
-  mv.worktarget = canvas.addtargets(8, s);
-  mv.fadetarget = canvas.addtargets(1, s);
-  mv.masktarget = canvas.addtargets(2, s);
-  for (int k = 1; k <= 3; ++k) shapes.shapetargets[k] = canvas.addtargets(2, s);
-  for (int k = 1; k <= 3; ++k) shapes.shapetargets2[k] = canvas.addtargets(2, s);
+  mv.halftarget = scenesized(2, 2);
+  mv.quartertarget = scenesized(2, 4);
+  mv.eighthtarget = scenesized(2, 8);
+  mv.ghosttarget = scenesized(5, 1);
+  mv.worktarget = scenesized(8, 1);
+  mv.fadetarget = scenesized(1, 1);
+  mv.masktarget = scenesized(2, 1);
+  for (int k = 1; k <= 3; ++k) shapes.shapetargets[k] = scenesized(2, 1);
+  for (int k = 1; k <= 3; ++k) shapes.shapetargets2[k] = scenesized(2, 1);
 }
 
 void devicedestroy(MainWindow& win) {

@@ -9,6 +9,7 @@
 #include "host/hostvars.h"
 #include "host/shutdown.h"
 #include "host/terminationsignals.h"
+#include "platform/freememory.h"
 #include "render/drawdevice.h"
 #include "render/effectpasses.h"
 #include "render/overlayrender.h"
@@ -60,27 +61,13 @@ void effectpasses(Canvas& canvas, int p2) {
     const int reduced[] = {mv.halftarget, mv.quartertarget, mv.eighthtarget};
     renderto(canvas, pixelaterender, reduced[e.pixelate_level - 1] + p2, true);
   }
-  if (e.warpspeed_on) {
-    renderto(canvas, copyrender, mv.worktarget + p2, true);
-    renderto(canvas, copyrender, mv.worktarget + 2 + p2, true);
-    renderto(canvas, warpspeedrender, mv.scenetarget + p2, false);
-  }
+  if (e.warpspeed_on) renderto(canvas, warpspeedrender, mv.scenetarget + p2, false);
   if (heaton()) {
     renderto(canvas, copyrender2, mv.worktarget + p2, true);
-    renderto(canvas, copyrender2, mv.worktarget + 2 + p2, true);
-    e.heat_maskrow = 1;
-    renderto(canvas, heatmask, mv.worktarget + p2, false);
-    e.heat_maskrow = 2;
-    renderto(canvas, heatmask, mv.worktarget + 2 + p2, false);
     renderto(canvas, heatrender, mv.scenetarget + p2, false);
   }
   if (e.underwater_on) {
-    for (int pair = 0; pair < 4; ++pair)
-      renderto(canvas, copyrender2, mv.worktarget + 2 * pair + p2, true);
-    for (int b = 1; b <= 4; ++b) {
-      e.underwater_band = b;
-      renderto(canvas, underwatermask, mv.worktarget + 2 * (b - 1) + p2, false);
-    }
+    renderto(canvas, copyrender2, mv.worktarget + p2, true);
     renderto(canvas, underwaterrender, mv.scenetarget + p2, false);
   }
 }
@@ -105,7 +92,14 @@ void drawpasses(MainWindow& win) {
 
   // The window is cleared first: what no step covers shows black.
   canvas.beginwindow(opaqueblack, true);
-  composeframe(canvas);
+  // A video over the whole window hides the composed frame, which is then
+  // not drawn; the video sees the sampling the composition would have left.
+  if (win.video && win.video->coverswindow(canvas, mv.viewport)) {
+    canvas.setmipmapping(true);
+    canvas.setantialias(mv.linearfilter);
+  } else {
+    composeframe(canvas);
+  }
   if (win.video) win.video->draw(canvas, mv.viewport);
   if (win.aftercompose) win.aftercompose(canvas);
   canvas.flush();
@@ -143,7 +137,10 @@ void TimerEvent(MainWindow& win) {
 
 void logictick(MainWindow& win) {
   if (win.closed || (win.ticklimit >= 0 && win.logicticks >= win.ticklimit)) return;
+  const bool wasingame = mv.gamestate == "ingame";
   processtick();
+  // The loader's buffers are gone once the game runs: their pages go back.
+  if (!wasingame && mv.gamestate == "ingame") returnfreememory();
   honourcloserequest(win);
   ++win.logicticks;
   if (win.aftertick) win.aftertick(win.logicticks);

@@ -3,9 +3,11 @@
 
 #include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/random.h"
 #include "gameloop/keyboard.h"
 #include "gameloop/pointer.h"
 #include "host/frametick.h"
+#include "platform/nullcanvas.h"
 #include "platform/os.h"
 #include "platform/systeminfo.h"
 #include "platform/windowevents.h"
@@ -60,19 +62,27 @@ void PlayerHost::capturefadeframe() {
   copyrenderblack(*win_.canvas);
 }
 
+// The noise textures are drawn when a noise effect first shows them, which
+// most games never do (the scan lines likewise). Each noise texture is drawn with the generator as it stood when the
+// textures were asked for, and the generator moves on now as drawing them
+// would have moved it, so the game's later random numbers stay the same.
 void PlayerHost::drawnoisetextures() {
   if (!win_.canvas) return;
   Canvas& canvas = *win_.canvas;
-  for (int i = 0; i < 8; ++i) {
-    canvas.begintarget(mv.noisetarget + i, 0, true);
-    noiserender(canvas);
-  }
-  for (int i = 0; i < 8; ++i) {
-    canvas.begintarget(mv.colornoisetarget + i, 0, true);
-    colornoiserender(canvas);
-  }
-  canvas.begintarget(mv.scanlinetarget, 0, true);
-  scanlinerender(canvas);
+  auto later = [&canvas](int target, void (*render)(Canvas&)) {
+    const std::mt19937 from = gamerandom();
+    NullCanvas nowhere;
+    render(nowhere);
+    canvas.fillwhenused(target, [from, render](Canvas& c) {
+      const std::mt19937 now = gamerandom();
+      gamerandom() = from;
+      render(c);
+      gamerandom() = now;
+    });
+  };
+  for (int i = 0; i < 8; ++i) later(mv.noisetarget + i, noiserender);
+  for (int i = 0; i < 8; ++i) later(mv.colornoisetarget + i, colornoiserender);
+  canvas.fillwhenused(mv.scanlinetarget, scanlinerender);
 }
 
 void PlayerHost::loadingprogress(int) { TimerEvent(win_); }

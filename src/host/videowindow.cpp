@@ -1,11 +1,10 @@
-// Each new picture replaces the image-list entry of the one before, so the
-// canvas uploads it as a new texture and frees the old one.
+// Each new picture is uploaded into the canvas's streaming texture, in place
+// of the one before.
 #include "host/videowindow.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/imagelist.h"
 #include "platform/quads.h"
 
 namespace qv {
@@ -39,7 +38,8 @@ VideoStart VideoWindow::start(const std::string& file) {
   started_ = clock_.seconds();
   if (decoder_->hassound() && audio::initialized()) {
     feed_ = {decoder_.get(), lockstep_};
-    sound_ = audio::streamcreate(audio::mixrate, 2, audio::floatsamples, videosound, &feed_);
+    sound_ = audio::streamcreate(audio::mixrate, 2, audio::floatsamples | audio::pauseexempt,
+                                 videosound, &feed_);
     if (sound_ != 0) audio::channelplay(sound_, true);
   }
   return {true, {}, seconds};
@@ -49,22 +49,39 @@ void VideoWindow::stop() {
   if (sound_ != 0) audio::channelfree(sound_);
   sound_ = 0;
   decoder_.reset();
-  if (image_ != -1) imagelist().remove(image_);
-  image_ = -1;
+  width_ = height_ = 0;
+}
+
+bool VideoWindow::coverswindow(const Canvas& canvas, const TRect& viewport) const {
+  return decoder_ && decoder_->opaque() && width_ > 0 && height_ > 0 &&
+         streamcanvas_ == &canvas && viewport.left <= 0 && viewport.top <= 0 &&
+         viewport.right >= canvas.windowwidth() && viewport.bottom >= canvas.windowheight();
 }
 
 void VideoWindow::draw(Canvas& canvas, const TRect& viewport) {
   if (!decoder_) return;
   const double at = sound_ != 0 ? decoder_->soundseconds() : clock_.seconds() - started_;
   if (std::optional<Image> picture = decoder_->take(at, lockstep_)) {
-    if (image_ != -1) imagelist().remove(image_);
-    image_ = imagelist().add(std::move(*picture), "video", false);
+    if (streamcanvas_ != &canvas) {
+      stream_ = canvas.addstream();
+      streamcanvas_ = &canvas;
+    }
+    canvas.streamupload(stream_, *picture);
+    width_ = picture->width;
+    height_ = picture->height;
   }
-  const int w = imagelist().width(image_), h = imagelist().height(image_);
-  if (w <= 0 || h <= 0) return;
-  canvas.useimage(image_, rectquad(0, 0, w, h));
+  // Until the first picture of this video arrives nothing is drawn.
+  if (width_ <= 0 || height_ <= 0 || streamcanvas_ != &canvas) return;
+  // Shown at its own size each pixel is one texel: filtering cannot change
+  // it, and the nearest texel is far cheaper to fetch.
+  const bool onetoone =
+      viewport.right - viewport.left == width_ && viewport.bottom - viewport.top == height_;
+  const bool filtered = canvas.antialias();
+  if (onetoone) canvas.setantialias(false);
+  canvas.usestream(stream_, rectquad(0, 0, width_, height_));
   canvas.texmap(rectquad(viewport.left, viewport.top, viewport.right, viewport.bottom),
                 colors4(0xFFFFFFFFu), beNormal);
+  canvas.setantialias(filtered);
 }
 
 }  // namespace qv

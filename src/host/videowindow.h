@@ -1,5 +1,5 @@
-// The video over the viewport: the decoder of the playing file, the image its
-// newest picture is in, drawn over the composed frame, and its sound as one
+// The video over the viewport: the decoder of the playing file, the canvas's
+// streaming texture its newest picture is in, drawn over the composed frame, and its sound as one
 // stream of the mixer. The sound is the video's clock (a video without sound
 // counts from its start on the window's clock), apart from the game's speed.
 #pragma once
@@ -25,6 +25,9 @@ class VideoWindow {
   VideoStart start(const std::string& file);
   void stop();
   bool playing() const { return decoder_ != nullptr; }
+  // The picture shown is opaque and the viewport fills the canvas's window:
+  // nothing drawn under the video can be seen.
+  bool coverswindow(const Canvas& canvas, const TRect& viewport) const;
   // Takes the picture due now and draws the newest one over the viewport.
   void draw(Canvas& canvas, const TRect& viewport);
 
@@ -35,7 +38,11 @@ class VideoWindow {
   double started_ = 0;
   audio::Handle sound_ = 0;
   std::pair<video::VideoDecoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
-  int image_ = -1;  // image-list entry of the picture shown
+  // The streaming texture, made on the canvas of the first frame drawn; it
+  // keeps its storage from one video to the next.
+  const Canvas* streamcanvas_ = nullptr;
+  int stream_ = -1;
+  int width_ = 0, height_ = 0;  // of the picture shown; 0 before the first
 };
 
 }  // namespace qv

@@ -23,6 +23,8 @@ constexpr std::uint32_t loop = 4;           // wrap to the start at the end
 constexpr std::uint32_t surround2 = 0x1000;  // music: kept as a flag, mixed as plain stereo
 constexpr std::uint32_t decodeonly = 0x200000;  // read with channelgetdata, never played
 constexpr std::uint32_t unicodename = 0x80000000;  // accepted and ignored: paths are UTF-8
+// Plays on while the engine is paused (a video's sound, which is its clock).
+constexpr std::uint32_t pauseexempt = 0x400000;
 
 // Result bit of a stream procedure: the stream ends after the bytes returned.
 constexpr std::uint32_t streamend = 0x80000000;
@@ -56,6 +58,7 @@ struct FreeverbParams {
   float fDamp = 0.5f;     // 0..1
   float fWidth = 1.0f;    // 0..1, stereo width of the reverberation
   int lMode = 0;          // 0 normal, 1 freeze (the tail holds, no new input)
+  bool operator==(const FreeverbParams&) const = default;
 };
 struct EchoParams {
   float fDryMix = 1.0f;   // -2..2
@@ -63,6 +66,7 @@ struct EchoParams {
   float fFeedback = 0.5f; // -1..1
   float fDelay = 0.5f;    // seconds, 0..6
   bool bStereo = false;   // echoes cross to the other channel (ping-pong)
+  bool operator==(const EchoParams&) const = default;
 };
 struct ChorusParams {
   float fDryMix = 1.0f;    // -2..2
@@ -71,6 +75,7 @@ struct ChorusParams {
   float fMinSweep = 1.0f;  // shortest delay, ms, 0..6000
   float fMaxSweep = 20.0f; // longest delay, ms, 0..6000
   float fRate = 20.0f;     // sweep speed, ms of delay per second, 0..1000
+  bool operator==(const ChorusParams&) const = default;
 };
 struct DistortionParams {
   float fDrive = 1.0f;    // 0..5: input gain 1 + 4 x drive before clipping at 1
@@ -78,6 +83,7 @@ struct DistortionParams {
   float fWetMix = 1.0f;   // -5..5
   float fFeedback = 0.0f; // -1..1
   float fVolume = 1.0f;   // 0..2, applied to the sum
+  bool operator==(const DistortionParams&) const = default;
 };
 struct PhaserParams {
   float fDryMix = 1.0f;   // -2..2
@@ -86,6 +92,7 @@ struct PhaserParams {
   float fRate = 0.5f;     // sweep frequency, Hz, 0..10
   float fRange = 4.0f;    // sweep range in octaves above fFreq, 0..10
   float fFreq = 100.0f;   // lowest frequency of the sweep, Hz, 0..1000
+  bool operator==(const PhaserParams&) const = default;
 };
 using EffectParams =
     std::variant<FreeverbParams, EchoParams, ChorusParams, DistortionParams, PhaserParams>;
@@ -122,7 +129,7 @@ bool pause();
 bool stop();
 bool initialized();
 // Buffer output: mixes `frames` stereo frames into `out` (2 x frames floats).
-// While paused the frames are silent and no channel moves on.
+// While paused only channels made with pauseexempt are heard and move on.
 bool render(float* out, std::size_t frames);
 
 // Channels. A file stream reads WAV, OGG, FLAC, MP3, Opus and whatever else

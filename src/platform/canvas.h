@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/image.h"
@@ -26,6 +27,7 @@ inline Colors4 colors4(std::uint32_t c) { return {c, c, c, c}; }
 // The blend effects by the numbers the game code uses. Each chooses one pair of
 // factors (source, destination) for colour and alpha alike:
 //   out = source x source factor + destination x destination factor.
+// beKeepAlpha alone treats alpha apart from colour.
 enum Blend : int {
   beUnknown = 0,      // as beNormal
   beNormal = 1,       // alpha, 1 - alpha
@@ -36,12 +38,15 @@ enum Blend : int {
   beSrcColor = 6,     // source colour, 1 - source colour
   beSrcColorAdd = 7,  // source colour, 1
   beEraser = 8,       // 0, 1 - alpha: removes the destination where the source is opaque
+  beKeepAlpha = 9,    // colour as beNormal; alpha 0, 1: the destination's alpha stays,
+                      // so a layer over an opaque target leaves it opaque
 };
 // Any other number blends as beNormal.
 
-// What a textured quad samples: an image of the image list or a render target.
+// What a textured quad samples: an image of the image list, a render target or
+// a streaming texture.
 struct TextureRef {
-  enum Kind { none, image, target };
+  enum Kind { none, image, target, stream };
   Kind kind = none;
   int index = -1;
   bool operator==(const TextureRef&) const = default;
@@ -65,11 +70,20 @@ class Canvas {
 
   // count square render targets of the given side; returns the index of the
   // first, the others follow it. Storage is made when a target is first drawn
-  // into or drawn from, cleared to transparent black.
-  virtual int addtargets(int count, int side) = 0;
+  // into or drawn from, cleared to transparent black. With a width and height,
+  // only that area from the top left is drawn into: the canvas may store just
+  // that much, and then whatever lies beyond it reads as transparent black.
+  virtual int addtargets(int count, int side, int width, int height) = 0;
+  int addtargets(int count, int side) { return addtargets(count, side, side, side); }
   virtual int targetcount() const = 0;
   // 0 for an index that names no target.
   virtual int targetside(int target) const = 0;
+
+  // fill draws the target's content (into the target, begun cleared to
+  // transparent black) when the target is first drawn from or read, which may
+  // be never: what it draws must not depend on when that is. A target begun
+  // cleared before that forgets fill.
+  virtual void fillwhenused(int target, std::function<void(Canvas&)> fill) = 0;
 
   // Where the following drawing goes: the window, or a render target (an index
   // that names no target swallows the drawing). clear fills the whole surface
@@ -91,11 +105,21 @@ class Canvas {
   virtual bool alphatest() const = 0;
 
   // The texture and source corners (in texture pixels, may lie outside the
-  // texture: addressing repeats) of the following texmap calls.
+  // texture: addressing repeats, except beyond the stored area of a target that
+  // stores less than its side) of the following texmap calls.
   virtual void useimage(int image, const Quad& source) = 0;
   virtual void usetarget(int target, const Quad& source) = 0;
+  // A streaming texture: one texture whose pixels are replaced as often as every
+  // frame (a video's pictures), in place while the size stays. addstream gives
+  // its index; streamupload replaces its pixels (an empty image frees its
+  // storage); usestream chooses it as usetarget does. Quads drawn before an
+  // upload show the pixels they were drawn with.
+  virtual int addstream() = 0;
+  virtual void streamupload(int stream, const Image& picture) = 0;
+  virtual void usestream(int stream, const Quad& source) = 0;
+
   // The texture in use onto dest, multiplied by the corner colours. Nothing is
-  // drawn when the texture in use names no image or target.
+  // drawn when the texture in use names no image, target or uploaded stream.
   virtual void texmap(const Quad& dest, const Colors4& colors, int blend) = 0;
 
   virtual void fillrect(float left, float top, float width, float height, std::uint32_t color,

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
 
+#include "platform/glshaders.h"
 #include "platform/wuline.h"
 
 namespace qv {
@@ -24,58 +26,28 @@ struct Vertex {
 
 constexpr std::size_t batchvertices = 6 * 8192;
 
-const char* const vertexsource = R"(#version 330 core
-layout(location = 0) in vec2 pos;
-layout(location = 1) in vec2 uv;
-layout(location = 2) in vec4 color;
-layout(location = 3) in float textured;
-uniform vec2 scale;
-uniform vec2 offset;
-out vec2 fuv;
-out vec4 fcolor;
-out float ftextured;
-void main() {
-  gl_Position = vec4(pos * scale + offset, 0.0, 1.0);
-  fuv = uv;
-  fcolor = color;
-  ftextured = textured;
-}
-)";
-
-const char* const fragmentsource = R"(#version 330 core
-in vec2 fuv;
-in vec4 fcolor;
-in float ftextured;
-uniform sampler2D tex;
-uniform bool alphatest;
-out vec4 outcolor;
-void main() {
-  vec4 c = fcolor * mix(vec4(1.0), texture(tex, fuv), ftextured);
-  if (alphatest && c.a < 0.5 / 255.0) discard;
-  outcolor = c;
-}
-)";
-
 struct BlendFactors {
   GLenum source, dest;
+  GLenum alphasource, alphadest;
 };
 
 // By blend number; see the Blend enum.
 constexpr BlendFactors blendtable[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 0 unknown: as normal
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 1 normal
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 2 shadow
-    {GL_SRC_ALPHA, GL_ONE},                  // 3 add
-    {GL_ZERO, GL_SRC_COLOR},                 // 4 multiply
-    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR},       // 5 inverse multiply
-    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 6 source colour
-    {GL_SRC_COLOR, GL_ONE},                  // 7 source colour add
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 8 eraser
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 0 unknown
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 1 normal
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},            // 2 shadow
+    {GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE},                                  // 3 add
+    {GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_SRC_COLOR},                                // 4 multiply
+    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE_MINUS_SRC_COLOR},  // 5 inverse multiply
+    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 6
+    {GL_SRC_COLOR, GL_ONE, GL_SRC_COLOR, GL_ONE},                          // 7 source colour add
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},  // 8 eraser
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE},  // 9 keep alpha
 };
 
 // Blend numbers with the same factors share one key, so they share a batch.
 int blendkey(int blend) {
-  if (blend == beUnknown || blend < 0 || blend > beEraser) return beNormal;
+  if (blend == beUnknown || blend < 0 || blend > beKeepAlpha) return beNormal;
   if (blend == beEraser) return beShadow;
   return blend;
 }
@@ -132,6 +104,122 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
+// Whole pixels from the top left of a surface, right and bottom excluded.
+struct PixelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+  long long area() const { return empty() ? 0 : static_cast<long long>(right - left) * (bottom - top); }
+  bool contains(const PixelRect& r) const {
+    return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+  }
+};
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+// The pixels a quad can touch, with a pixel to spare on every side, within
+// the surface of w x h pixels.
+PixelRect touched(const Quad& q, int w, int h) {
+  float l = q[0].x, t = q[0].y, r = q[0].x, b = q[0].y;
+  for (const PointF& p : q) {
+    l = std::min(l, p.x), t = std::min(t, p.y);
+    r = std::max(r, p.x), b = std::max(b, p.y);
+  }
+  auto clampto = [](float v, int hi) {
+    return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(hi) + 1.0f));
+  };
+  return intersect({clampto(std::floor(l) - 1, w), clampto(std::floor(t) - 1, h),
+                    clampto(std::ceil(r) + 1, w), clampto(std::ceil(b) + 1, h)},
+                   {0, 0, w, h});
+}
+
+// Where a surface may hold anything but transparent black: a few rectangles,
+// merged when there would be more.
+class DrawnArea {
+ public:
+  void clear() { rects_.clear(); }
+  void whole(int w, int h) { rects_.assign(1, PixelRect{0, 0, w, h}); }
+  const std::vector<PixelRect>& rects() const { return rects_; }
+  long long area() const {
+    long long a = 0;
+    for (const PixelRect& r : rects_) a += r.area();
+    return a;
+  }
+  void add(const PixelRect& r) {
+    if (r.empty()) return;
+    for (const PixelRect& have : rects_)
+      if (have.contains(r)) return;
+    std::erase_if(rects_, [&](const PixelRect& have) { return r.contains(have); });
+    if (rects_.size() < maxrects) {
+      rects_.push_back(r);
+      return;
+    }
+    // Into the rectangle that grows least by it.
+    std::size_t best = 0;
+    long long growth = -1;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      const long long g = unite(rects_[i], r).area() - rects_[i].area();
+      if (growth < 0 || g < growth) best = i, growth = g;
+    }
+    const PixelRect merged = unite(rects_[best], r);
+    rects_.erase(rects_.begin() + static_cast<long>(best));
+    add(merged);
+  }
+
+ private:
+  static constexpr std::size_t maxrects = 16;
+  std::vector<PixelRect> rects_;
+};
+
+bool whole(float v) { return std::floor(v) == v; }
+
+// An upright rectangle with whole-pixel corners in the corner order of a Quad.
+bool wholepixelrect(const Quad& q) {
+  for (const PointF& p : q)
+    if (!whole(p.x) || !whole(p.y)) return false;
+  return q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x &&
+         q[0].x < q[1].x && q[0].y < q[3].y;
+}
+
+// dest is source moved by whole pixels: every pixel centre samples one texel
+// centre, so any filter gives that texel.
+bool wholepixelcopy(const Quad& dest, const Quad& source) {
+  if (!wholepixelrect(source)) return false;
+  const float dx = dest[0].x - source[0].x, dy = dest[0].y - source[0].y;
+  if (!whole(dx) || !whole(dy)) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (dest[i].x - source[i].x != dx || dest[i].y - source[i].y != dy) return false;
+  return true;
+}
+
+// dest is an upright rectangle covering the whole of a w x h surface.
+bool covers(const Quad& dest, int w, int h) {
+  return dest[0].y == dest[1].y && dest[1].x == dest[2].x && dest[2].y == dest[3].y &&
+         dest[3].x == dest[0].x && dest[0].x <= 0 && dest[0].y <= 0 &&
+         dest[2].x >= static_cast<float>(w) && dest[2].y >= static_cast<float>(h);
+}
+
+// Stored target sides are whole multiples of this (up to the target's side), so
+// that the first mip-map levels average the same pixels as a square target's.
+constexpr int storagestep = 32;
+
+int storedside(int held, int side) {
+  const int rounded = (std::clamp(held, 1, side) + storagestep - 1) / storagestep * storagestep;
+  return std::min(rounded, side);
+}
+
+// A batch that replaces what it covers: drawing over a surface cleared to
+// transparent black (or, in the window, opaque black) gives the source
+// colour times its alpha, and in a target the alpha squared.
+constexpr int replaceblend = -1;
+
 }  // namespace
 
 // A texture the canvas samples; targets also have a framebuffer object.
@@ -140,13 +228,21 @@ struct GlTexture {
   int width = 0;
   int height = 0;
   bool mipsvalid = false;
+  // Beyond a stored side smaller than the target's side, sampling reads transparent black.
+  bool clampx = false;
+  bool clampy = false;
 };
 
 struct GlTarget {
   int side = 0;
+  int width = 0;  // stored pixels, at most side
+  int height = 0;
   bool failed = false;  // storage could not be made: drawing into it does nothing
   GLuint fbo = 0;
   GlTexture texture;
+  DrawnArea drawn;
+  bool clearpending = false;  // cleared to transparent black, not yet done on the device
+  std::function<void(Canvas&)> filler;  // draws the content when first used
 };
 
 struct GlUpload {
@@ -154,6 +250,7 @@ struct GlUpload {
 };
 
 struct GlState {
+  GlCanvas* canvas = nullptr;
   ImageList* images = nullptr;
   int windowwidth = 0;
   int windowheight = 0;
@@ -162,12 +259,13 @@ struct GlState {
   GLuint program = 0;
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
   GLuint vao = 0, vbo = 0;
-  GLuint samplers[2][2] = {};  // [linear][mip-mapped]
+  GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GlTexture white;
 
   // Deques, so the batch's texture pointer survives new entries.
   std::deque<GlTarget> targets;
   std::deque<GlUpload> uploads;  // by image index
+  std::deque<GlTexture> streams;
 
   bool antialias = true;
   bool mipmapping = false;
@@ -176,6 +274,9 @@ struct GlState {
   // Where drawing goes: -1 the window, a target index, or nowhere.
   int surface = -1;
   bool discard = false;
+  // The window was cleared to a black background not yet put there.
+  bool windowclearpending = false;
+  std::uint32_t windowbackground = 0;
 
   // The texture chosen by useimage/usetarget and its source corners.
   TextureRef texture;
@@ -187,6 +288,7 @@ struct GlState {
   bool batchtextured = false;
   int batchblend = beNormal;
   bool batchmips = false;
+  bool batchnearest = false;  // whole-pixel copies: the cheaper filter gives the same
   GLenum batchmode = GL_TRIANGLES;  // pixels go as points: far cheaper than two triangles
 
   ~GlState() {
@@ -196,16 +298,21 @@ struct GlState {
     }
     for (GlUpload& u : uploads)
       if (u.texture.id) glDeleteTextures(1, &u.texture.id);
+    for (GlTexture& t : streams)
+      if (t.id) glDeleteTextures(1, &t.id);
     if (white.id) glDeleteTextures(1, &white.id);
-    for (auto& row : samplers)
-      for (GLuint s : row)
-        if (s) glDeleteSamplers(1, &s);
+    for (auto& a : samplers)
+      for (auto& b : a)
+        for (auto& c : b)
+          for (GLuint s : c)
+            if (s) glDeleteSamplers(1, &s);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
+  bool validstream(int t) const { return t >= 0 && t < static_cast<int>(streams.size()); }
 
   // Makes a target's storage, cleared to transparent black, when it has none.
   GlTarget* maketarget(int index) {
@@ -217,14 +324,18 @@ struct GlState {
     }
     GLint maxside = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxside);
-    if (t.side > maxside) {
+    if (t.width > maxside || t.height > maxside) {
       t.failed = true;
       return nullptr;
     }
     glGenTextures(1, &t.texture.id);
     glBindTexture(GL_TEXTURE_2D, t.texture.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.side, t.side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    t.texture.width = t.texture.height = t.side;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    t.texture.width = t.width;
+    t.texture.height = t.height;
+    t.texture.clampx = t.width < t.side;
+    t.texture.clampy = t.height < t.side;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id, 0);
@@ -233,6 +344,8 @@ struct GlState {
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
     }
+    t.drawn.clear();
+    t.clearpending = false;
     bindsurface();
     if (!complete || glGetError() != GL_NO_ERROR) {
       glDeleteFramebuffers(1, &t.fbo);
@@ -243,6 +356,49 @@ struct GlState {
       return nullptr;
     }
     return &t;
+  }
+
+  // Puts a target's pending clear on the device: only where it was drawn,
+  // unless that is most of it.
+  void resolveclear(GlTarget& t) {
+    if (!t.clearpending) return;
+    t.clearpending = false;
+    t.texture.mipsvalid = false;
+    if (t.drawn.rects().empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glClearColor(0, 0, 0, 0);
+    if (t.drawn.area() * 2 > static_cast<long long>(t.width) * t.height) {
+      glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      for (const PixelRect& r : t.drawn.rects()) {
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+    t.drawn.clear();
+    bindsurface();
+  }
+
+  void resolvewindowclear() {
+    if (!windowclearpending) return;
+    windowclearpending = false;
+    if (surface >= 0 || discard) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      clearsurface(windowbackground);
+      bindsurface();
+    } else {
+      clearsurface(windowbackground);
+    }
+  }
+
+  // Clears still pending on the surface drawn into, before anything is drawn there.
+  void resolvesurface() {
+    if (surface < 0)
+      resolvewindowclear();
+    else if (!discard)
+      resolveclear(targets[static_cast<std::size_t>(surface)]);
   }
 
   // Frees the textures of images the list has removed since the last look.
@@ -256,38 +412,79 @@ struct GlState {
     }
   }
 
-  // The image's texture, uploaded when it is first drawn. Ids are never
-  // reused, so an uploaded texture always shows the image of its id.
+  // The image's texture, uploaded when it is first drawn; the list's copy of
+  // the pixels is dropped then, only the size stays. Ids are never reused, so
+  // an uploaded texture always shows the image of its id.
   GlTexture* imagetexture(int index) {
     dropremoved();
-    const ImageListEntry* entry = images->item(index);
+    if (index >= 0 && static_cast<std::size_t>(index) < uploads.size()) {
+      GlUpload& u = uploads[static_cast<std::size_t>(index)];
+      if (u.texture.id) return &u.texture;
+    }
+    ImageListEntry* entry = images->item(index);
     if (!entry) return nullptr;
-    const Image* img = &entry->image;
-    if (img->empty() ||
-        img->pixels.size() < static_cast<std::size_t>(img->width) * img->height * 4)
+    Image& img = entry->image;
+    if (img.empty() ||
+        img.pixels.size() < static_cast<std::size_t>(img.width) * img.height * 4)
       return nullptr;
     if (uploads.size() <= static_cast<std::size_t>(index))
       uploads.resize(static_cast<std::size_t>(index) + 1);
     GlUpload& u = uploads[static_cast<std::size_t>(index)];
-    if (u.texture.id) return &u.texture;
     glGenTextures(1, &u.texture.id);
     glBindTexture(GL_TEXTURE_2D, u.texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img->pixels.data());
-    u.texture.width = img->width;
-    u.texture.height = img->height;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.pixels.data());
+    u.texture.width = img.width;
+    u.texture.height = img.height;
     u.texture.mipsvalid = false;
+    std::vector<std::uint8_t>().swap(img.pixels);
     return &u.texture;
   }
 
   GlTexture* currenttexture() {
     if (texture.kind == TextureRef::image) return imagetexture(texture.index);
     if (texture.kind == TextureRef::target) {
+      fillnow(texture.index);
       GlTarget* t = maketarget(texture.index);
-      return t ? &t->texture : nullptr;
+      if (!t) return nullptr;
+      resolveclear(*t);
+      return &t->texture;
+    }
+    if (texture.kind == TextureRef::stream && validstream(texture.index)) {
+      GlTexture& t = streams[static_cast<std::size_t>(texture.index)];
+      return t.id ? &t : nullptr;
     }
     return nullptr;
+  }
+
+  // Draws a target's content that waited for its first use, and goes on
+  // where the drawing was.
+  void fillnow(int index) {
+    if (!validtarget(index) || !targets[static_cast<std::size_t>(index)].filler) return;
+    auto fill = std::move(targets[static_cast<std::size_t>(index)].filler);
+    targets[static_cast<std::size_t>(index)].filler = nullptr;
+    flush();
+    const int wassurface = surface;
+    const bool wasdiscard = discard;
+    const TextureRef wastexture = texture;
+    const Quad wassource = source;
+    canvas->begintarget(index, 0, true);
+    fill(*canvas);
+    flush();
+    surface = wassurface;
+    discard = wasdiscard;
+    texture = wastexture;
+    source = wassource;
+    if (!discard) bindsurface();
+  }
+
+  // The stored size of the surface drawn into.
+  int surfacewidth() const {
+    return surface < 0 ? windowwidth : targets[static_cast<std::size_t>(surface)].width;
+  }
+  int surfaceheight() const {
+    return surface < 0 ? windowheight : targets[static_cast<std::size_t>(surface)].height;
   }
 
   // Binds the current surface for drawing, with its pixel-to-clip mapping. Rows
@@ -305,8 +502,9 @@ struct GlState {
     } else {
       const GlTarget& t = targets[static_cast<std::size_t>(surface)];
       glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-      glViewport(0, 0, t.side, t.side);
-      sx = sy = 2.0f / static_cast<float>(t.side);
+      glViewport(0, 0, t.width, t.height);
+      sx = 2.0f / static_cast<float>(t.width);
+      sy = 2.0f / static_cast<float>(t.height);
       ox = oy = -1.0f;
     }
     glUniform2f(scaleloc, sx, sy);
@@ -323,16 +521,26 @@ struct GlState {
 
   void flush() {
     if (batch.empty()) return;
-    const BlendFactors& f = blendtable[batchblend];
-    glBlendFunc(f.source, f.dest);
     GlTexture* tex = batchtextured ? batchtexture : &white;
+    if (batchblend == replaceblend) {
+      // The window's alpha is never shown (nor read back): colour alone counts there.
+      if (surface < 0)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
+      else
+        glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
+    } else {
+      const BlendFactors& f = blendtable[batchblend];
+      glBlendFuncSeparate(f.source, f.dest, f.alphasource, f.alphadest);
+    }
     glBindTexture(GL_TEXTURE_2D, tex->id);
     if (batchmips && !tex->mipsvalid) {
       glGenerateMipmap(GL_TEXTURE_2D);
       tex->mipsvalid = true;
     }
-    glBindSampler(0, samplers[antialias ? 1 : 0][batchmips ? 1 : 0]);
-    glUniform1i(alphatestloc, alphatest ? 1 : 0);
+    const bool linear = antialias && !batchnearest;
+    glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
+                             [tex->clampy ? 1 : 0]);
+    glUniform1i(alphatestloc, alphatest && batchblend != replaceblend ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
@@ -343,11 +551,14 @@ struct GlState {
 
   // Room in the batch for n vertices drawn with this state; a change of state
   // hands the batch over first. tex nullptr: untextured, any texture will do.
-  void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, GLenum mode = GL_TRIANGLES) {
-    const int key = blendkey(blend);
+  void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool nearest = false,
+               GLenum mode = GL_TRIANGLES) {
+    const int key = blend == replaceblend ? replaceblend : blendkey(blend);
     if (!batch.empty()) {
       bool same = key == batchblend && mode == batchmode;
-      if (tex && batchtextured && (tex != batchtexture || mips != batchmips)) same = false;
+      if (tex && batchtextured &&
+          (tex != batchtexture || mips != batchmips || nearest != batchnearest))
+        same = false;
       if (!same || batch.size() + n > batchvertices) flush();
     }
     if (batch.empty()) batchtextured = false;
@@ -356,14 +567,74 @@ struct GlState {
     if (tex) {
       batchtexture = tex;
       batchmips = mips;
+      batchnearest = nearest;
       batchtextured = true;
     }
   }
 
+  // Whether the quad can stand for the pending clear of the surface drawn
+  // into, which is then done: in the window it must cover all of it; in a
+  // target most of it, and what was drawn outside it is cleared.
+  bool replaces(const Quad& q) {
+    if (surface < 0) {
+      if (!covers(q, windowwidth, windowheight)) return false;
+      windowclearpending = false;
+      return true;
+    }
+    GlTarget& t = targets[static_cast<std::size_t>(surface)];
+    if (!(q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x &&
+          q[0].x <= 0 && q[0].y <= 0))
+      return false;
+    // The whole pixels the quad covers (pixel centres inside it).
+    auto edge = [](float v, int limit) {
+      return static_cast<int>(std::clamp(std::ceil(v - 0.5f), 0.0f, static_cast<float>(limit)));
+    };
+    const PixelRect covered{0, 0, edge(q[2].x, t.width), edge(q[2].y, t.height)};
+    if (covered.area() * 2 < static_cast<long long>(t.width) * t.height) return false;
+    std::vector<PixelRect> rest;
+    for (const PixelRect& r : t.drawn.rects()) {
+      if (covered.contains(r)) continue;
+      rest.push_back({r.left, r.top, r.right, std::min(r.bottom, covered.top)});
+      rest.push_back({r.left, std::max(r.top, covered.bottom), r.right, r.bottom});
+      const int top = std::max(r.top, covered.top), bottom = std::min(r.bottom, covered.bottom);
+      rest.push_back({r.left, top, std::min(r.right, covered.left), bottom});
+      rest.push_back({std::max(r.left, covered.right), top, r.right, bottom});
+    }
+    std::erase_if(rest, [](const PixelRect& r) { return r.empty(); });
+    if (!rest.empty()) {
+      glClearColor(0, 0, 0, 0);
+      glEnable(GL_SCISSOR_TEST);
+      for (const PixelRect& r : rest) {
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+    t.clearpending = false;
+    t.texture.mipsvalid = false;
+    t.drawn.clear();
+    return true;
+  }
+
+  // What a draw may have touched in the target drawn into.
+  void markdrawn(const PixelRect& r) {
+    if (surface >= 0) targets[static_cast<std::size_t>(surface)].drawn.add(r);
+  }
+
   void quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* tex, int blend,
-            bool mips) {
+            bool mips, bool nearest = false) {
     if (discard || !finite(q)) return;
-    prepare(6, tex, blend, mips);
+    // The first texture drawn over all of a surface just cleared to black needs
+    // no clear first: it replaces what is there.
+    const bool pending = surface < 0 ? windowclearpending
+                                     : targets[static_cast<std::size_t>(surface)].clearpending;
+    if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
+      blend = replaceblend;
+    } else {
+      resolvesurface();
+    }
+    markdrawn(touched(q, surfacewidth(), surfaceheight()));
+    prepare(6, tex, blend, mips, nearest);
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) {
       Vertex v{};
@@ -386,7 +657,9 @@ struct GlState {
   // One pixel: the pixel whose centre lies in the square from `at` to at + (1, 1).
   void pixel(float x, float y, std::uint32_t color, int blend) {
     if (discard || !std::isfinite(x) || !std::isfinite(y)) return;
-    prepare(1, nullptr, blend, false, GL_POINTS);
+    resolvesurface();
+    markdrawn(touched(rectquad(x, y, x + 1, y + 1), surfacewidth(), surfaceheight()));
+    prepare(1, nullptr, blend, false, false, GL_POINTS);
     Vertex v{};
     v.x = x + 0.5f;
     v.y = y + 0.5f;
@@ -399,7 +672,6 @@ struct GlState {
     return targets[static_cast<std::size_t>(surface)].side;
   }
 };
-
 std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                            int windowheight, std::string& error) {
   if (epoxy_gl_version() < 33) {
@@ -413,9 +685,9 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->description = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                    " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
 
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexsource, error);
+  const GLuint vs = compile(GL_VERTEX_SHADER, canvasvertexshader, error);
   if (!vs) return nullptr;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentsource, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, canvasfragmentshader, error);
   if (!fs) {
     glDeleteShader(vs);
     return nullptr;
@@ -458,17 +730,20 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, textured)));
 
+  // Clamped axes read the border, transparent black by default.
   for (int linear = 0; linear < 2; ++linear)
-    for (int mips = 0; mips < 2; ++mips) {
-      GLuint& sampler = s->samplers[linear][mips];
-      glGenSamplers(1, &sampler);
-      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-      const GLint minfilter = mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                                   : (linear ? GL_LINEAR : GL_NEAREST);
-      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minfilter);
-    }
+    for (int mips = 0; mips < 2; ++mips)
+      for (int cx = 0; cx < 2; ++cx)
+        for (int cy = 0; cy < 2; ++cy) {
+          GLuint& sampler = s->samplers[linear][mips][cx][cy];
+          glGenSamplers(1, &sampler);
+          glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, cx ? GL_CLAMP_TO_BORDER : GL_REPEAT);
+          glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, cy ? GL_CLAMP_TO_BORDER : GL_REPEAT);
+          glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+          const GLint minfilter = mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                       : (linear ? GL_LINEAR : GL_NEAREST);
+          glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minfilter);
+        }
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &s->white.id);
@@ -490,7 +765,7 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   return std::unique_ptr<GlCanvas>(new GlCanvas(std::move(s)));
 }
 
-GlCanvas::GlCanvas(std::unique_ptr<GlState> state) : s_(std::move(state)) {}
+GlCanvas::GlCanvas(std::unique_ptr<GlState> state) : s_(std::move(state)) { s_->canvas = this; }
 
 GlCanvas::~GlCanvas() = default;
 
@@ -506,14 +781,24 @@ void GlCanvas::setwindowsize(int width, int height) {
 int GlCanvas::windowwidth() const { return s_->windowwidth; }
 int GlCanvas::windowheight() const { return s_->windowheight; }
 
-int GlCanvas::addtargets(int count, int side) {
+int GlCanvas::addtargets(int count, int side, int width, int height) {
   const int first = targetcount();
   for (int i = 0; i < count; ++i) {
     GlTarget t;
     t.side = std::max(side, 1);
+    t.width = storedside(width, t.side);
+    t.height = storedside(height, t.side);
     s_->targets.push_back(t);
   }
   return first;
+}
+
+int GlCanvas::targetwidth(int target) const {
+  return s_->validtarget(target) ? s_->targets[static_cast<std::size_t>(target)].width : 0;
+}
+
+int GlCanvas::targetheight(int target) const {
+  return s_->validtarget(target) ? s_->targets[static_cast<std::size_t>(target)].height : 0;
 }
 
 int GlCanvas::targetcount() const { return static_cast<int>(s_->targets.size()); }
@@ -527,16 +812,37 @@ int GlCanvas::createdtargets() const {
                                         [](const GlTarget& t) { return t.fbo != 0; }));
 }
 
+// A clear to black waits for the first drawing, which may cover the whole
+// surface and so make it needless; a target's clear then touches only where it
+// was drawn since.
 void GlCanvas::beginwindow(std::uint32_t background, bool clear) {
   s_->flush();
   s_->surface = -1;
   s_->discard = false;
   s_->bindsurface();
-  if (clear) s_->clearsurface(background);
+  if (!clear) return;
+  if ((background & 0xFFFFFFu) == 0) {
+    s_->windowclearpending = true;
+    s_->windowbackground = background;
+  } else {
+    s_->windowclearpending = false;
+    s_->clearsurface(background);
+  }
+}
+
+void GlCanvas::fillwhenused(int target, std::function<void(Canvas&)> fill) {
+  if (s_->validtarget(target)) s_->targets[static_cast<std::size_t>(target)].filler = std::move(fill);
 }
 
 void GlCanvas::begintarget(int target, std::uint32_t background, bool clear) {
   s_->flush();
+  s_->resolvewindowclear();
+  if (s_->validtarget(target)) {
+    if (clear)
+      s_->targets[static_cast<std::size_t>(target)].filler = nullptr;
+    else
+      s_->fillnow(target);
+  }
   GlTarget* t = s_->maketarget(target);
   if (!t) {
     s_->discard = true;
@@ -546,8 +852,14 @@ void GlCanvas::begintarget(int target, std::uint32_t background, bool clear) {
   s_->discard = false;
   s_->bindsurface();
   if (clear) {
-    s_->clearsurface(background);
     t->texture.mipsvalid = false;
+    if (background == 0) {
+      t->clearpending = true;
+    } else {
+      t->clearpending = false;
+      s_->clearsurface(background);
+      t->drawn.whole(t->width, t->height);
+    }
   }
   // A batch must never sample the surface it draws into.
   if (s_->batchtexture == &t->texture) {
@@ -556,7 +868,10 @@ void GlCanvas::begintarget(int target, std::uint32_t background, bool clear) {
   }
 }
 
-void GlCanvas::flush() { s_->flush(); }
+void GlCanvas::flush() {
+  s_->flush();
+  if (s_->surface < 0) s_->resolvewindowclear();
+}
 
 void GlCanvas::setantialias(bool on) {
   if (on != s_->antialias) s_->flush();
@@ -583,21 +898,90 @@ void GlCanvas::usetarget(int target, const Quad& source) {
   s_->source = source;
 }
 
+int GlCanvas::addstream() {
+  s_->streams.emplace_back();
+  return static_cast<int>(s_->streams.size()) - 1;
+}
+
+void GlCanvas::streamupload(int stream, const Image& picture) {
+  if (!s_->validstream(stream)) return;
+  GlTexture& t = s_->streams[static_cast<std::size_t>(stream)];
+  // What the batch holds was drawn with the pixels from before.
+  if (s_->batchtexture == &t) s_->flush();
+  const bool complete = !picture.empty() && picture.pixels.size() >=
+                                                static_cast<std::size_t>(picture.width) *
+                                                    static_cast<std::size_t>(picture.height) * 4;
+  if (!complete) {
+    if (t.id) glDeleteTextures(1, &t.id);
+    t = GlTexture{};
+    return;
+  }
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t.width == picture.width && t.height == picture.height) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, picture.pixels.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture.pixels.data());
+    t.width = picture.width;
+    t.height = picture.height;
+  }
+  t.mipsvalid = false;
+}
+
+void GlCanvas::usestream(int stream, const Quad& source) {
+  s_->texture = TextureRef{TextureRef::stream, stream};
+  s_->source = source;
+}
+
 void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
   if (s_->discard || !finite(s_->source)) return;
   GlTexture* tex = s_->currenttexture();
   const bool drawsintoitself =
       s_->surface >= 0 && tex == &s_->targets[static_cast<std::size_t>(s_->surface)].texture;
   if (!tex || drawsintoitself) return;
-  Quad uv = s_->source;
-  for (PointF& p : uv) {
-    p.x /= static_cast<float>(tex->width);
-    p.y /= static_cast<float>(tex->height);
+  const Quad& src = s_->source;
+  auto normalized = [&](Quad q) {
+    for (PointF& p : q) {
+      p.x /= static_cast<float>(tex->width);
+      p.y /= static_cast<float>(tex->height);
+    }
+    return q;
+  };
+  if (wholepixelcopy(dest, src)) {
+    // Drawn 1:1: no mip-maps, and of a target only what was drawn into it, as
+    // the rest is transparent black, which changes nothing drawn onto (with
+    // the alpha test off, multiplying is the one blend where it does).
+    const bool sameeverywhere = colors[1] == colors[0] && colors[2] == colors[0] &&
+                                colors[3] == colors[0];
+    const bool blankchangesnothing = s_->alphatest || blendkey(blend) != beMultiply;
+    if (s_->texture.kind == TextureRef::target && sameeverywhere && blankchangesnothing) {
+      const GlTarget& t = s_->targets[static_cast<std::size_t>(s_->texture.index)];
+      const PixelRect whole{static_cast<int>(src[0].x), static_cast<int>(src[0].y),
+                            static_cast<int>(src[2].x), static_cast<int>(src[2].y)};
+      if (t.drawn.area() * 4 < whole.area() * 3) {
+        const float dx = dest[0].x - src[0].x, dy = dest[0].y - src[0].y;
+        for (const PixelRect& r : t.drawn.rects()) {
+          const PixelRect part = intersect(r, whole);
+          if (part.empty()) continue;
+          const Quad from = rectquad(part.left, part.top, part.right, part.bottom);
+          const Quad uv = normalized(from);
+          s_->quad(rectquad(part.left + dx, part.top + dy, part.right + dx, part.bottom + dy),
+                   colors, &uv, tex, blend, false, true);
+        }
+        return;
+      }
+    }
+    const Quad uv = normalized(src);
+    s_->quad(dest, colors, &uv, tex, blend, false, true);
+    return;
   }
   // Mip-maps only where the texture is drawn smaller than its source.
-  const Quad& src = s_->source;
   const bool minified = length(dest[0], dest[1]) < length(src[0], src[1]) * 0.999f ||
                         length(dest[0], dest[3]) < length(src[0], src[3]) * 0.999f;
+  const Quad uv = normalized(src);
   s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified);
 }
 
@@ -659,6 +1043,7 @@ void GlCanvas::putpixel(PointF at, std::uint32_t color, int blend) {
 
 Image GlCanvas::readwindow() {
   s_->flush();
+  s_->resolvewindowclear();
   Image out(s_->windowwidth, s_->windowheight);
   if (out.empty()) return out;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -681,17 +1066,26 @@ Image GlCanvas::readwindow() {
 }
 
 Image GlCanvas::readtarget(int target) {
+  s_->fillnow(target);
   s_->flush();
   GlTarget* t = s_->maketarget(target);
   if (!t) {
     const int side = targetside(target);
     return Image(side, side);
   }
-  Image out(t->side, t->side);
+  s_->resolveclear(*t);
+  Image stored(t->width, t->height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, stored.pixels.data());
   s_->bindsurface();
+  if (t->width == t->side && t->height == t->side) return stored;
+  // Beyond the stored area the target is transparent black.
+  Image out(t->side, t->side);
+  const std::size_t row = static_cast<std::size_t>(t->width) * 4;
+  for (int y = 0; y < t->height; ++y)
+    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * t->side * 4],
+                &stored.pixels[static_cast<std::size_t>(y) * row], row);
   return out;
 }
 

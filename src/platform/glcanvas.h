@@ -1,6 +1,11 @@
 // The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader, blend
 // factors by blend number, samplers from the filtering switches with repeat
-// addressing, framebuffer-object render targets made on first use.
+// addressing, framebuffer-object render targets made on first use and stored
+// no larger than the area drawn into them (read beyond it as transparent black).
+// Window-sized work is kept to what the picture needs: a clear to black waits
+// for the first drawing and is left out when that covers the whole surface, a
+// target's clear touches only where it was drawn, and a target drawn 1:1 is
+// drawn only where something was drawn into it.
 #pragma once
 
 #include <memory>
@@ -28,12 +33,17 @@ class GlCanvas final : public Canvas {
   int windowwidth() const override;
   int windowheight() const override;
 
-  int addtargets(int count, int side) override;
+  using Canvas::addtargets;
+  int addtargets(int count, int side, int width, int height) override;
   int targetcount() const override;
   int targetside(int target) const override;
+  // The stored size of a target (0 for an index that names no target).
+  int targetwidth(int target) const;
+  int targetheight(int target) const;
   // How many targets hold storage (were drawn into or from).
   int createdtargets() const;
 
+  void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
   void beginwindow(std::uint32_t background, bool clear) override;
   void begintarget(int target, std::uint32_t background, bool clear) override;
   void flush() override;
@@ -47,6 +57,9 @@ class GlCanvas final : public Canvas {
 
   void useimage(int image, const Quad& source) override;
   void usetarget(int target, const Quad& source) override;
+  int addstream() override;
+  void streamupload(int stream, const Image& picture) override;
+  void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,
                 int blend) override;

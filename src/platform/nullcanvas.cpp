@@ -10,7 +10,7 @@ void NullCanvas::setwindowsize(int width, int height) {
   windowheight_ = std::max(height, 0);
 }
 
-int NullCanvas::addtargets(int count, int side) {
+int NullCanvas::addtargets(int count, int side, int, int) {
   const int first = targetcount();
   for (int i = 0; i < count; ++i) sides_.push_back(std::max(side, 1));
   return first;

@@ -19,10 +19,12 @@ class NullCanvas : public Canvas {
   int windowwidth() const override { return windowwidth_; }
   int windowheight() const override { return windowheight_; }
 
-  int addtargets(int count, int side) override;
+  using Canvas::addtargets;
+  int addtargets(int count, int side, int width, int height) override;
   int targetcount() const override { return static_cast<int>(sides_.size()); }
   int targetside(int target) const override;
 
+  void fillwhenused(int, std::function<void(Canvas&)>) override {}
   void beginwindow(std::uint32_t, bool) override {}
   void begintarget(int, std::uint32_t, bool) override {}
   void flush() override {}
@@ -36,6 +38,9 @@ class NullCanvas : public Canvas {
 
   void useimage(int, const Quad&) override {}
   void usetarget(int, const Quad&) override {}
+  int addstream() override { return streams_++; }
+  void streamupload(int, const Image&) override {}
+  void usestream(int, const Quad&) override {}
   void texmap(const Quad&, const Colors4&, int) override {}
   void fillrect(float, float, float, float, std::uint32_t, int) override {}
   void fillquad(const Quad&, const Colors4&, int) override {}
@@ -51,6 +56,7 @@ class NullCanvas : public Canvas {
   int windowwidth_;
   int windowheight_;
   std::vector<int> sides_;
+  int streams_ = 0;
   bool antialias_ = true;
   bool mipmapping_ = false;
   bool alphatest_ = true;

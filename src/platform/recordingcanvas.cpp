@@ -54,6 +54,11 @@ void RecordingCanvas::usetarget(int target, const Quad& source) {
   source_ = source;
 }
 
+void RecordingCanvas::usestream(int stream, const Quad& source) {
+  texture_ = TextureRef{TextureRef::stream, stream};
+  source_ = source;
+}
+
 void RecordingCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
   CanvasOp& op = add(CanvasOp::texmap);
   op.texture = texture_;

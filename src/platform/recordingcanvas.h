@@ -51,6 +51,7 @@ class RecordingCanvas : public NullCanvas {
   void setalphatest(bool on) override;
   void useimage(int image, const Quad& source) override;
   void usetarget(int target, const Quad& source) override;
+  void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,
                 int blend) override;

@@ -284,6 +284,14 @@ ZipReport ZipComponent::extract() {
       continue;
     }
 
+    // libzip leaks what it set up for a method it cannot decrypt (the strong
+    // encryption flag, an unknown method); such a member is refused first.
+    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                       st.encryption_method != ZIP_EM_NONE &&
+                       !zip_encryption_method_supported(st.encryption_method, 0)) {
+      report.errors.push_back(failure + "refused, encrypted by a method the player cannot read");
+      continue;
+    }
     zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
     if (!zf) {
       report.errors.push_back(failure + zip_error_strerror(zip_get_error(za)));

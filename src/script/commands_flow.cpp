@@ -20,6 +20,7 @@
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
+#include "script/costlystatements.h"
 #include "script/eventblocks.h"
 #include "script/functionruns.h"
 #include "script/scriptlookups.h"
@@ -127,12 +128,14 @@ void cmd_quit(const Command&) { requestclose(CloseKind::normal); }
 void cmd_loadgame(const Command& c) {
   int slot = 0;
   if (!scriptsaveslot(c, "Loading save slot", slot)) return;
+  notecostlystatement();
   for (const std::string& s : loadgame(slot)) docommand(s);
 }
 
 void cmd_savegame(const Command& c) {
   int slot = 0;
   if (!scriptsaveslot(c, "Saving to save slot", slot)) return;
+  notecostlystatement();
   for (const std::string& s : savegame(slot).followup) docommand(s);
 }
 
@@ -145,6 +148,7 @@ void cmd_restart(const Command&) {
     logengine("Game not restarted: the restart point " + restartpoint + " is missing");
     return;
   }
+  notecostlystatement();
   docommand("stopmusic()");
   for (int k = 1; k <= 10; ++k) {
     if (mv.loopstreams[k] != 0) audio::channelstop(mv.loopstreams[k]);

@@ -15,6 +15,7 @@
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
+#include "script/costlystatements.h"
 #include "script/eventblocks.h"
 #include "script/roomfxmask.h"
 #include "script/roomimages.h"
@@ -103,6 +104,7 @@ void showroom(const std::string& name) {
     logengine("Room " + name + " not loaded: no room has that name");
     return;
   }
+  notecostlystatement();
   const Rroom& room = mv.rooms[mv.currentroom];
   buildfxmask(room);
   for (std::string& state : mv.loadedcharstates)

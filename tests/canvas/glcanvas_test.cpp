@@ -1,5 +1,7 @@
 // The OpenGL canvas on the offscreen video driver: blend formulas, the quad
-// diagonal, filtering, repeat addressing, mip-maps and the top-left origin.
+// diagonal, filtering, repeat addressing, mip-maps, the top-left origin,
+// streaming textures, targets stored at the size they hold, and the clears and
+// copies it leaves out giving the picture they would have given.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
@@ -123,6 +126,19 @@ TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndAlphaAlike) {
         EXPECT_TRUE(near(got, expected(c.formula, src, dst)))
             << c.name << std::hex << " source 0x" << src << " destination 0x" << dst;
       }
+}
+
+TEST_F(GlCanvasTest, KeepAlphaBlendsColourAsNormalAndLeavesTheAlphaAsItWas) {
+  const auto normal = [](double s, double a, double d) { return s * a + d * (1 - a); };
+  for (std::uint32_t src : {0xFFC04020u, 0x80C04020u, 0x20FFFFFFu})
+    for (std::uint32_t dst : {0xFF306090u, 0x40306090u, 0x00000000u}) {
+      const int t = cleartarget(dst);
+      canvas->fillrect(0, 0, 4, 4, src, beKeepAlpha);
+      const std::uint32_t got = canvas->readtarget(t).argb(1, 1);
+      const std::uint32_t want =
+          (expected(normal, src, dst) & 0xFFFFFFu) | (dst & 0xFF000000u);
+      EXPECT_TRUE(near(got, want)) << std::hex << "source 0x" << src << " destination 0x" << dst;
+    }
 }
 
 TEST_F(GlCanvasTest, AlphaTestDropsFullyTransparentSourcesWhateverTheBlend) {
@@ -284,6 +300,41 @@ TEST_F(GlCanvasTest, ImagesAreUploadedWhenDrawnAndFreedWhenRemoved) {
   EXPECT_TRUE(near(img.argb(5, 1), 0xFF000080u));
 }
 
+// A video's pictures: each upload replaces the stream's pixels in place, quads
+// drawn before it keep the pixels they were drawn with, a picture of another
+// size remakes it, and an empty one frees it (nothing is drawn from it then).
+TEST_F(GlCanvasTest, AStreamTakesEachUploadInPlaceAfterTheQuadsDrawnBeforeIt) {
+  const int t = cleartarget(0xFF000000);
+  const int stream = canvas->addstream();
+  EXPECT_NE(canvas->addstream(), stream);
+  auto picture = [](int w, int h, std::uint32_t argb) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setargb(x, y, argb);
+    return img;
+  };
+  auto draw = [&](float left, int side) {
+    canvas->usestream(stream, boundsquad(0, 0, static_cast<float>(side), static_cast<float>(side)));
+    canvas->texmap(boundsquad(left, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
+  };
+  canvas->streamupload(stream, picture(2, 2, 0xFFFF0000));
+  draw(0, 2);
+  canvas->streamupload(stream, picture(2, 2, 0xFF00FF00));
+  draw(2, 2);
+  canvas->streamupload(stream, picture(4, 4, 0xFF0000FF));
+  draw(4, 4);
+  canvas->streamupload(stream, Image());
+  draw(6, 4);
+  canvas->usestream(stream + 5, boundsquad(0, 0, 2, 2));
+  canvas->texmap(boundsquad(8, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
+  const Image img = canvas->readtarget(t);
+  EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(img.argb(3, 1), 0xFF00FF00u);
+  EXPECT_EQ(img.argb(5, 1), 0xFF0000FFu);
+  EXPECT_EQ(img.argb(7, 1), 0xFF000000u);
+  EXPECT_EQ(img.argb(9, 1), 0xFF000000u);
+}
+
 TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
   const int t = cleartarget(0xFF000000, 32);
   canvas->line(PointF{0, 2}, PointF{8, 2}, 0xFFFFFFFF, 0xFFFFFFFF, beNormal);
@@ -319,6 +370,177 @@ TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {
 
   EXPECT_EQ(img.argb(31, 0), 0xFF00FF00u);
   EXPECT_EQ(img.argb(31, 31), 0xFFFF0000u);
+}
+
+TEST_F(GlCanvasTest, ATargetHoldingLessThanItsSideStoresThatAndReadsBlankBeyond) {
+  const int held = canvas->addtargets(1, 128, 40, 20);
+  const int square = canvas->addtargets(1, 128);
+  EXPECT_EQ(canvas->targetside(held), 128);
+  EXPECT_EQ(canvas->targetwidth(held), 64);  // whole steps of 32, for the mip-maps
+  EXPECT_EQ(canvas->targetheight(held), 32);
+  EXPECT_EQ(canvas->targetwidth(square), 128);
+  canvas->setantialias(false);
+  // Both the same: red in the held area, drawn 2:1 into the window over grey so
+  // that the border's transparent black (dropped by the alpha test) shows grey.
+  std::vector<Image> shown;
+  for (int t : {held, square}) {
+    canvas->begintarget(t, 0, true);
+    canvas->fillrect(0, 0, 40, 20, 0xFFFF0000, beNormal);
+    const Image whole = canvas->readtarget(t);
+    ASSERT_EQ(whole.width, 128);
+    EXPECT_EQ(whole.argb(39, 19), 0xFFFF0000u);
+    EXPECT_EQ(whole.argb(40, 19), 0u);
+    EXPECT_EQ(whole.argb(100, 100), 0u);
+    canvas->beginwindow(0xFF808080, true);
+    canvas->usetarget(t, boundsquad(0, 0, 128, 128));
+    canvas->texmap(boundsquad(0, 0, 64, 64), colors4(0xFFFFFFFF), beNormal);
+    shown.push_back(canvas->readwindow());
+  }
+  EXPECT_EQ(shown[0].argb(19, 9), 0xFFFF0000u);
+  EXPECT_EQ(shown[0].argb(21, 9), 0xFF808080u);
+  EXPECT_EQ(shown[0].argb(40, 40), 0xFF808080u);
+  EXPECT_EQ(shown[0].pixels, shown[1].pixels);
+}
+
+TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) {
+  // A half-transparent texture over all of a surface cleared to black: colour
+  // times alpha, and in a target alpha times alpha, as the normal blend over
+  // the cleared pixels gives; its fully transparent texel stays black.
+  const int image = addimage(2, 1, {0x80C04020, 0x00FFFFFF});
+  canvas->setantialias(false);
+  const int t = cleartarget(0);
+  canvas->useimage(image, boundsquad(0, 0, 2, 1));
+  canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), beNormal);
+  const Image target = canvas->readtarget(t);
+  const std::uint32_t half = expected(blendcases[1].formula, 0x80C04020, 0);
+  EXPECT_TRUE(near(target.argb(2, 2), half, 1));
+  EXPECT_EQ(target.argb(12, 2), 0u);
+
+  canvas->beginwindow(0xFF000000, true);
+  canvas->useimage(image, boundsquad(0, 0, 2, 1));
+  canvas->texmap(boundsquad(0, 0, windowside, windowside), colors4(0xFFFFFFFF), beNormal);
+  const Image window = canvas->readwindow();
+  EXPECT_TRUE(near(window.argb(2, 2), half | 0xFF000000u, 1));
+  EXPECT_EQ(window.argb(40, 2), 0xFF000000u);
+
+  // Over most of a target, what was drawn outside the quad is cleared.
+  const int held = canvas->addtargets(1, 64, 60, 30);
+  canvas->begintarget(held, 0, true);
+  canvas->fillrect(61, 0, 2, 31, 0xFFFFFFFF, beNormal);
+  canvas->begintarget(held, 0, true);
+  canvas->useimage(image, boundsquad(0, 0, 2, 1));
+  canvas->texmap(boundsquad(0, 0, 60, 30), colors4(0xFFFFFFFF), beNormal);
+  const Image rest = canvas->readtarget(held);
+  EXPECT_TRUE(near(rest.argb(2, 2), half, 1));
+  EXPECT_EQ(rest.argb(61, 5), 0u);
+  EXPECT_EQ(rest.argb(62, 30), 0u);
+
+  // A clear nothing draws over still happens, and one a smaller drawing follows.
+  canvas->beginwindow(0xFF000000, true);
+  canvas->flush();
+  EXPECT_EQ(canvas->readwindow().argb(2, 2), 0xFF000000u);
+  canvas->useimage(image, boundsquad(0, 0, 2, 1));
+  canvas->texmap(boundsquad(0, 0, windowside, windowside), colors4(0xFFFFFFFF), beNormal);
+  canvas->beginwindow(0xFF000000, true);
+  canvas->fillrect(0, 0, 1, 1, 0xFF00FF00, beNormal);
+  EXPECT_EQ(canvas->readwindow().argb(2, 2), 0xFF000000u);
+}
+
+TEST_F(GlCanvasTest, ATargetClearedAgainLosesEverythingDrawnIntoIt) {
+  const int t = canvas->addtargets(1, 64);
+  canvas->begintarget(t, 0, true);
+  // Spots far apart, more of them than the canvas keeps apart, and a line.
+  for (int i = 0; i < 40; ++i)
+    canvas->putpixel(PointF{float(i % 8 * 8), float(i / 8 * 12)}, 0xFFFFFFFF, beNormal);
+  canvas->line(PointF{0, 63}, PointF{64, 63}, 0xFF00FF00, 0xFF00FF00, beNormal);
+  canvas->begintarget(t, 0, true);
+  canvas->putpixel(PointF{1, 1}, 0xFFFF0000, beNormal);
+  const Image img = canvas->readtarget(t);
+  for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+    const int x = static_cast<int>(i / 4 % 64), y = static_cast<int>(i / 4 / 64);
+    EXPECT_EQ(img.argb(x, y), x == 1 && y == 1 ? 0xFFFF0000u : 0u) << x << "," << y;
+  }
+}
+
+TEST_F(GlCanvasTest, ATargetCopiedOneToOneShowsWhatWasDrawnIntoItWhateverTheBlend) {
+  // Two spots in a blank target, copied 1:1 (moved by whole pixels) onto grey:
+  // the blank rest changes nothing, except where multiplying without the
+  // alpha test turns it black.
+  const int t = canvas->addtargets(1, 64);
+  canvas->begintarget(t, 0, true);
+  canvas->fillrect(2, 2, 2, 2, 0xFFFF0000, beNormal);
+  canvas->fillrect(40, 30, 2, 2, 0xFF0000FF, beNormal);
+  struct Case {
+    int blend;
+    bool alphatest;
+    std::uint32_t blank;  // what the grey shows where the target is blank
+    std::uint32_t spot;   // and where its red spot is
+  };
+  const Case cases[] = {
+      {beNormal, true, 0xFF808080, 0xFFFF0000},   {beNormal, false, 0xFF808080, 0xFFFF0000},
+      {beAdd, false, 0xFF808080, 0xFFFF8080},     {beMultiply, true, 0xFF808080, 0xFF800000},
+      {beMultiply, false, 0xFF000000, 0xFF800000}, {beInvMultiply, false, 0xFF808080, 0xFF008080},
+  };
+  for (const Case& c : cases) {
+    canvas->setalphatest(c.alphatest);
+    canvas->beginwindow(0xFF808080, true);
+    canvas->usetarget(t, boundsquad(0, 0, 64, 64));
+    canvas->texmap(boundsquad(5, 5, 64, 64), colors4(0xFFFFFFFF), c.blend);
+    const Image img = canvas->readwindow();
+    EXPECT_TRUE(near(img.argb(7, 7), c.spot, 1)) << c.blend << " " << c.alphatest;
+    EXPECT_TRUE(near(img.argb(20, 20), c.blank, 1)) << c.blend << " " << c.alphatest;
+    EXPECT_EQ(img.argb(46, 36), c.blend == beNormal ? 0xFF0000FFu : img.argb(46, 36));
+  }
+  canvas->setalphatest(true);
+}
+
+TEST_F(GlCanvasTest, AnImageLeavesItsPixelsToTheDeviceOnceUploaded) {
+  const int image = addimage(3, 2, {0xFFFF0000});
+  canvas->setantialias(false);
+  const int t = cleartarget(0xFF000000);
+  canvas->useimage(image, boundsquad(0, 0, 3, 2));
+  canvas->texmap(boundsquad(0, 0, 3, 2), colors4(0xFFFFFFFF), beNormal);
+  EXPECT_TRUE(images.item(image)->image.pixels.empty());
+  EXPECT_EQ(images.width(image), 3);
+  EXPECT_EQ(images.height(image), 2);
+  // Drawn again from the device's copy.
+  canvas->useimage(image, boundsquad(0, 0, 1, 1));
+  canvas->texmap(boundsquad(8, 8, 2, 2), colors4(0xFFFFFFFF), beNormal);
+  EXPECT_EQ(canvas->readtarget(t).argb(9, 9), 0xFFFF0000u);
+}
+
+TEST_F(GlCanvasTest, ATargetFilledWhenUsedIsDrawnAtItsFirstUseAndDrawingGoesOnWhereItWas) {
+  const int lazy = canvas->addtargets(1, 16);
+  const int forgotten = canvas->addtargets(1, 16);
+  int fills = 0;
+  auto fill = [&fills](Canvas& c) {
+    ++fills;
+    c.fillrect(0, 0, 16, 16, 0xFF00FF00, beNormal);
+  };
+  canvas->fillwhenused(lazy, fill);
+  canvas->fillwhenused(forgotten, fill);
+  EXPECT_EQ(canvas->createdtargets(), 0);
+
+  // Used in the middle of drawing into another target.
+  const int t = cleartarget(0xFF000000);
+  canvas->fillrect(0, 0, 2, 2, 0xFFFF0000, beNormal);
+  canvas->usetarget(lazy, boundsquad(0, 0, 4, 4));
+  canvas->texmap(boundsquad(4, 4, 4, 4), colors4(0xFFFFFFFF), beNormal);
+  canvas->fillrect(8, 8, 2, 2, 0xFF0000FF, beNormal);
+  const Image img = canvas->readtarget(t);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(img.argb(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(img.argb(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(img.argb(9, 9), 0xFF0000FFu);
+  EXPECT_EQ(img.argb(12, 12), 0xFF000000u);
+  canvas->usetarget(lazy, boundsquad(0, 0, 4, 4));
+  canvas->texmap(boundsquad(4, 4, 4, 4), colors4(0xFFFFFFFF), beNormal);
+  EXPECT_EQ(fills, 1);
+
+  // Cleared before any use, a target forgets its fill.
+  canvas->begintarget(forgotten, 0, true);
+  EXPECT_EQ(canvas->readtarget(forgotten).argb(3, 3), 0u);
+  EXPECT_EQ(fills, 1);
 }
 
 }  // namespace

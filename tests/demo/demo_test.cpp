@@ -22,6 +22,7 @@
 #include "gameloop/tickdriver.h"
 #include "loader/loadertest.h"
 #include "platform/audio.h"
+#include "platform/image.h"
 #include "platform/zip.h"
 #include "support/builtgame.h"
 
@@ -122,7 +123,7 @@ TEST_F(DemoTest, LoadsWithoutAWarning) {
   const std::string b = "\xA6";
   EXPECT_EQ(messages, (StringList{b + "Game.dat opened.. Fileversion : 3.4.",
                                   b + "All Game Data read :", b + "   3 Rooms.",
-                                  b + "   2 Characters.", b + "   3 Items.", b + "   12 Objects.",
+                                  b + "   2 Characters.", b + "   3 Items.", b + "   13 Objects.",
                                   b + "   5 Scripts.", b + "Game saved to slot 99.",
                                   b + "Gamefonts loaded (2).", b + "Starting first cutscene...",
                                   b + "...................................."}));
@@ -141,7 +142,10 @@ TEST_F(DemoTest, LoadsWithoutAWarning) {
 TEST_F(DemoTest, EveryCatalogueEntryIsInItsArchive) {
   load();
   const std::pair<const char*, const Rmediaspeicher*> archives[] = {
-      {"gfx.dat", &mv.imagepool}, {"sfx.dat", &mv.soundpool}, {"music.dat", &mv.musicpool}};
+      {"gfx.dat", &mv.imagepool},
+      {"sfx.dat", &mv.soundpool},
+      {"music.dat", &mv.musicpool},
+      {"movie.dat", &mv.moviepool}};
   for (const auto& [archive, pool] : archives) {
     ZipComponent zip;
     ASSERT_TRUE(zip.list((*game / "data" / archive).string())) << zip.error();
@@ -239,6 +243,12 @@ TEST_F(DemoTest, EveryNameItsElementsAndScriptsUseIsThere) {
       if (st.keyword == "playmusic") {
         EXPECT_TRUE(incatalogue(g.musicpool, first)) << where << ": " << st.args;
       }
+      if (st.keyword == "playvideo") {
+        EXPECT_TRUE(incatalogue(g.moviepool, first)) << where << ": " << st.args;
+      }
+      if (st.keyword == "setparticles") {
+        EXPECT_GT(objindex(first), 0) << where << ": " << st.args;
+      }
       for (int f = 1; f <= 8; ++f) {
         std::string field = getfield(st.args, f);
         if (!field.starts_with("|#")) continue;
@@ -277,16 +287,22 @@ TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
     EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
 }
 
-// The player on the demo, headless: once the garden's music has begun it is
-// heard without a break (the recording's every second has sound in it).
-TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
-  const fs::path home = work / "home", run = work / "run", wav = work / "demo.wav";
+// A home and a runtime folder of the test's own for a run of the player.
+void playerfolders(const fs::path& work) {
+  const fs::path home = work / "home", run = work / "run";
   fs::create_directories(home);
   fs::create_directories(run);
   fs::permissions(run, fs::perms::owner_all);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
+}
+
+// The player on the demo, headless: once the garden's music has begun it is
+// heard without a break (the recording's every second has sound in it).
+TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
+  const fs::path wav = work / "demo.wav";
+  playerfolders(work.path());
   const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
                                    (*game / "data").string(), "--headless", "--ticks", "600",
                                    "--audio", wav.string()});
@@ -308,6 +324,29 @@ TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
     EXPECT_GT(std::sqrt(sum / second), 0.005) << "silence " << (from - onset) / second
                                                << " s after the music began";
   }
+}
+
+// The player on the demo, headless: the intro opens with the film over the
+// garden (the test picture's white bar at the right), and in the garden snow
+// drifts through the sky above the hills, where nothing else moves.
+TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
+  playerfolders(work.path());
+  const fs::path film = work / "film.png", snow1 = work / "snow1.png", snow2 = work / "snow2.png";
+  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
+                                   (*game / "data").string(), "--headless", "--ticks", "410",
+                                   "--shot", "30:" + film.string(), "--shot",
+                                   "400:" + snow1.string(), "--shot", "410:" + snow2.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string why;
+  const auto a = loadimage(film.string(), why), b = loadimage(snow1.string(), why),
+             c = loadimage(snow2.string(), why);
+  ASSERT_TRUE(a && b && c) << why;
+  EXPECT_EQ(a->argb(620, 40) & 0xF0F0F0u, 0xF0F0F0u);
+  EXPECT_NE(b->argb(620, 40) & 0xF0F0F0u, 0xF0F0F0u);
+  int moved = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < b->width; ++x) moved += b->argb(x, y) != c->argb(x, y);
+  EXPECT_GT(moved, 20);
 }
 
 }  // namespace

@@ -189,6 +189,14 @@ TEST_F(ImageFiles, HugeImagesAreRefusedByThePixelLimit) {
   }
   setmaxpixels(24);
   EXPECT_TRUE(decodeimage(bytesof(readfile(make(formats[0], false))), error)) << error;
+
+  // 22 bytes of GIF whose screen claims 8224 x 3442: within the default limit
+  // the decoder zero-fills a frame of 113 MB for it; past a smaller limit the
+  // header alone refuses it.
+  const std::string gif("GIF87a  r\r\n\x87\n\xFF\xFF\0\x0CjP  \x89", 22);
+  setmaxpixels(std::int64_t{1} << 20);
+  EXPECT_FALSE(decodeimage(bytesof(gif), error));
+  EXPECT_NE(error.find("more than 1048576 pixels (the limit)"), std::string::npos) << error;
   setmaxpixels(saved);
 }
 

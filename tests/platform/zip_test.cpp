@@ -94,6 +94,44 @@ TEST_F(ZipTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(readfile(out / "DOOR.wav"), "RIFF door sound");
 }
 
+// The names of the temporary files are the component's own; a member may
+// end in ".part" all the same and is written whole under its name.
+TEST_F(ZipTest, AMemberNamedLikeATemporaryFileIsWrittenWhole) {
+  writefile(src / "in/gam.part", "member text");
+  const std::string archive = makezip("game.dat", "");
+  ZipComponent zip;
+  const ZipReport r = extract(zip, archive, {"*.*"});
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(names(out.path()), (Names{"Door.WAV", "gam.part", "pic.png"}));
+  EXPECT_EQ(Names(r.written.begin(), r.written.end()), names(out.path()));
+  EXPECT_EQ(readfile(out / "gam.part"), "member text");
+}
+
+// A member flagged for strong encryption (found by fuzzing, where libzip leaked
+// what it set up to read it) is refused with a message and writes nothing.
+TEST_F(ZipTest, AMemberInAnUnknownEncryptionIsRefused) {
+  const std::string script =
+      "import sys, zipfile\n"
+      "path = sys.argv[1]\n"
+      "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    z.writestr('game.001', 'settings ' * 20)\n"
+      "b = bytearray(open(path, 'rb').read())\n"
+      "b[6] |= 0x41\n"
+      "c = b.rfind(b'PK\\x01\\x02')\n"
+      "b[c + 8] |= 0x41\n"
+      "open(path, 'wb').write(b)\n";
+  writefile(src / "strong.py", script);
+  const std::string archive = src / "game.dat";
+  ASSERT_TRUE(run("python3 '" + (src / "strong.py") + "' '" + archive + "'"));
+  ZipComponent zip;
+  zip.setpassword("01234567890123456789");
+  const ZipReport r = extract(zip, archive, {"*.*"});
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors.front().find("game.dat: game.001: refused, encrypted by a method"), std::string::npos)
+      << r.errors.front();
+  EXPECT_TRUE(names(out.path()).empty());
+}
+
 TEST(ZipPattern, Wildcards) {
   struct Case {
     const char* pattern;

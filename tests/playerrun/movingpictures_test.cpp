@@ -234,5 +234,32 @@ TEST_F(MovingPicturesRun, EscStopsThePlayingVideoAndItsSound) {
   EXPECT_NEAR(loud[0].first + loud[0].second, esc, 3);  // the sound ends with the key
 }
 
+// Headless without --audio the decoder keeps in step with the virtual clock as
+// it does with it: the same ticks show the same pictures of the video.
+TEST_F(MovingPicturesRun, WithoutAudioTheVideoShowsTheSamePicturesAtTheSameTicks) {
+  const auto runs = floorruns(shots);
+  const std::size_t first = kinds(runs).find('v');
+  ASSERT_NE(first, std::string::npos);
+  int start = firstshot;
+  for (std::size_t k = 0; k < first; ++k) start += runs[k].second;
+  const fs::path out = game->folder().path();
+  const std::vector<int> ticks = {start + 10, start + 40, start + 70};
+  std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data", game->data().string(),
+                                   "--headless", "--ticks", std::to_string(ticks.back())};
+  for (int t : ticks) {
+    args.push_back("--shot");
+    args.push_back(std::to_string(t) + ":" + (out / ("quiet" + std::to_string(t) + ".png")).string());
+  }
+  const auto r = test::runprogram(args);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (int t : ticks) {
+    std::string why;
+    const auto quiet = loadimage((out / ("quiet" + std::to_string(t) + ".png")).string(), why);
+    ASSERT_TRUE(quiet) << why;
+    EXPECT_EQ(quiet->pixels, shots.at(t).pixels) << "tick " << t;
+  }
+  EXPECT_NE(shots.at(ticks[0]).pixels, shots.at(ticks[2]).pixels);
+}
+
 }  // namespace
 }  // namespace qv

@@ -281,10 +281,19 @@ void makevideo(const Recipe& r, const std::string& out, const std::vector<std::s
                    ":rate=10:duration=" + time,
                "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=" + time, "-map",
                "0:v", "-map", "1:a", "-ac", "1", "-shortest"});
-  // An AVI holds MPEG-4 part 2 pictures and PCM sound; other containers take
-  // ffmpeg's own choice for their extension (MP4: H.264 and AAC).
-  if (extension(out) == "avi" || extension(out) == "dat")
+  // The codecs by the extension; other containers take ffmpeg's own choice
+  // for theirs (MP4: H.264 and AAC). MPEG-1 knows only the common frame rates.
+  const std::string ext = extension(out);
+  if (ext == "avi" || ext == "dat")
     argv.insert(argv.end(), {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
+  else if (ext == "webm")
+    argv.insert(argv.end(), {"-c:v", "libvpx", "-c:a", "libvorbis"});
+  else if (ext == "ogv")
+    argv.insert(argv.end(), {"-c:v", "libtheora", "-c:a", "libvorbis"});
+  else if (ext == "mpg")
+    argv.insert(argv.end(), {"-c:v", "mpeg1video", "-r", "25", "-c:a", "mp2"});
+  else if (ext == "wmv")
+    argv.insert(argv.end(), {"-c:v", "wmv2", "-c:a", "wmav2"});
   ffmpegfinish(argv, out, true);
   runtool(argv);
 }

@@ -7,7 +7,9 @@
 //   Colours are #rrggbb, #rrggbbaa or none.
 //   door.wav: tone 440 0.25        (also: silence SECONDS, noise SECONDS)
 //   theme.ogg: melody 0.3 A3 C4 E4*2 - G4   (notes of 0.3 s; *N holds N beats, - rests)
-//   intro.avi: video 64x48 1.5     (a test picture with a tone)
+//   intro.avi: video 64x48 1.5     (a test picture with a tone: AVI MPEG-4 and PCM,
+//                                   MP4 H.264 and AAC, WebM VP8 and Vorbis, OGV Theora
+//                                   and Vorbis, MPG MPEG-1 and MP2, WMV WMV 8 and WMA)
 // A line ending in "\" goes on in the next one.
 // Images are made with ImageMagick's convert, sounds and videos with ffmpeg; the
 // format follows NAME's extension.

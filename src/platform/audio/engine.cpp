@@ -29,6 +29,7 @@ struct Engine {
   std::unique_ptr<OutputDevice> device;
   std::map<Handle, std::unique_ptr<Channel>> channels;
   std::map<Handle, Handle> fxowner;  // effect -> its channel
+  SendTable sends;
   Handle next = 1;
 
   ~Engine() {
@@ -107,12 +108,13 @@ void mix(float* out, std::size_t frames) {
   auto& e = engine();
   std::lock_guard g(e.lock);
   std::fill(out, out + frames * 2, 0.0f);
-  if (!e.up || e.paused) return;
+  if (!e.up) return;
   for (std::size_t done = 0; done < frames; done += mixblock) {
     std::size_t n = std::min(mixblock, frames - done);
     float* o = out + done * 2;
     for (auto& [h, c] : e.channels)
-      if (c->isplaying) c->mixinto(o, n);
+      if (c->isplaying && (!e.paused || (c->flags & pauseexempt))) c->mixinto(o, n, e.sends);
+    e.sends.mixinto(o, n);
   }
   for (std::size_t i = 0; i < frames * 2; ++i) {
     float x = out[i];
@@ -165,6 +167,8 @@ bool initialized() {
 namespace {
 // SDL holds its device lock around our callback, which takes ours: the device
 // is paused or resumed only without our lock held, or the two would deadlock.
+// A pause leaves the device running for the channels exempt from it; the
+// mixer holds the others. Only a stop pauses the device itself.
 bool setpaused(bool paused, bool stopchannels) {
   auto& e = engine();
   OutputDevice* device;
@@ -176,7 +180,7 @@ bool setpaused(bool paused, bool stopchannels) {
       for (auto& [h, c] : e.channels) c->isplaying = false;
     device = e.device.get();
   }
-  if (device) device->setpaused(paused);
+  if (device && (stopchannels || !paused)) device->setpaused(paused);
   return true;
 }
 }  // namespace
@@ -200,7 +204,8 @@ Handle streamcreatefile(const std::string& path, std::uint32_t flags) {
   std::lock_guard g(e.lock);
   if (!e.up) return failwith<Handle>(0, "the audio engine is not running");
   std::string error;
-  auto src = opensoundfile(path, error);
+  // A decode channel read in 16-bit samples keeps a short sound in them.
+  auto src = opensoundfile(path, (flags & decodeonly) && !(flags & floatsamples), error);
   if (!src) return failwith<Handle>(0, error);
   auto c = std::make_unique<Channel>(newhandle(), ChannelKind::file, flags & ~unicodename,
                                      src->rate(), src->channels());
@@ -402,7 +407,7 @@ Handle channelsetfx(Handle h, int type, int priority) {
   // Highest priority first; among equals, in the order they were set.
   auto at = std::find_if(c->effects.begin(), c->effects.end(),
                          [&](const AttachedEffect& a) { return a.priority < priority; });
-  c->effects.insert(at, AttachedEffect{f, priority, std::move(fx)});
+  c->effects.insert(at, AttachedEffect{f, priority, std::move(fx), nullptr, false});
   e.fxowner.emplace(f, h);
   return f;
 }
@@ -431,7 +436,9 @@ bool fxsetparameters(Handle fx, const EffectParams& params) {
   std::lock_guard g(engine().lock);
   AttachedEffect* a = findfx(fx);
   if (!a) return false;
+  const EffectParams before = a->effect->params();
   if (!a->effect->setparams(params)) return fail("parameters of another effect kind");
+  if (!(before == params)) a->send.reset();  // the send serves the old parameters
   return true;
 }
 

@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -38,6 +39,7 @@ struct VideoDecoder::Codec {
   AVFrame* frame = nullptr;
   int stream = -1;
   double timebase = 0;
+  double start = 0;  // seconds of the first timestamp
   AVCodecContext* audio = nullptr;
   SwrContext* resampler = nullptr;
   int audiostream = -1;
@@ -82,12 +84,20 @@ bool VideoDecoder::open(const std::string& path, std::string& error) {
   }
   const AVStream* video = c->format->streams[c->stream];
   c->timebase = av_q2d(video->time_base);
+  // Times count from the file's start, which some containers put later than
+  // 0 (MPEG program streams).
+  if (c->format->start_time != AV_NOPTS_VALUE)
+    c->start = static_cast<double>(c->format->start_time) / AV_TIME_BASE;
+  else if (video->start_time != AV_NOPTS_VALUE)
+    c->start = static_cast<double>(video->start_time) * c->timebase;
   c->decoder = avcodec_alloc_context3(found);
   if (c->decoder == nullptr || avcodec_parameters_to_context(c->decoder, video->codecpar) < 0 ||
       avcodec_open2(c->decoder, found, nullptr) < 0) {
     error = "its decoder does not open";
     return false;
   }
+  const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(c->decoder->pix_fmt);
+  opaque_ = format != nullptr && (format->flags & AV_PIX_FMT_FLAG_ALPHA) == 0;
   c->packet = av_packet_alloc();
   c->frame = av_frame_alloc();
   if (!c->packet || !c->frame) {
@@ -196,7 +206,7 @@ void VideoDecoder::run() {
     Frame out;
     out.image = Image(w, h);
     const std::int64_t pts = c.frame->best_effort_timestamp;
-    out.at = pts == AV_NOPTS_VALUE ? decodedto_ + 0.04 : pts * c.timebase;
+    out.at = pts == AV_NOPTS_VALUE ? decodedto_ + 0.04 : pts * c.timebase - c.start;
     if (c.scaler) {
       std::uint8_t* planes[4] = {out.image.pixels.data(), nullptr, nullptr, nullptr};
       int strides[4] = {4 * w, 0, 0, 0};

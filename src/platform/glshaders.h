@@ -1,0 +1,13 @@
+// The GLSL 3.30 sources of the canvas's one program. Vertices carry a position
+// in surface pixels (mapped to clip space by the uniforms scale and offset), a
+// texture coordinate, a colour and whether the texture counts (textured 1: the
+// colour times the texture, 0: the colour alone); the alpha test drops
+// fragments of alpha 0.
+#pragma once
+
+namespace qv {
+
+extern const char* const canvasvertexshader;
+extern const char* const canvasfragmentshader;
+
+}  // namespace qv

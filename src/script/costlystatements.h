@@ -1,0 +1,13 @@
+// Statements that cost far more than the others: writing a save, loading one,
+// restarting, showing a room at once. The commands note each; the schedule of
+// the script sources counts each as many statements, so that a script that
+// repeats them cannot hold a tick for long.
+#pragma once
+
+namespace qv {
+
+void notecostlystatement();
+// The costly statements run since the last call.
+int takecostlystatements();
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// A first cutscene that writes a save a hundred times in a row, run by the
+// player headless: the saves no longer all fall into one tick (each counts as
+// many statements, so the tick's script bound stops the cutscene after a few),
+// and the cutscene still goes on to its end in later ticks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CostlyStatements, RepeatedSavesAreSpreadOverTicks) {
+  std::string scripts = test::readfile(test::fixturepath("minimal") + "/game.003");
+  const std::string intro = "//Cutscene intro\nloadroom(hall)\n";
+  std::string saves;
+  for (int i = 0; i < 100; ++i) saves += "savegame(1)\n";
+  scripts.replace(scripts.find(intro), intro.size(), intro + saves + "loadroom(cellar)\n");
+  test::BuiltGame game("minimal", std::map<std::string, std::string>{{"game.003", scripts}});
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path home = game.folder() / "home", run = game.folder() / "run";
+  fs::create_directories(home);
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  const fs::path log = game.folder() / "log.txt";
+  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
+                                   "--ticks", "400", "--log", log.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string text = test::readfile(log);
+  // A hundred plain statements run in one tick without either message.
+  EXPECT_TRUE(text.find(" ran 10000 statements in one tick") != std::string::npos ||
+              text.find("Scripts ran 5 ms in one tick") != std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Game saved to slot 1."), std::string::npos) << text;
+  EXPECT_NE(text.find("Room loaded \"cellar\"."), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace qv
