@@ -438,7 +438,7 @@ struct GlState {
     u.texture.width = img.width;
     u.texture.height = img.height;
     u.texture.mipsvalid = false;
-    std::vector<std::uint8_t>().swap(img.pixels);
+    PixelBytes().swap(img.pixels);
     return &u.texture;
   }
 
