@@ -430,7 +430,6 @@ struct Reffects {
   Byte heat_band = 0;
   int heat_fadecount = 0;
   Byte heat_countdown = 0;
-  int heat_maskrow = 1;
   bool motionblur_on = false;
   Cardinal motionblur_alpha = 0;
   int motionblur_count1 = 0, motionblur_count2 = 0;
@@ -450,7 +449,6 @@ struct Reffects {
   int zoom_fadeamount = 100;
   bool underwater_on = false;
   int underwater_counter = 0;
-  int underwater_band = 1;
   bool classicdark = false;
   bool whiteflash_on = false;
   int whiteflash_rise = 0, whiteflash_fall = 0;

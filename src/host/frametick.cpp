@@ -61,27 +61,13 @@ void effectpasses(Canvas& canvas, int p2) {
     const int reduced[] = {mv.halftarget, mv.quartertarget, mv.eighthtarget};
     renderto(canvas, pixelaterender, reduced[e.pixelate_level - 1] + p2, true);
   }
-  if (e.warpspeed_on) {
-    renderto(canvas, copyrender, mv.worktarget + p2, true);
-    renderto(canvas, copyrender, mv.worktarget + 2 + p2, true);
-    renderto(canvas, warpspeedrender, mv.scenetarget + p2, false);
-  }
+  if (e.warpspeed_on) renderto(canvas, warpspeedrender, mv.scenetarget + p2, false);
   if (heaton()) {
     renderto(canvas, copyrender2, mv.worktarget + p2, true);
-    renderto(canvas, copyrender2, mv.worktarget + 2 + p2, true);
-    e.heat_maskrow = 1;
-    renderto(canvas, heatmask, mv.worktarget + p2, false);
-    e.heat_maskrow = 2;
-    renderto(canvas, heatmask, mv.worktarget + 2 + p2, false);
     renderto(canvas, heatrender, mv.scenetarget + p2, false);
   }
   if (e.underwater_on) {
-    for (int pair = 0; pair < 4; ++pair)
-      renderto(canvas, copyrender2, mv.worktarget + 2 * pair + p2, true);
-    for (int b = 1; b <= 4; ++b) {
-      e.underwater_band = b;
-      renderto(canvas, underwatermask, mv.worktarget + 2 * (b - 1) + p2, false);
-    }
+    renderto(canvas, copyrender2, mv.worktarget + p2, true);
     renderto(canvas, underwaterrender, mv.scenetarget + p2, false);
   }
 }

@@ -58,6 +58,7 @@ struct FreeverbParams {
   float fDamp = 0.5f;     // 0..1
   float fWidth = 1.0f;    // 0..1, stereo width of the reverberation
   int lMode = 0;          // 0 normal, 1 freeze (the tail holds, no new input)
+  bool operator==(const FreeverbParams&) const = default;
 };
 struct EchoParams {
   float fDryMix = 1.0f;   // -2..2
@@ -65,6 +66,7 @@ struct EchoParams {
   float fFeedback = 0.5f; // -1..1
   float fDelay = 0.5f;    // seconds, 0..6
   bool bStereo = false;   // echoes cross to the other channel (ping-pong)
+  bool operator==(const EchoParams&) const = default;
 };
 struct ChorusParams {
   float fDryMix = 1.0f;    // -2..2
@@ -73,6 +75,7 @@ struct ChorusParams {
   float fMinSweep = 1.0f;  // shortest delay, ms, 0..6000
   float fMaxSweep = 20.0f; // longest delay, ms, 0..6000
   float fRate = 20.0f;     // sweep speed, ms of delay per second, 0..1000
+  bool operator==(const ChorusParams&) const = default;
 };
 struct DistortionParams {
   float fDrive = 1.0f;    // 0..5: input gain 1 + 4 x drive before clipping at 1
@@ -80,6 +83,7 @@ struct DistortionParams {
   float fWetMix = 1.0f;   // -5..5
   float fFeedback = 0.0f; // -1..1
   float fVolume = 1.0f;   // 0..2, applied to the sum
+  bool operator==(const DistortionParams&) const = default;
 };
 struct PhaserParams {
   float fDryMix = 1.0f;   // -2..2
@@ -88,6 +92,7 @@ struct PhaserParams {
   float fRate = 0.5f;     // sweep frequency, Hz, 0..10
   float fRange = 4.0f;    // sweep range in octaves above fFreq, 0..10
   float fFreq = 100.0f;   // lowest frequency of the sweep, Hz, 0..1000
+  bool operator==(const PhaserParams&) const = default;
 };
 using EffectParams =
     std::variant<FreeverbParams, EchoParams, ChorusParams, DistortionParams, PhaserParams>;

@@ -27,6 +27,7 @@ inline Colors4 colors4(std::uint32_t c) { return {c, c, c, c}; }
 // The blend effects by the numbers the game code uses. Each chooses one pair of
 // factors (source, destination) for colour and alpha alike:
 //   out = source x source factor + destination x destination factor.
+// beKeepAlpha alone treats alpha apart from colour.
 enum Blend : int {
   beUnknown = 0,      // as beNormal
   beNormal = 1,       // alpha, 1 - alpha
@@ -37,6 +38,8 @@ enum Blend : int {
   beSrcColor = 6,     // source colour, 1 - source colour
   beSrcColorAdd = 7,  // source colour, 1
   beEraser = 8,       // 0, 1 - alpha: removes the destination where the source is opaque
+  beKeepAlpha = 9,    // colour as beNormal; alpha 0, 1: the destination's alpha stays,
+                      // so a layer over an opaque target leaves it opaque
 };
 // Any other number blends as beNormal.
 

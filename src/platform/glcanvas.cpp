@@ -28,24 +28,26 @@ constexpr std::size_t batchvertices = 6 * 8192;
 
 struct BlendFactors {
   GLenum source, dest;
+  GLenum alphasource, alphadest;
 };
 
 // By blend number; see the Blend enum.
 constexpr BlendFactors blendtable[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 0 unknown: as normal
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 1 normal
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 2 shadow
-    {GL_SRC_ALPHA, GL_ONE},                  // 3 add
-    {GL_ZERO, GL_SRC_COLOR},                 // 4 multiply
-    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR},       // 5 inverse multiply
-    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 6 source colour
-    {GL_SRC_COLOR, GL_ONE},                  // 7 source colour add
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 8 eraser
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 0 unknown
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 1 normal
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},            // 2 shadow
+    {GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE},                                  // 3 add
+    {GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_SRC_COLOR},                                // 4 multiply
+    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE_MINUS_SRC_COLOR},  // 5 inverse multiply
+    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 6
+    {GL_SRC_COLOR, GL_ONE, GL_SRC_COLOR, GL_ONE},                          // 7 source colour add
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},  // 8 eraser
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE},  // 9 keep alpha
 };
 
 // Blend numbers with the same factors share one key, so they share a batch.
 int blendkey(int blend) {
-  if (blend == beUnknown || blend < 0 || blend > beEraser) return beNormal;
+  if (blend == beUnknown || blend < 0 || blend > beKeepAlpha) return beNormal;
   if (blend == beEraser) return beShadow;
   return blend;
 }
@@ -528,7 +530,7 @@ struct GlState {
         glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
     } else {
       const BlendFactors& f = blendtable[batchblend];
-      glBlendFunc(f.source, f.dest);
+      glBlendFuncSeparate(f.source, f.dest, f.alphasource, f.alphadest);
     }
     glBindTexture(GL_TEXTURE_2D, tex->id);
     if (batchmips && !tex->mipsvalid) {

@@ -56,7 +56,6 @@ int drawnscene() { return mv.scenetarget + (mv.frameparity ^ 1); }
 
 }  // namespace
 
-void copyrender(Canvas& canvas) { drawscene(canvas, shownscene()); }
 void copyrender2(Canvas& canvas) { drawscene(canvas, drawnscene()); }
 
 void copyrenderblack(Canvas& canvas) {
@@ -99,64 +98,64 @@ void pixelaterender(Canvas& canvas) {
 
 namespace {
 
-// A work target over the scene, moved dx, dy pixels, in that colour.
-void drawshifted(Canvas& canvas, int target, double dx, double dy, std::uint32_t colour) {
-  const double w = mv.screenwidth, h = mv.screenheight;
-  canvas.usetarget(target, rectquad(0, 0, w, h));
-  canvas.texmap(rectquad(dx, dy, w + dx, h + dy), colors4(colour), beNormal);
-}
-
 // -0.15, -0.05 or 0.05 pixels.
 double warpjitter() { return (randomint(3) - 1.5) / 10.0; }
 
-int drawnwork(int offset) { return mv.worktarget + offset + (mv.frameparity ^ 1); }
+int drawnwork() { return mv.worktarget + (mv.frameparity ^ 1); }
 
 bool screenempty() { return mv.fadestate == FadeState::leer; }
 
-// Erases rows top .. top + height - 1 of the target drawn into.
-void eraserows(Canvas& canvas, double top, double height) {
-  canvas.fillrect(0, static_cast<float>(top), static_cast<float>(mv.screenwidth),
-                  static_cast<float>(height), white, beEraser);
+// The rows of a scene-sized target, the whole width, moved dx pixels to the
+// right and laid over the target drawn into: each pixel samples its own row
+// only, so a layer of chosen rows is the whole layer with the others erased.
+void drawrows(Canvas& canvas, int target, const RowSpans& rows, double dx, std::uint32_t colour,
+              int blend) {
+  const double w = mv.screenwidth;
+  for (const RowSpan& r : rows) {
+    canvas.usetarget(target, rectquad(0, r.top, w, r.bottom));
+    canvas.texmap(rectquad(dx, r.top, w + dx, r.bottom), colors4(colour), blend);
+  }
+}
+
+// The runs of rows 0 .. h - 1 for which kept(row) holds.
+template <class Kept>
+RowSpans keptrows(int h, Kept&& kept) {
+  RowSpans out;
+  for (int y = 0; y < h; ++y) {
+    if (!kept(y)) continue;
+    if (!out.empty() && out.back().bottom == y)
+      ++out.back().bottom;
+    else
+      out.push_back({y, y + 1});
+  }
+  return out;
 }
 
 }  // namespace
 
+// The ghosts are the scene on screen now, laid over the one just drawn.
 void warpspeedrender(Canvas& canvas) {
   if (screenempty()) return;
   const std::uint32_t alpha = (lowbyte(mv.effects.warpspeed_strength) + 128) % 256;
   const std::uint32_t colour = alpha << 24 | 0xFFFFFFu;
-  for (int offset : {0, 2}) {
+  const double w = mv.screenwidth, h = mv.screenheight;
+  for (int layer = 0; layer < 2; ++layer) {
     const double dx = warpjitter();
     const double dy = warpjitter();
-    drawshifted(canvas, drawnwork(offset), dx, dy, colour);
+    canvas.usetarget(shownscene(), rectquad(0, 0, w, h));
+    canvas.texmap(rectquad(dx, dy, w + dx, h + dy), colors4(colour), beKeepAlpha);
   }
 }
 
-// Keeps the rows whose band is the mask row in use. Rows the band table does
-// not reach (a game taller than it) are kept: they show the plain scene.
-void heatmask(Canvas& canvas) {
+// Rows the band table does not reach (a game taller than it) belong to no
+// band: they show the plain scene.
+RowSpans heatmask(int selector) {
   const Reffects& e = mv.effects;
-  const int h = mv.screenheight;
-  const int last = std::min<int>(h, e.heat_rows.hi);
-  int runstart = -1;
-  for (int y = 0; y <= last; ++y) {
-    const bool kept = e.heat_rows[y] == e.heat_maskrow;
-    if (!kept && runstart < 0) runstart = y;
-    if (kept && runstart >= 0) {
-      eraserows(canvas, runstart, y - runstart);
-      runstart = -1;
-    }
-  }
-  if (runstart >= 0) eraserows(canvas, runstart, last + 1 - runstart);
+  const int reached = std::min<int>(mv.screenheight, e.heat_rows.hi + 1);
+  return keptrows(reached, [&](int y) { return e.heat_rows[y] == selector; });
 }
 
-void heatrender(Canvas& canvas) {
-  if (screenempty()) return;
-  drawshifted(canvas, drawnwork(0), 0.7, 0, 0x88FFFFFFu);
-  drawshifted(canvas, drawnwork(2), 1.4, 0, 0x88FFFFFFu);
-}
-
-void underwatermask(Canvas& canvas) {
+RowSpans underwatermask(int band) {
   struct Stripe {
     int offset, height;
   };
@@ -164,20 +163,30 @@ void underwatermask(Canvas& canvas) {
                                          {{0, 12}, {24, 40}, {0, 0}},
                                          {{0, 36}, {44, 12}, {0, 0}},
                                          {{0, 44}, {56, 8}, {0, 0}}};
-  const Reffects& e = mv.effects;
-  const int band = std::clamp(e.underwater_band, 1, 4);
-  const int phase = e.underwater_counter;
-  for (int j = 0; j <= mv.screenheight / 64 + 1; ++j)
-    for (const Stripe& s : bands[band - 1])
-      if (s.height > 0) eraserows(canvas, 64 * j - phase + s.offset, s.height);
+  const int b = std::clamp(band, 1, 4);
+  const int phase = mv.effects.underwater_counter;
+  const int h = mv.screenheight;
+  std::vector<bool> erased(static_cast<std::size_t>(std::max(h, 0)), false);
+  for (int j = 0; j <= h / 64 + 1; ++j)
+    for (const Stripe& s : bands[b - 1]) {
+      const int top = 64 * j - phase + s.offset;
+      for (int y = std::max(top, 0); y < std::min(top + s.height, h); ++y)
+        erased[static_cast<std::size_t>(y)] = true;
+    }
+  return keptrows(h, [&](int y) { return !erased[static_cast<std::size_t>(y)]; });
+}
+
+void heatrender(Canvas& canvas) {
+  if (screenempty()) return;
+  drawrows(canvas, drawnwork(), heatmask(1), 0.7, 0x88FFFFFFu, beKeepAlpha);
+  drawrows(canvas, drawnwork(), heatmask(2), 1.4, 0x88FFFFFFu, beKeepAlpha);
 }
 
 void underwaterrender(Canvas& canvas) {
   if (screenempty()) return;
-  drawshifted(canvas, drawnwork(0), 0.5, 0, white);
-  drawshifted(canvas, drawnwork(2), 1, 0, white);
-  drawshifted(canvas, drawnwork(4), -0.5, 0, white);
-  drawshifted(canvas, drawnwork(6), -1, 0, white);
+  static constexpr double shifts[] = {0.5, 1, -0.5, -1};
+  for (int b = 1; b <= 4; ++b)
+    drawrows(canvas, drawnwork(), underwatermask(b), shifts[b - 1], white, beNormal);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // sweep the tone's loudness. Parameters read back as set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -139,6 +140,53 @@ TEST_F(Effects, ParametersReadBackAndKeepTheirKind) {
   EXPECT_FALSE(fxgetparameters(verb));
   channelfree(h);
   EXPECT_FALSE(fxgetparameters(echo)) << "freeing the channel frees its effects";
+}
+
+// Channels whose effects one instance serves (the same linear kind and
+// parameters) sound together as the sum of each played alone, also when the
+// second starts later, where a sweeping effect is at another point.
+TEST_F(Effects, ChannelsWithTheSameEffectSoundAsTheSumOfEachAlone) {
+  const struct {
+    int type;
+    EffectParams params;
+  } cases[] = {
+      {fxfreeverb, FreeverbParams{0.3f, 1.0f, 0.8f, 0.3f, 1.0f, 0}},
+      {fxecho, EchoParams{1.0f, 0.5f, 0.5f, 0.05f, true}},
+      {fxchorus, ChorusParams{1.0f, 1.0f, 0.3f, 1.0f, 10.0f, 20.0f}},
+      {fxphaser, PhaserParams{1.0f, 1.0f, 0.4f, 2.0f, 4.0f, 200.0f}},
+      {fxdistortion, DistortionParams{2.0f, 0.2f, 0.8f, 0.1f, 0.8f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    // Channels 0 and 1 start together, 2 a tenth of a second later; each
+    // mix plays those of `on`.
+    auto mix = [&](std::vector<int> on) {
+      Signal signals[3] = {Signal{}, Signal{true}, Signal{false, 3000}};
+      Handle h[3] = {};
+      for (int k = 0; k < 3; ++k) {
+        h[k] = streamcreate(44100, 1, floatsamples, &Signal::proc, &signals[k]);
+        fxsetparameters(channelsetfx(h[k], c.type, 0), c.params);
+        channelsetattribute(h[k], attribvol, 0.25f);
+      }
+      auto played = [&](int k) { return std::find(on.begin(), on.end(), k) != on.end(); };
+      for (int k = 0; k < 2; ++k)
+        if (played(k)) channelplay(h[k], true);
+      std::vector<float> out = test::render(0.1);
+      if (played(2)) channelplay(h[2], true);
+      const std::vector<float> rest = test::render(0.4);
+      out.insert(out.end(), rest.begin(), rest.end());
+      for (Handle k : h) channelfree(k);
+      return out;
+    };
+    const auto together = mix({0, 1, 2});
+    const auto first = mix({0}), second = mix({1}), third = mix({2});
+    double most = 0;
+    for (std::size_t i = 0; i < together.size(); ++i)
+      most = std::max(most, std::fabs(static_cast<double>(together[i]) - first[i] - second[i] -
+                                      third[i]));
+    EXPECT_LT(most, 1e-5);
+    EXPECT_GT(test::rms(together, 0.1, 0.5), 0.05);
+  }
 }
 
 TEST_F(Effects, ARemovedEffectLeavesTheSignalDry) {

@@ -169,6 +169,58 @@ TEST_F(Playback, AProcedureStreamEndsWithItsEndFlagAndStallsWithout) {
   EXPECT_FALSE(channelsetposition(b, 0, posbyte)) << "a procedure stream has no position to set";
 }
 
+// A procedure stream of float samples, a different smooth signal on each side.
+struct Samples {
+  int chans = 1;
+  long next = 0;
+  static float at(long frame, int c) {
+    return static_cast<float>(0.9 * std::sin(0.37 * static_cast<double>(frame) + c));
+  }
+  static std::uint32_t proc(Handle, void* buffer, std::uint32_t length, void* user) {
+    auto* s = static_cast<Samples*>(user);
+    auto* out = static_cast<float*>(buffer);
+    const std::uint32_t frames = length / (4 * static_cast<std::uint32_t>(s->chans));
+    for (std::uint32_t i = 0; i < frames; ++i, ++s->next)
+      for (int c = 0; c < s->chans; ++c) *out++ = at(s->next, c);
+    return frames * 4 * static_cast<std::uint32_t>(s->chans);
+  }
+};
+
+TEST_F(Playback, ProcedureStreamsAtOtherRatesAreInterpolatedLinearly) {
+  struct Case {
+    int rate, chans;
+    bool exact;  // the positions of the output frames are exact binary fractions
+  };
+  const Case cases[] = {{22050, 1, true}, {22050, 2, true}, {11025, 2, true}, {32000, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.chans) + " channels");
+    Samples samples{c.chans};
+    Handle h = streamcreate(c.rate, c.chans, floatsamples, &Samples::proc, &samples);
+    ASSERT_NE(h, 0u) << lasterror();
+    ASSERT_TRUE(channelplay(h, true));
+    std::vector<float> out;
+    for (int part = 0; part < 5; ++part) {  // renders of uneven length
+      auto more = test::render(0.0371);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    const double step = static_cast<double>(c.rate) / mixrate;
+    int wrong = 0;
+    for (std::size_t j = 0; j < out.size() / 2; ++j) {
+      const double p = static_cast<double>(j) * step;
+      const auto i = static_cast<long>(p);
+      const auto t = static_cast<float>(p - static_cast<double>(i));
+      for (int side = 0; side < 2; ++side) {
+        const int k = c.chans == 2 ? side : 0;
+        const float a = Samples::at(i, k), b = Samples::at(i + 1, k);
+        const float expected = a + t * (b - a), got = out[j * 2 + static_cast<std::size_t>(side)];
+        if (c.exact ? got != expected : std::abs(got - expected) > 1e-5f) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    channelfree(h);
+  }
+}
+
 // A video's sound: a stream exempt from the pause plays on while the other
 // channels hold, and a stop stops it with them.
 TEST_F(Playback, AStreamExemptFromThePausePlaysOnWhileTheOthersHold) {

@@ -128,6 +128,19 @@ TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndAlphaAlike) {
       }
 }
 
+TEST_F(GlCanvasTest, KeepAlphaBlendsColourAsNormalAndLeavesTheAlphaAsItWas) {
+  const auto normal = [](double s, double a, double d) { return s * a + d * (1 - a); };
+  for (std::uint32_t src : {0xFFC04020u, 0x80C04020u, 0x20FFFFFFu})
+    for (std::uint32_t dst : {0xFF306090u, 0x40306090u, 0x00000000u}) {
+      const int t = cleartarget(dst);
+      canvas->fillrect(0, 0, 4, 4, src, beKeepAlpha);
+      const std::uint32_t got = canvas->readtarget(t).argb(1, 1);
+      const std::uint32_t want =
+          (expected(normal, src, dst) & 0xFFFFFFu) | (dst & 0xFF000000u);
+      EXPECT_TRUE(near(got, want)) << std::hex << "source 0x" << src << " destination 0x" << dst;
+    }
+}
+
 TEST_F(GlCanvasTest, AlphaTestDropsFullyTransparentSourcesWhateverTheBlend) {
   for (int blend : {1, 4, 5, 7}) {
     const int t = cleartarget(0xFF204060);

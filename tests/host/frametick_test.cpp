@@ -141,16 +141,16 @@ TEST_F(FrameTickTest, EffectPassesInOrder) {
   e.underwater_on = true;
   frame();
   const int s = mv.scenetarget, w = mv.worktarget;
-  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{s, true},      {mv.eighthtarget, true},
-                                                        {w, true},      {w + 2, true},
-                                                        {s, false},     {w, true},
-                                                        {w + 2, true},  {w, false},
-                                                        {w + 2, false}, {s, false},
-                                                        {w, true},      {w + 2, true},
-                                                        {w + 4, true},  {w + 6, true},
-                                                        {w, false},     {w + 2, false},
-                                                        {w + 4, false}, {w + 6, false},
-                                                        {s, false},     {mv.overlaytarget, true}}));
+  // Warpspeed lays the scene on screen over the new one; heat and underwater
+  // each copy the new scene into a work target and lay its rows back over it.
+  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{s, true},
+                                                        {mv.eighthtarget, true},
+                                                        {s, false},
+                                                        {w, true},
+                                                        {s, false},
+                                                        {w, true},
+                                                        {s, false},
+                                                        {mv.overlaytarget, true}}));
 }
 
 TEST_F(FrameTickTest, GhostCaptureAdvancesTheSlot) {

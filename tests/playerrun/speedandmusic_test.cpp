@@ -1,8 +1,8 @@
 // The game speed and the music channels, heard through the player's --audio
 // recording of the speed fixture: music fading in, looping, fading out and
-// cross-fading, ducking under a voice, the developer speed's audio rate, and a
-// skipped cutscene that runs at the raised speed and ends in the state of the
-// same cutscene played through.
+// cross-fading, ducking under a voice, the developer speed's audio rate, slow
+// motion lowering the pitch of every sound, and a skipped cutscene that runs at
+// the raised speed and ends in the state of the same cutscene played through.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,9 +75,11 @@ class SpeedRun : public ::testing::Test {
 
   // Amplitude of the tone of `hz` in [from, from + 0.1) seconds after the
   // onset: whole periods of every fixture tone fit in a tenth of a second.
-  double tone(double from, double hz) const {
+  double tone(double from, double hz) const { return amplitude(from, from + 0.1, hz); }
+  // Amplitude of the tone of `hz` in [from, to) seconds after the onset.
+  double amplitude(double from, double to, double hz) const {
     const auto a = static_cast<std::size_t>((onset + from) * rate);
-    const std::size_t b = std::min(a + static_cast<std::size_t>(rate / 10), sound.size());
+    const std::size_t b = std::min(static_cast<std::size_t>((onset + to) * rate), sound.size());
     double re = 0, im = 0;
     for (std::size_t i = a; i < b; ++i) {
       const double phase = 2 * M_PI * hz * static_cast<double>(i) / rate;
@@ -85,6 +87,18 @@ class SpeedRun : public ::testing::Test {
       im += sound[i] * std::sin(phase);
     }
     return b > a ? 2 * std::hypot(re, im) / static_cast<double>(b - a) : 0;
+  }
+  // The strongest frequency within 5% of `hz` in [from, to) seconds after the
+  // onset, found to a hertz and then to a twentieth of one.
+  double peak(double from, double to, double hz) const {
+    double best = hz;
+    for (const double step : {1.0, 0.05}) {
+      const double lo = step == 1.0 ? 0.95 * hz : best - 1.5, hi = step == 1.0 ? 1.05 * hz : best + 1.5;
+      double most = -1;
+      for (double f = lo; f <= hi; f += step)
+        if (const double a = amplitude(from, to, f); a > most) most = a, best = f;
+    }
+    return best;
   }
   // The frequency from rising zero crossings in [from, to) seconds after the onset.
   double frequency(double from, double to) const {
@@ -169,6 +183,26 @@ TEST_F(SpeedRun, DeveloperSpeedThreePlaysTheAudioAt125Over50OfItsRate) {
   const double end = static_cast<double>(sound.size()) / rate - onset;
   EXPECT_NEAR(frequency(1.0, 2.0), 300, 2);
   EXPECT_NEAR(frequency(end - 1.0, end), 300 * 125.0 / 50, 5);
+}
+
+TEST_F(SpeedRun, SlowMotionLowersThePitchOfEveryPlayingSoundByItsRate) {
+  start("slowmotion");
+  const auto r = player({"--headless", "--ticks", "600", "--audio", file("slow.wav").string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  record(file("slow.wav"));
+  // slowmotion(50): the rate Round(50 x 2.55) is 127 of 255 (2.55 is held a
+  // little below itself), the timer speed 127 x 50 / 255 ticks a second, and
+  // every channel of 22050 Hz plays at Round(22050 / 50 x that speed).
+  const double speed = 127 * 50 / 255.0;
+  const double factor = std::round(22050 / 50.0 * speed) / 22050;
+  // The music, the looping sound and the effect sound.
+  for (const double hz : {300.0, 700.0, 1900.0}) {
+    SCOPED_TRACE(hz);
+    EXPECT_NEAR(peak(0.7, 1.7, hz), hz, 0.3);
+    // Slow motion begins two seconds of game time after the music.
+    EXPECT_NEAR(peak(3.0, 4.0, hz * factor), hz * factor, 0.3);
+    EXPECT_LT(amplitude(3.0, 4.0, hz), 0.05 * amplitude(3.0, 4.0, hz * factor));
+  }
 }
 
 // Two runs of the same minute of waits and walks: one skipped with Esc, one

@@ -26,13 +26,9 @@ void fromfloat(const float* in, unsigned char* out, std::size_t samples, int sam
     std::memcpy(out, in, samples * 4);
     return;
   }
-  for (std::size_t i = 0; i < samples; ++i) {
-    float x = in[i];
-    if (!(x > -1.0f)) x = x != x ? 0.0f : -1.0f;  // NaN reads as silence
-    if (x > 1.0f) x = 1.0f;
-    auto v = static_cast<std::int16_t>(std::lrintf(x * 32767.0f));
-    std::memcpy(out + i * 2, &v, 2);
-  }
+  std::vector<std::int16_t> v(samples);
+  tosixteen(in, v.data(), samples);
+  std::memcpy(out, v.data(), samples * 2);
 }
 
 }  // namespace
@@ -64,7 +60,8 @@ bool Channel::seekframe(std::int64_t frame) {
   return true;
 }
 
-std::size_t Channel::readsource(float* out, std::size_t count) {
+template <class Sample>
+std::size_t Channel::readsource(Sample* out, std::size_t count) {
   if (!readable || !source) return 0;
   std::size_t got = 0;
   bool wrapped = false;
@@ -91,7 +88,7 @@ std::size_t Channel::readsource(float* out, std::size_t count) {
 std::size_t Channel::readprocedure(float* out, std::size_t count, bool fillstall) {
   if (!readable || !proc) return 0;
   std::size_t want = count * static_cast<std::size_t>(framebytes());
-  bytes_.assign(want, 0);
+  if (bytes_.size() < want) bytes_.resize(want);  // the procedure says how much it wrote
   std::uint32_t r = proc(handle, bytes_.data(), static_cast<std::uint32_t>(want), user);
   std::size_t n = std::min<std::size_t>(r & ~streamend, want);
   std::size_t frames = n / static_cast<std::size_t>(framebytes());
@@ -110,6 +107,13 @@ std::size_t Channel::readprocedure(float* out, std::size_t count, bool fillstall
 std::int64_t Channel::getdata(void* buffer, std::uint32_t length) {
   if (!decodeonly() || !readable) return -1;
   std::size_t frames = length / static_cast<std::uint32_t>(framebytes());
+  if (samplebytes == 2 && kind != ChannelKind::procedure) {
+    // Straight from the source, which may hold 16-bit samples itself.
+    raw16_.resize(frames * static_cast<std::size_t>(chans));
+    const std::size_t got = readsource(raw16_.data(), frames);
+    std::memcpy(buffer, raw16_.data(), got * static_cast<std::size_t>(framebytes()));
+    return static_cast<std::int64_t>(got) * framebytes();
+  }
   raw_.resize(frames * static_cast<std::size_t>(chans));
   std::size_t got = kind == ChannelKind::procedure ? readprocedure(raw_.data(), frames, false)
                                                    : readsource(raw_.data(), frames);
@@ -135,7 +139,7 @@ std::size_t Channel::pullframes(float* frames, std::size_t count) {
   return got;
 }
 
-void Channel::mixinto(float* mix, std::size_t frames) {
+void Channel::mixinto(float* mix, std::size_t frames, SendTable& sends) {
   // Converted in the channel's own layout (half the work for mono), then
   // spread to stereo for the effects and the mix.
   block_.resize(frames * 2);
@@ -154,14 +158,26 @@ void Channel::mixinto(float* mix, std::size_t frames) {
       converter_ = std::make_unique<RateConverter>(*this, mixchans, kind != ChannelKind::procedure);
     got = converter_->convert(static_cast<double>(mixrate) / playfreq, b, frames);
   }
-  if (mixchans == 1)
-    for (std::size_t i = got; i-- > 0;) b[i * 2] = b[i * 2 + 1] = b[i];
   if (got < frames) {
-    std::fill(b + got * 2, b + frames * 2, 0.0f);
+    const auto width = static_cast<std::size_t>(mixchans);
+    std::fill(b + got * width, b + frames * width, 0.0f);
     isplaying = false;
     finished = true;
   }
-  for (auto& e : effects) e.effect->process(b, frames);
+  if (effects.size() == 1) {
+    AttachedEffect& a = effects.front();
+    if (!a.send && !a.ran) a.send = sends.join(*a.effect);
+    if (a.send) {
+      sends.feed(a.send, b, frames, mixchans, volume);
+      return;
+    }
+  }
+  if (mixchans == 1)
+    for (std::size_t i = frames; i-- > 0;) b[i * 2] = b[i * 2 + 1] = b[i];
+  for (auto& e : effects) {
+    e.effect->process(b, frames);
+    e.ran = true;
+  }
   for (std::size_t i = 0; i < frames * 2; ++i) mix[i] += b[i] * volume;
 }
 

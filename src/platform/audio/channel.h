@@ -12,6 +12,7 @@
 #include "platform/audio/decoders.h"
 #include "platform/audio/effects.h"
 #include "platform/audio/rateconverter.h"
+#include "platform/audio/sends.h"
 
 namespace qv::audio {
 
@@ -21,6 +22,11 @@ struct AttachedEffect {
   Handle handle = 0;
   int priority = 0;
   std::unique_ptr<Effect> effect;
+  // The send that processes this effect's signal with that of other channels;
+  // the effect itself then stays unused. Taken only by an effect that has
+  // never run on its own, and left when its parameters change.
+  std::shared_ptr<Send> send;
+  bool ran = false;
 };
 
 class Channel final : public FramePuller {
@@ -56,19 +62,21 @@ class Channel final : public FramePuller {
   bool seekframe(std::int64_t frame);
   // Decode read in the channel's format; -1 when nothing can be read.
   std::int64_t getdata(void* buffer, std::uint32_t length);
-  // Adds up to `frames` stereo frames of this channel into `mix`; a channel
-  // that runs out stops and is marked finished.
-  void mixinto(float* mix, std::size_t frames);
+  // Adds up to `frames` stereo frames of this channel into `mix`, or into the
+  // send of its one effect; a channel that runs out stops and is marked finished.
+  void mixinto(float* mix, std::size_t frames, SendTable& sends);
 
   // Frames in the mix layout: mono stays mono, beyond two channels the front pair.
   std::size_t pullframes(float* frames, std::size_t count) override;
 
  private:
-  std::size_t readsource(float* interleaved, std::size_t count);
+  template <class Sample>
+  std::size_t readsource(Sample* interleaved, std::size_t count);
   std::size_t readprocedure(float* interleaved, std::size_t count, bool fillstall);
 
   std::unique_ptr<RateConverter> converter_;
   std::vector<float> raw_;
+  std::vector<std::int16_t> raw16_;
   std::vector<unsigned char> bytes_;
   std::vector<float> block_;
 };

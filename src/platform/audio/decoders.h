@@ -17,6 +17,8 @@ class Source {
   virtual std::int64_t frames() const = 0;  // -1 when unknown
   // Reads up to `count` frames; fewer only at the end.
   virtual std::size_t read(float* interleaved, std::size_t count) = 0;
+  // The same as 16-bit samples (see tosixteen).
+  virtual std::size_t read(std::int16_t* interleaved, std::size_t count);
   virtual bool seek(std::int64_t frame) = 0;
   // Modules keep looping by themselves; files are wrapped by the channel.
   virtual void setlooping(bool on) {}
@@ -25,8 +27,14 @@ class Source {
   virtual std::int64_t orders() const { return -1; }
 };
 
-// nullptr with a reason in `error` when the file cannot be read as sound.
-std::unique_ptr<Source> opensoundfile(const std::string& path, std::string& error);
+// Float samples -1..1 as 16-bit ones; a value that is not a number is silence.
+void tosixteen(const float* in, std::int16_t* out, std::size_t samples);
+
+// nullptr with a reason in `error` when the file cannot be read as sound. A
+// short sound is decoded whole at once, as 16-bit samples when `sixteenbit`
+// (the format its channel is read in).
+std::unique_ptr<Source> opensoundfile(const std::string& path, bool sixteenbit,
+                                      std::string& error);
 std::unique_ptr<Source> openmodule(const std::string& path, bool looping, std::string& error);
 
 }  // namespace qv::audio

@@ -8,6 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace qv::audio {
 
 namespace {
@@ -35,6 +39,12 @@ class Typed : public Effect {
   }
 
  protected:
+  // The same kind with the same parameters; the kind's own sweep state is
+  // compared by the kind.
+  const Typed* samekind(const Effect& other) const {
+    const auto* o = dynamic_cast<const Typed*>(&other);
+    return o && o->p_ == p_ ? o : nullptr;
+  }
   virtual void changed() {}
   P p_;
 };
@@ -45,6 +55,7 @@ class Reverb final : public Typed<FreeverbParams, fxfreeverb> {
     verb_.setEffectMix(1.0);  // all wet: the dry share is mixed here
     changed();
   }
+  bool canserve(const Effect& fresh) const override { return samekind(fresh) != nullptr; }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, 0, 1), wet = limit(p_.fWetMix, 0, 3);
     for (std::size_t i = 0; i < frames; ++i, s += 2) {
@@ -76,8 +87,9 @@ class DelayLine {
   std::size_t size() const { return buf_.size() / 2; }
   // The frame written `back` frames ago (1 = the last one), channel c.
   float at(std::size_t back, int c) const {
-    std::size_t n = size();
-    return buf_[((pos_ + n - back % n) % n) * 2 + c];
+    const std::size_t n = size();
+    if (back >= n) back %= n;  // without a division in the common case
+    return buf_[(pos_ >= back ? pos_ - back : pos_ + n - back) * 2 + c];
   }
   // Linear interpolation between whole frames.
   float atfraction(double back, int c) const {
@@ -89,7 +101,7 @@ class DelayLine {
   void push(float l, float r) {
     buf_[pos_ * 2] = l;
     buf_[pos_ * 2 + 1] = r;
-    pos_ = (pos_ + 1) % size();
+    if (++pos_ == size()) pos_ = 0;
   }
 
  private:
@@ -100,6 +112,7 @@ class DelayLine {
 class Echo final : public Typed<EchoParams, fxecho> {
  public:
   Echo() { changed(); }
+  bool canserve(const Effect& fresh) const override { return samekind(fresh) != nullptr; }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, -2, 2), wet = limit(p_.fWetMix, -2, 2);
     float fb = limit(p_.fFeedback, -1, 1);
@@ -125,6 +138,10 @@ class Echo final : public Typed<EchoParams, fxecho> {
 class Chorus final : public Typed<ChorusParams, fxchorus> {
  public:
   Chorus() { changed(); }
+  bool canserve(const Effect& fresh) const override {
+    const auto* o = static_cast<const Chorus*>(samekind(fresh));
+    return o && o->sweep_ == sweep_ && o->dir_ == dir_;
+  }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, -2, 2), wet = limit(p_.fWetMix, -2, 2);
     float fb = limit(p_.fFeedback, -1, 1);
@@ -163,11 +180,37 @@ class Distortion final : public Typed<DistortionParams, fxdistortion> {
     float gain = 1.0f + 4.0f * limit(p_.fDrive, 0, 5);
     float dry = limit(p_.fDryMix, -5, 5), wet = limit(p_.fWetMix, -5, 5);
     float fb = limit(p_.fFeedback, -1, 1), vol = limit(p_.fVolume, 0, 2);
+    if (frames == 0) return;
+    if (fb == 0) {
+      // Without feedback every sample stands on its own. (The fed-back sample
+      // is within -1..1: it added a zero.)
+      const float* end = s + frames * 2 - 2;
+      last_[0] = limit(end[0] * gain, -1, 1), last_[1] = limit(end[1] * gain, -1, 1);
+      std::size_t i = 0;
+#if defined(__SSE__)
+      // Four at a time; max and min give what limit() gives (a sample that is
+      // not a number becomes -1).
+      const __m128 g = _mm_set1_ps(gain), d = _mm_set1_ps(dry), m = _mm_set1_ps(wet),
+                   v = _mm_set1_ps(vol), lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+      for (; i + 4 <= frames * 2; i += 4) {
+        const __m128 x = _mm_loadu_ps(s + i);
+        const __m128 w = _mm_min_ps(_mm_max_ps(_mm_mul_ps(x, g), lo), hi);
+        _mm_storeu_ps(s + i, _mm_mul_ps(v, _mm_add_ps(_mm_mul_ps(d, x), _mm_mul_ps(m, w))));
+      }
+#endif
+      for (; i < frames * 2; ++i) {
+        float w = limit(s[i] * gain, -1, 1);
+        s[i] = vol * (dry * s[i] + wet * w);
+      }
+      return;
+    }
+    float last[2] = {last_[0], last_[1]};
     for (std::size_t i = 0; i < frames * 2; ++i) {
-      float w = limit((s[i] + fb * last_[i & 1]) * gain, -1, 1);
-      last_[i & 1] = w;
+      float w = limit((s[i] + fb * last[i & 1]) * gain, -1, 1);
+      last[i & 1] = w;
       s[i] = vol * (dry * s[i] + wet * w);
     }
+    last_[0] = last[0], last_[1] = last[1];
   }
 
  private:
@@ -176,6 +219,10 @@ class Distortion final : public Typed<DistortionParams, fxdistortion> {
 
 class Phaser final : public Typed<PhaserParams, fxphaser> {
  public:
+  bool canserve(const Effect& fresh) const override {
+    const auto* o = static_cast<const Phaser*>(samekind(fresh));
+    return o && o->phase_ == phase_ && o->coef_ == coef_;
+  }
   void process(float* s, std::size_t frames) override {
     float dry = limit(p_.fDryMix, -2, 2), wet = limit(p_.fWetMix, -2, 2);
     float fb = limit(p_.fFeedback, -1, 1);

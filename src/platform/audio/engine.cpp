@@ -29,6 +29,7 @@ struct Engine {
   std::unique_ptr<OutputDevice> device;
   std::map<Handle, std::unique_ptr<Channel>> channels;
   std::map<Handle, Handle> fxowner;  // effect -> its channel
+  SendTable sends;
   Handle next = 1;
 
   ~Engine() {
@@ -112,7 +113,8 @@ void mix(float* out, std::size_t frames) {
     std::size_t n = std::min(mixblock, frames - done);
     float* o = out + done * 2;
     for (auto& [h, c] : e.channels)
-      if (c->isplaying && (!e.paused || (c->flags & pauseexempt))) c->mixinto(o, n);
+      if (c->isplaying && (!e.paused || (c->flags & pauseexempt))) c->mixinto(o, n, e.sends);
+    e.sends.mixinto(o, n);
   }
   for (std::size_t i = 0; i < frames * 2; ++i) {
     float x = out[i];
@@ -202,7 +204,8 @@ Handle streamcreatefile(const std::string& path, std::uint32_t flags) {
   std::lock_guard g(e.lock);
   if (!e.up) return failwith<Handle>(0, "the audio engine is not running");
   std::string error;
-  auto src = opensoundfile(path, error);
+  // A decode channel read in 16-bit samples keeps a short sound in them.
+  auto src = opensoundfile(path, (flags & decodeonly) && !(flags & floatsamples), error);
   if (!src) return failwith<Handle>(0, error);
   auto c = std::make_unique<Channel>(newhandle(), ChannelKind::file, flags & ~unicodename,
                                      src->rate(), src->channels());
@@ -404,7 +407,7 @@ Handle channelsetfx(Handle h, int type, int priority) {
   // Highest priority first; among equals, in the order they were set.
   auto at = std::find_if(c->effects.begin(), c->effects.end(),
                          [&](const AttachedEffect& a) { return a.priority < priority; });
-  c->effects.insert(at, AttachedEffect{f, priority, std::move(fx)});
+  c->effects.insert(at, AttachedEffect{f, priority, std::move(fx), nullptr, false});
   e.fxowner.emplace(f, h);
   return f;
 }
@@ -433,7 +436,9 @@ bool fxsetparameters(Handle fx, const EffectParams& params) {
   std::lock_guard g(engine().lock);
   AttachedEffect* a = findfx(fx);
   if (!a) return false;
+  const EffectParams before = a->effect->params();
   if (!a->effect->setparams(params)) return fail("parameters of another effect kind");
+  if (!(before == params)) a->send.reset();  // the send serves the old parameters
   return true;
 }
 

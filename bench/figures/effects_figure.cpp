@@ -1,18 +1,21 @@
-// Whole frames at 1920 x 1080 on the OpenGL canvas, each screen effect and
-// transition on in turn, against the same frame with every effect off: the
-// ratio is what the effect adds. A further ratio compares the effects-off frame
-// with the world pass, interface pass and composition drawn without the frame's
-// effect steps, which is the frame as it was before the effects were drawn.
-#include <benchmark/benchmark.h>
+// Whole frames at 1920 x 1080 on the OpenGL canvas, waited for with glFinish.
+// The plain frame is the world pass, the interface pass and the composition
+// into the window, drawn without the frame's effect passes: the frame as it was
+// before the screen effects were drawn.
+//   effects.off     the frame tick's passes with every effect off / plain frame
+//   effects.<name>  the same with one effect (or transition) on / plain frame
+// "figure_effects NAME..." measures only those lines (off, fog, ...).
+#include <epoxy/gl.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "figure.h"
 #include "gamedata/mainvars.h"
 #include "host/compose.h"
 #include "host/device.h"
@@ -30,7 +33,12 @@ namespace {
 using namespace qv;
 
 constexpr int width = 1920, height = 1080;
+constexpr int runs = 9;
+constexpr int framesperrun = 2;  // both members of each target pair
+constexpr double goal = 1.5;
+constexpr double offgoal = 1.05;
 
+// One room whose picture fills the screen, and the textures the loader draws.
 void buildroom(Canvas& canvas) {
   resetmainvars();
   resethostvars();
@@ -68,7 +76,7 @@ void buildroom(Canvas& canvas) {
 
 struct Setting {
   const char* name;
-  std::function<void()> on;
+  std::function<void()> on;  // called before every frame, as the logic tick would
 };
 
 const std::vector<Setting>& settings() {
@@ -76,11 +84,14 @@ const std::vector<Setting>& settings() {
       {"fog", [] { mv.effects.fog_alphaist = 0x60000000u; }},
       {"noise", [] { mv.effects.noise_alphaist = 0x60000000u; }},
       {"colornoise", [] { mv.effects.colornoise_alphaist = 0x60000000u; }},
-      {"scanlines", [] { mv.effects.scanlines_on = true, mv.effects.scanlines_alpha = 0x60000000u; }},
+      {"scanlines", [] {
+         mv.effects.scanlines_on = true, mv.effects.scanlines_alpha = 0x60000000u;
+       }},
       {"monitor", [] { mv.effects.monitor_on = true, mv.effects.monitor_alpha = 0x50000000u; }},
       {"super8", [] {
          Reffects& e = mv.effects;
          e.super8_on = true;
+         e.super8_flicker = 2;
          e.super8_blotch = 2;
          auto& b = e.super8_blotches[1];
          b[1] = {100, 100}, b[2] = {130, 95}, b[3] = {130, 130}, b[4] = {95, 130};
@@ -100,16 +111,36 @@ const std::vector<Setting>& settings() {
        }},
       {"motionblur", [] {
          Reffects& e = mv.effects;
-         e.motionblur_on = true, e.motionblur_flag = true, e.motionblur_count1 = 1;
+         e.motionblur_on = true, e.motionblur_flag = true;
+         if (e.motionblur_count1 < 1) e.motionblur_count1 = 1;
          e.motionblur_count2 = 20, e.motionblur_alpha = 0x40000000u;
        }},
-      {"transition-fadeblack", [] { mv.transitionstyle = 1, mv.fadestate = FadeState::fadein, mv.fadevalue = 128; }},
-      {"transition-blend", [] { mv.transitionstyle = 6, mv.fadestate = FadeState::fadein, mv.fadevalue = 128; }},
+      {"transition-fadeblack", [] {
+         mv.transitionstyle = 1, mv.fadestate = FadeState::fadein, mv.fadevalue = 128;
+       }},
+      {"transition-blend", [] {
+         mv.transitionstyle = 6, mv.fadestate = FadeState::fadein, mv.fadevalue = 128;
+       }},
   };
   return list;
 }
 
-void BM_EffectFramesAgainstPlainFrame(benchmark::State& state) {
+void alloff() {
+  const int slot = mv.effects.motionblur_count1;
+  mv.effects = Reffects{};
+  mv.effects.motionblur_count1 = slot;
+  mv.transitionstyle = 0;
+  mv.fadestate = FadeState::voll;
+  mv.fadevalue = 255;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> only(argv + 1, argv + argc);
+  auto wanted = [&](const std::string& name) {
+    return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+  };
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   GlWindowOptions o;
@@ -118,69 +149,69 @@ void BM_EffectFramesAgainstPlainFrame(benchmark::State& state) {
   o.hidden = true;
   auto window = GlWindow::open(o, error);
   if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
+    std::fprintf(stderr, "effects figure: %s\n", error.c_str());
+    return 1;
   }
   imagelist().clear();
   auto canvas = GlCanvas::create(imagelist(), width, height, error);
   if (!canvas) {
-    state.SkipWithError(error.c_str());
-    return;
+    std::fprintf(stderr, "effects figure: %s\n", error.c_str());
+    return 1;
   }
   buildroom(*canvas);
 
-  auto timed = [&](const std::function<void()>& passes) {
-    const auto t0 = std::chrono::steady_clock::now();
+  // One finished frame: its passes, the composition into the window, and the
+  // device's work waited for.
+  auto finished = [&](const std::function<void()>& passes) {
     passes();
     canvas->beginwindow(0xFF000000u, true);
     composeframe(*canvas);
     canvas->flush();
-    benchmark::DoNotOptimize(canvas->readtarget(mv.scenetarget));
+    glFinish();
     mv.frameparity ^= 1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   };
-  // The world and interface passes alone.
-  auto bare = [&] {
+  auto plain = [&] {
     const int p2 = mv.frameparity ^ 1;
     canvas->begintarget(mv.scenetarget + p2, 0, true);
     renderscene(*canvas, false);
     canvas->begintarget(mv.overlaytarget + p2, 0, true);
     renderoverlay(*canvas);
   };
-  auto frame = [&] { renderpasses(*canvas, false); };
+  auto passes = [&] { renderpasses(*canvas, false); };
+  auto frames = [&](const std::function<void()>& on, const std::function<void()>& draw) {
+    return [&, on, draw] {
+      for (int i = 0; i < framesperrun; ++i) {
+        on();
+        finished(draw);
+      }
+    };
+  };
+  const auto nothing = [] {};
+  const auto plainframes = frames(nothing, plain);
 
-  const std::vector<Setting>& list = settings();
-  std::vector<double> times(list.size(), 0.0);
-  // The first frames with each texture pay for its storage: one untimed round.
-  timed(bare);
-  timed(frame);
-  for (const Setting& setting : list) {
-    setting.on();
-    timed(frame);
-    mv.effects = Reffects{};
-    mv.transitionstyle = 0;
-    mv.fadestate = FadeState::voll;
+  // The first frames with each target pay for its storage: one untimed round.
+  plainframes();
+  frames(nothing, passes)();
+  for (const Setting& s : settings()) {
+    frames(s.on, passes)();
+    alloff();
   }
-  double baretime = 0, offtime = 0;
-  for (auto _ : state) {
-    baretime += timed(bare);
-    offtime += timed(frame);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      list[i].on();
-      times[i] += timed(frame);
-      mv.effects = Reffects{};
-      mv.transitionstyle = 0;
-      mv.fadestate = FadeState::voll;
-      mv.fadevalue = 255;
-    }
+
+  bool holds = true;
+  if (wanted("off"))
+    holds = figure::print("effects.off", figure::ratio(runs, frames(nothing, passes), plainframes),
+                          offgoal);
+  for (const Setting& s : settings()) {
+    if (!wanted(s.name)) continue;
+    const double r = figure::ratio(runs, frames(s.on, passes), [&] {
+      alloff();
+      plainframes();
+    });
+    alloff();
+    holds &= figure::print(std::string("effects.") + s.name, r, goal);
   }
-  state.counters["off_per_bare"] = offtime / baretime;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    state.counters[std::string(list[i].name) + "_per_off"] = times[i] / offtime;
   canvas.reset();
   resetmainvars();
   resethostvars();
+  return holds ? 0 : 1;
 }
-BENCHMARK(BM_EffectFramesAgainstPlainFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-}  // namespace
