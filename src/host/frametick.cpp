@@ -92,7 +92,14 @@ void drawpasses(MainWindow& win) {
 
   // The window is cleared first: what no step covers shows black.
   canvas.beginwindow(opaqueblack, true);
-  composeframe(canvas);
+  // A video over the whole window hides the composed frame, which is then
+  // not drawn; the video sees the sampling the composition would have left.
+  if (win.video && win.video->coverswindow(canvas, mv.viewport)) {
+    canvas.setmipmapping(true);
+    canvas.setantialias(mv.linearfilter);
+  } else {
+    composeframe(canvas);
+  }
   if (win.video) win.video->draw(canvas, mv.viewport);
   if (win.aftercompose) win.aftercompose(canvas);
   canvas.flush();

@@ -52,6 +52,12 @@ void VideoWindow::stop() {
   width_ = height_ = 0;
 }
 
+bool VideoWindow::coverswindow(const Canvas& canvas, const TRect& viewport) const {
+  return decoder_ && decoder_->opaque() && width_ > 0 && height_ > 0 &&
+         streamcanvas_ == &canvas && viewport.left <= 0 && viewport.top <= 0 &&
+         viewport.right >= canvas.windowwidth() && viewport.bottom >= canvas.windowheight();
+}
+
 void VideoWindow::draw(Canvas& canvas, const TRect& viewport) {
   if (!decoder_) return;
   const double at = sound_ != 0 ? decoder_->soundseconds() : clock_.seconds() - started_;
@@ -66,9 +72,16 @@ void VideoWindow::draw(Canvas& canvas, const TRect& viewport) {
   }
   // Until the first picture of this video arrives nothing is drawn.
   if (width_ <= 0 || height_ <= 0 || streamcanvas_ != &canvas) return;
+  // Shown at its own size each pixel is one texel: filtering cannot change
+  // it, and the nearest texel is far cheaper to fetch.
+  const bool onetoone =
+      viewport.right - viewport.left == width_ && viewport.bottom - viewport.top == height_;
+  const bool filtered = canvas.antialias();
+  if (onetoone) canvas.setantialias(false);
   canvas.usestream(stream_, rectquad(0, 0, width_, height_));
   canvas.texmap(rectquad(viewport.left, viewport.top, viewport.right, viewport.bottom),
                 colors4(0xFFFFFFFFu), beNormal);
+  canvas.setantialias(filtered);
 }
 
 }  // namespace qv

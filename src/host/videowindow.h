@@ -25,6 +25,9 @@ class VideoWindow {
   VideoStart start(const std::string& file);
   void stop();
   bool playing() const { return decoder_ != nullptr; }
+  // The picture shown is opaque and the viewport fills the canvas's window:
+  // nothing drawn under the video can be seen.
+  bool coverswindow(const Canvas& canvas, const TRect& viewport) const;
   // Takes the picture due now and draws the newest one over the viewport.
   void draw(Canvas& canvas, const TRect& viewport);
 

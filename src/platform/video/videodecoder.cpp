@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -95,6 +96,8 @@ bool VideoDecoder::open(const std::string& path, std::string& error) {
     error = "its decoder does not open";
     return false;
   }
+  const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(c->decoder->pix_fmt);
+  opaque_ = format != nullptr && (format->flags & AV_PIX_FMT_FLAG_ALPHA) == 0;
   c->packet = av_packet_alloc();
   c->frame = av_frame_alloc();
   if (!c->packet || !c->frame) {

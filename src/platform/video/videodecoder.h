@@ -25,6 +25,8 @@ class VideoDecoder {
   // cannot be played.
   bool open(const std::string& path, std::string& error);
   double seconds() const { return seconds_; }
+  // The pictures carry no transparency (their source format has no alpha).
+  bool opaque() const { return opaque_; }
 
   // The newest picture due at `at` seconds that was not taken yet; earlier
   // ones are dropped. With lockstep the call waits until the decoder has gone
@@ -54,6 +56,7 @@ class VideoDecoder {
 
   std::unique_ptr<Codec> codec_;
   double seconds_ = 0;
+  bool opaque_ = false;
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<Frame> frames_;
