@@ -8,6 +8,7 @@
 #include "host/commandline.h"
 #include "host/playerrun.h"
 #include "host/terminationsignals.h"
+#include "platform/freememory.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ std::string programfolder(const char* argv0) {
 int main(int argc, char** argv) {
   // Before any thread exists, so that only the watcher receives them.
   qv::blockterminationsignals();
+  qv::keepheapsmall();
   qv::PlayerOptions options;
   try {
     options = qv::parsecommandline(std::vector<std::string>(argv + 1, argv + argc));
