@@ -307,14 +307,14 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   EXPECT_EQ(loading[0].quad, box(320 - 42 / 2, 460, 5, 10));
   EXPECT_EQ(loading[0].colors, colors4(0x5AFFFFFFu));
 
-  // The frame that ends the fade draws the loading screen and then the room.
+  // The frame that ends the fade releases the loading picture (it would be drawn
+  // fully transparent) and draws the faded-out text, then the room.
   canvas.clear();
   mv.gamestate = "loadingdone";
   mv.loadingalpha = 10;
   renderscene(canvas, framestatestep());
   EXPECT_EQ(mv.gamestate, "ingame");
-  Names expected{"sys_loading"};
-  expected.insert(expected.end(), 7, "systemfont");
+  Names expected(7, "systemfont");
   expected.insert(expected.end(), {"roo_sky", "roo_hall"});
   EXPECT_EQ(drawn(), expected);
   EXPECT_EQ(quads()[0].colors, colors4(0x00FFFFFFu));
