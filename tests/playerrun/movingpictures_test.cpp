@@ -17,6 +17,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/wavticks.h"
 
 namespace qv {
 namespace {
@@ -75,25 +76,6 @@ test::BuiltGame* MovingPicturesRun::game = nullptr;
 test::ProgramResult* MovingPicturesRun::run = nullptr;
 std::map<int, Image> MovingPicturesRun::shots;
 std::string MovingPicturesRun::wav;
-
-// The ticks (882 frames of the 16-bit stereo WAV each) whose left channel is
-// loud, as runs of [first tick, ticks).
-std::vector<std::pair<int, int>> loudticks(const std::string& wav) {
-  std::vector<std::pair<int, int>> runs;
-  const std::size_t data = wav.find("data");
-  if (data == std::string::npos) return runs;
-  const auto* samples = reinterpret_cast<const std::int16_t*>(wav.data() + data + 8);
-  const std::size_t frames = (wav.size() - data - 8) / 4;
-  for (std::size_t tick = 0; (tick + 1) * 882 <= frames; ++tick) {
-    double sum = 0;
-    for (std::size_t k = tick * 882; k < (tick + 1) * 882; ++k) sum += std::abs(samples[2 * k]);
-    if (sum / 882 < 500) continue;
-    const int t = static_cast<int>(tick);
-    if (runs.empty() || runs.back().first + runs.back().second != t) runs.push_back({t, 0});
-    ++runs.back().second;
-  }
-  return runs;
-}
 
 struct GreenCount {
   int above = 0;  // rows above the mask, which begins at row 120
@@ -184,7 +166,7 @@ TEST_F(MovingPicturesRun, VideosPlayOverTheViewportAndADamagedOneIsPassed) {
   // Their sound (the only sound of the run) plays while they are shown.
   int second = tick;
   for (std::size_t k = first; k < first + 4; ++k) second += runs[k].second;
-  const auto loud = loudticks(wav);
+  const auto loud = test::loudticks(wav);
   ASSERT_EQ(loud.size(), 2u);
   EXPECT_NEAR(loud[0].first, tick, 4);
   EXPECT_NEAR(loud[0].second, 100, 4);
@@ -229,7 +211,7 @@ TEST_F(MovingPicturesRun, EscStopsThePlayingVideoAndItsSound) {
   };
   EXPECT_TRUE(isvideo(*before));
   EXPECT_FALSE(isvideo(*after));
-  const auto loud = loudticks(test::readfile(out / "esc.wav"));
+  const auto loud = test::loudticks(test::readfile(out / "esc.wav"));
   ASSERT_FALSE(loud.empty());
   EXPECT_NEAR(loud[0].first + loud[0].second, esc, 3);  // the sound ends with the key
 }

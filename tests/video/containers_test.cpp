@@ -13,6 +13,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/wavticks.h"
 
 namespace qv {
 namespace {
@@ -53,24 +54,6 @@ std::vector<Shown> shownruns(const std::map<int, Image>& shots) {
   return out;
 }
 
-// Runs of ticks (882 frames of the 16-bit stereo WAV each) whose left channel is loud.
-std::vector<std::pair<int, int>> loudticks(const std::string& wav) {
-  std::vector<std::pair<int, int>> out;
-  const std::size_t data = wav.find("data");
-  if (data == std::string::npos) return out;
-  const auto* samples = reinterpret_cast<const std::int16_t*>(wav.data() + data + 8);
-  const std::size_t frames = (wav.size() - data - 8) / 4;
-  for (std::size_t tick = 0; (tick + 1) * 882 <= frames; ++tick) {
-    double sum = 0;
-    for (std::size_t k = tick * 882; k < (tick + 1) * 882; ++k) sum += std::abs(samples[2 * k]);
-    if (sum / 882 < 500) continue;
-    const int t = static_cast<int>(tick);
-    if (out.empty() || out.back().first + out.back().second != t) out.push_back({t, 0});
-    ++out.back().second;
-  }
-  return out;
-}
-
 TEST(ContainersRun, EachContainerPlaysWithItsPictureAndSoundAndEndsAfterItsLength) {
   test::BuiltGame game("containers");
   ASSERT_TRUE(game.ok()) << game.result().output;
@@ -102,7 +85,7 @@ TEST(ContainersRun, EachContainerPlaysWithItsPictureAndSoundAndEndsAfterItsLengt
   std::vector<Shown> videos;
   for (const Shown& run : shownruns(shots))
     if (run.kind == 'v') videos.push_back(run);
-  const auto loud = loudticks(test::readfile(out / "run.wav"));
+  const auto loud = test::loudticks(test::readfile(out / "run.wav"));
   ASSERT_EQ(videos.size(), std::size(cases));
   ASSERT_EQ(loud.size(), std::size(cases));
   for (std::size_t k = 0; k < std::size(cases); ++k) {
