@@ -1,21 +1,10 @@
 // Mixing 70 ring channels with one effect each: seconds of processor time on
 // the mixing thread per second of audio made (real time, "rt").
-#include <time.h>
 
 #include <vector>
 
 #include "figure.h"
 #include "ringmix.h"
-
-namespace {
-
-double threadseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 int main() {
   qv::bench::RingMix ring;
@@ -25,9 +14,9 @@ int main() {
   qv::audio::render(out.data(), out.size() / 2);  // the converters and sends are made
   std::vector<double> share;
   for (int r = 0; r < runs; ++r) {
-    const double t0 = threadseconds();
+    const double t0 = qv::figure::threadseconds();
     for (int s = 0; s < seconds; ++s) qv::audio::render(out.data(), out.size() / 2);
-    share.push_back((threadseconds() - t0) / seconds);
+    share.push_back((qv::figure::threadseconds() - t0) / seconds);
   }
   return qv::figure::print("mixing", qv::figure::median(share), 0.02, "rt") ? 0 : 1;
 }

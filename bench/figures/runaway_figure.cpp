@@ -3,7 +3,6 @@
 // 20 ms of a frame at 50 ticks a second. Goal: at most 1. A tick's time is the
 // processor time of this thread: on a shared machine the wall clock of a single
 // tick also counts whatever else ran meanwhile.
-#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -12,16 +11,6 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gameloop/scriptsources.h"
-
-namespace {
-
-double threadseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 int main() {
   using namespace qv;
@@ -40,9 +29,9 @@ int main() {
   setlogsink([](const std::string&) {});
   double worst = 0;
   for (int tick = 0; tick < 200; ++tick) {
-    const double start = threadseconds();
+    const double start = qv::figure::threadseconds();
     runscriptsources();
-    worst = std::max(worst, threadseconds() - start);
+    worst = std::max(worst, qv::figure::threadseconds() - start);
   }
   setlogsink(nullptr);
   return figure::print("runaway", worst / 0.020, 1) ? 0 : 1;
