@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/glshaders.h"
+#include "platform/layerplan.h"
 #include "platform/wuline.h"
 
 namespace qv {
@@ -258,6 +260,17 @@ struct GlState {
 
   GLuint program = 0;
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
+
+  // The layer program (0 when it could not be made: stacks go layer by layer).
+  struct LayerUniforms {
+    GLint scale = -1, offset = -1, rowcount = -1, rect = -1, map = -1, texscale = -1,
+          colour = -1, info = -1, count = -1, alphatest = -1, known = -1, knowndest = -1,
+          flipheight = -1, usebase = -1, basesize = -1, baseclamp = -1, copyarea = -1;
+  };
+  GLuint layerprogram = 0;
+  LayerUniforms lu;
+  GLuint rowshifttexture = 0;
+  int onepassstacks = 0;
   GLuint vao = 0, vbo = 0;
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GlTexture white;
@@ -309,6 +322,8 @@ struct GlState {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
+    if (layerprogram) glDeleteProgram(layerprogram);
+    if (rowshifttexture) glDeleteTextures(1, &rowshifttexture);
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
@@ -491,24 +506,33 @@ struct GlState {
   // of a target are stored from the top down (texture row 0 is its top row), so
   // images and targets sample alike; only the window is turned upside down.
   void bindsurface() {
-    float sx, sy, ox, oy;
     if (surface < 0) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, windowwidth, windowheight);
+    } else {
+      const GlTarget& t = targets[static_cast<std::size_t>(surface)];
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      glViewport(0, 0, t.width, t.height);
+    }
+    setmapping(scaleloc, offsetloc);
+  }
+
+  // The surface's pixel-to-clip mapping into the uniforms of the program in use.
+  void setmapping(GLint scale, GLint offset) const {
+    float sx, sy, ox, oy;
+    if (surface < 0) {
       sx = windowwidth > 0 ? 2.0f / static_cast<float>(windowwidth) : 0.0f;
       sy = windowheight > 0 ? -2.0f / static_cast<float>(windowheight) : 0.0f;
       ox = -1.0f;
       oy = 1.0f;
     } else {
       const GlTarget& t = targets[static_cast<std::size_t>(surface)];
-      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-      glViewport(0, 0, t.width, t.height);
       sx = 2.0f / static_cast<float>(t.width);
       sy = 2.0f / static_cast<float>(t.height);
       ox = oy = -1.0f;
     }
-    glUniform2f(scaleloc, sx, sy);
-    glUniform2f(offsetloc, ox, oy);
+    glUniform2f(scale, sx, sy);
+    glUniform2f(offset, ox, oy);
   }
 
   void clearsurface(std::uint32_t background) {
@@ -667,11 +691,281 @@ struct GlState {
     batch.push_back(v);
   }
 
+  // A target laid over itself (see Canvas::layerover): one pass into copy's
+  // storage, from's picture with the layers over it, and the two change
+  // places; false (with nothing drawn) where it cannot.
+  bool layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) {
+    if (!validtarget(from) || !validtarget(copy) || from == copy || !wholepixelrect(area))
+      return false;
+    GlTarget& f = targets[static_cast<std::size_t>(from)];
+    GlTarget& c = targets[static_cast<std::size_t>(copy)];
+    if (f.side != c.side || f.width != c.width || f.height != c.height) return false;
+    GlTarget* base = nullptr;
+    {
+      const TextureRef was = texture;
+      texture = TextureRef{TextureRef::target, from};
+      if (currenttexture()) base = &f;
+      texture = was;
+    }
+    if (!base || !maketarget(copy)) return false;
+    const LayerBase b{from, copy, area};
+    if (!drawlayers(layers, &b)) return false;
+    std::swap(targets[static_cast<std::size_t>(from)], targets[static_cast<std::size_t>(copy)]);
+    batchtexture = nullptr;
+    batchtextured = false;
+    surface = from;
+    discard = false;
+    bindsurface();
+    return true;
+  }
+
+  struct LayerBase {
+    int from, copy;
+    Quad area;
+  };
+
+  // Draws the stack in one pass of the layer program; false (with nothing
+  // drawn) where it cannot. With a base, into base->copy (which it begins),
+  // over base->from's picture.
+  bool drawlayers(std::span<const Layer> layers, const LayerBase* base = nullptr) {
+    if (!layerprogram || layers.size() > static_cast<std::size_t>(layerprogramlayers))
+      return false;
+    if (layers.empty() && !base) return false;
+    std::array<LayerPlan, layerprogramlayers> plans;
+    std::size_t rows = 0, rowtables = 0;
+    bool adds = false;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      const std::optional<LayerPlan> plan = planlayer(layers[i], mipmapping);
+      if (!plan) return false;
+      plans[i] = *plan;
+      if (!layers[i].rowshift.empty()) {
+        rows = std::max(rows, layers[i].rowshift.size());
+        ++rowtables;
+      }
+      const int key = blendkey(layers[i].blend);
+      adds = adds || key == beAdd || key == beSrcColorAdd;
+    }
+    GLint maxside = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxside);
+    if (rows > static_cast<std::size_t>(maxside)) return false;
+    if (base) {
+      flush();
+      resolvewindowclear();
+      surface = base->copy;
+      discard = false;
+      GlTarget& t = targets[static_cast<std::size_t>(surface)];
+      t.filler = nullptr;
+      t.clearpending = true;
+      bindsurface();
+    }
+    if (discard) return true;
+
+    // Where the pass draws: around every layer, within the surface.
+    const int w = surfacewidth(), h = surfaceheight();
+    PixelRect area{};
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      const LayerPlan& p = plans[i];
+      const Quad q = rectquad(p.left + p.minshift, p.top, p.right + p.maxshift, p.bottom);
+      area = i == 0 ? touched(q, w, h) : unite(area, touched(q, w, h));
+    }
+    // Laid over itself, the target's whole picture is drawn.
+    if (base) area = {0, 0, w, h};
+    if (area.empty()) return true;
+    const Quad passquad = rectquad(area.left, area.top, area.right, area.bottom);
+
+    // A blend that adds can leave the range midway, which only a known
+    // destination follows: over anything else the stack goes layer by layer.
+    const bool pending = surface < 0 ? windowclearpending
+                                     : targets[static_cast<std::size_t>(surface)].clearpending;
+    const bool coverable =
+        pending && (surface < 0 ? covers(passquad, windowwidth, windowheight)
+                                : area.left == 0 && area.top == 0 &&
+                                      area.area() * 2 >= static_cast<long long>(w) * h);
+    if (adds && !coverable && !base) return false;
+
+    // The sources, filled and cleared as texmap would have them.
+    std::array<GlTexture*, layerprogramlayers> textures{};
+    std::array<bool, layerprogramlayers> copied{};
+    GlTexture* basetexture =
+        base ? &targets[static_cast<std::size_t>(base->from)].texture : nullptr;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (base && layers[i].target == base->copy) {
+        textures[i] = basetexture;
+        copied[i] = true;
+        continue;
+      }
+      // Drawn into from, a layer of from itself is left out.
+      if (base && layers[i].target == base->from) continue;
+      texture = TextureRef{TextureRef::target, layers[i].target};
+      source = layers[i].source;
+      GlTexture* tex = currenttexture();
+      const bool own = surface >= 0 && tex == &targets[static_cast<std::size_t>(surface)].texture;
+      textures[i] = own ? nullptr : tex;
+    }
+    flush();
+    bool known = false;
+    if (coverable && replaces(passquad)) {
+      known = true;
+    } else {
+      resolvesurface();
+    }
+    markdrawn(area);
+
+    glUseProgram(layerprogram);
+    setmapping(lu.scale, lu.offset);
+    if (rowtables > 0) uploadrowshifts(layers, rows);
+    std::array<GLfloat, 4 * layerprogramlayers> rect{}, map{}, texscale{}, colour{};
+    std::array<GLint, 4 * layerprogramlayers> info{};
+    int count = 0, rowtable = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      const Layer& l = layers[i];
+      const LayerPlan& p = plans[i];
+      const int table = l.rowshift.empty() ? -1 : rowtable++;
+      GlTexture* tex = textures[i];
+      if (!tex) continue;
+      const auto k = static_cast<std::size_t>(4 * count);
+      rect[k] = p.left, rect[k + 1] = p.top, rect[k + 2] = p.right, rect[k + 3] = p.bottom;
+      map[k] = p.dest.x, map[k + 1] = p.dest.y;
+      map[k + 2] = p.source.x, map[k + 3] = p.source.y;
+      texscale[k] = p.scale.x, texscale[k + 1] = p.scale.y;
+      texscale[k + 2] = 1.0f / static_cast<float>(tex->width);
+      texscale[k + 3] = 1.0f / static_cast<float>(tex->height);
+      std::uint8_t c[4];
+      tobytes(l.colour, c);
+      for (std::size_t j = 0; j < 4; ++j) colour[k + j] = static_cast<float>(c[j]) / 255.0f;
+      const bool linear = p.grid > 0 || (antialias && !p.wholepixel);
+      info[k] = blendkey(l.blend), info[k + 1] = table, info[k + 2] = p.grid;
+      info[k + 3] = copied[i] ? (linear ? 2 : 1) : 0;
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(count));
+      glBindTexture(GL_TEXTURE_2D, tex->id);
+      glBindSampler(static_cast<GLuint>(count),
+                    samplers[linear ? 1 : 0][0][tex->clampx ? 1 : 0][tex->clampy ? 1 : 0]);
+      ++count;
+    }
+    glUniform4fv(lu.rect, layerprogramlayers, rect.data());
+    glUniform4fv(lu.map, layerprogramlayers, map.data());
+    glUniform4fv(lu.texscale, layerprogramlayers, texscale.data());
+    glUniform4fv(lu.colour, layerprogramlayers, colour.data());
+    glUniform4iv(lu.info, layerprogramlayers, info.data());
+    glUniform1i(lu.count, count);
+    glUniform1i(lu.alphatest, alphatest ? 1 : 0);
+    glUniform1i(lu.known, known ? 1 : 0);
+    // Cleared, a target is transparent black; the window's alpha is never shown.
+    const std::uint32_t dest = surface < 0 ? windowbackground : 0;
+    glUniform4f(lu.knowndest, static_cast<float>((dest >> 16) & 0xFF) / 255.0f,
+                static_cast<float>((dest >> 8) & 0xFF) / 255.0f,
+                static_cast<float>(dest & 0xFF) / 255.0f, static_cast<float>(dest >> 24) / 255.0f);
+    glUniform1f(lu.flipheight, surface < 0 ? static_cast<float>(windowheight) : 0.0f);
+    glUniform1i(lu.usebase, base ? 1 : 0);
+    if (base) {
+      glActiveTexture(GL_TEXTURE0 + layerbaseunit);
+      glBindTexture(GL_TEXTURE_2D, basetexture->id);
+      glBindSampler(layerbaseunit, samplers[0][0][0][0]);
+      glUniform2i(lu.basesize, basetexture->width, basetexture->height);
+      glUniform2i(lu.baseclamp, basetexture->clampx ? 1 : 0, basetexture->clampy ? 1 : 0);
+      const Quad& a = base->area;
+      glUniform4f(lu.copyarea, a[0].x, a[0].y, a[2].x, a[2].y);
+    }
+    glBlendFuncSeparate(GL_ONE, GL_SRC1_COLOR, GL_ONE, GL_SRC1_ALPHA);
+
+    std::array<Vertex, 6> quad{};
+    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (std::size_t i = 0; i < 6; ++i) {
+      quad[i].x = passquad[static_cast<std::size_t>(order[i])].x;
+      quad[i].y = passquad[static_cast<std::size_t>(order[i])].y;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof quad), quad.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(program);
+    if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
+    if (!layers.empty()) {
+      texture = TextureRef{TextureRef::target, layers.back().target};
+      source = layers.back().source;
+    }
+    return true;
+  }
+
+  // The row shift tables, one row of the texture each; rows without a shift
+  // hold a value the program reads as none.
+  void uploadrowshifts(std::span<const Layer> layers, std::size_t rows) {
+    std::vector<float> table;
+    std::size_t height = 0;
+    for (const Layer& l : layers) {
+      if (l.rowshift.empty()) continue;
+      for (std::size_t y = 0; y < rows; ++y) {
+        const float dx = y < l.rowshift.size() ? l.rowshift[y] : NAN;
+        table.push_back(std::isfinite(dx) ? dx : 1e38f);
+      }
+      ++height;
+    }
+    if (!rowshifttexture) glGenTextures(1, &rowshifttexture);
+    glActiveTexture(GL_TEXTURE0 + layerrowshiftunit);
+    glBindTexture(GL_TEXTURE_2D, rowshifttexture);
+    glBindSampler(layerrowshiftunit, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, static_cast<GLsizei>(rows),
+                 static_cast<GLsizei>(height), 0, GL_RED, GL_FLOAT, table.data());
+    glUniform1i(lu.rowcount, static_cast<GLint>(rows));
+  }
+
   int surfaceside() const {
     if (surface < 0) return std::max(windowwidth, windowheight);
     return targets[static_cast<std::size_t>(surface)].side;
   }
 };
+namespace {
+
+// The layer program and its uniforms; without it (an error on the way) stacks
+// of layers are drawn layer by layer.
+void makelayerprogram(GlState& s) {
+  std::string error;
+  const GLuint vs = compile(GL_VERTEX_SHADER, canvasvertexshader, error);
+  if (!vs) return;
+  const std::string source = layerfragmentshader();
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    glDeleteProgram(program);
+    return;
+  }
+  glUseProgram(program);
+  auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+  GlState::LayerUniforms& u = s.lu;
+  u.scale = at("scale"), u.offset = at("offset"), u.rowcount = at("rowcount");
+  u.rect = at("rect"), u.map = at("map"), u.texscale = at("texscale"), u.colour = at("colour");
+  u.info = at("info"), u.count = at("count"), u.alphatest = at("alphatest");
+  u.known = at("known"), u.knowndest = at("knowndest"), u.flipheight = at("flipheight");
+  u.usebase = at("usebase"), u.basesize = at("basesize"), u.baseclamp = at("baseclamp");
+  u.copyarea = at("copyarea");
+  glUniform1i(at("base"), layerbaseunit);
+  std::array<GLint, layerprogramlayers> units{};
+  for (int i = 0; i < layerprogramlayers; ++i) units[static_cast<std::size_t>(i)] = i;
+  glUniform1iv(at("tex"), layerprogramlayers, units.data());
+  glUniform1i(at("rowshifts"), layerrowshiftunit);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  s.layerprogram = program;
+}
+
+}  // namespace
+
 std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                            int windowheight, std::string& error) {
   if (epoxy_gl_version() < 33) {
@@ -711,6 +1005,8 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->offsetloc = glGetUniformLocation(s->program, "offset");
   s->alphatestloc = glGetUniformLocation(s->program, "alphatest");
   glUniform1i(glGetUniformLocation(s->program, "tex"), 0);
+  makelayerprogram(*s);
+  glUseProgram(s->program);
 
   glGenVertexArrays(1, &s->vao);
   glBindVertexArray(s->vao);
@@ -983,6 +1279,22 @@ void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
                         length(dest[0], dest[3]) < length(src[0], src[3]) * 0.999f;
   const Quad uv = normalized(src);
   s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified);
+}
+
+void GlCanvas::drawlayers(std::span<const Layer> layers) {
+  if (s_->drawlayers(layers))
+    ++s_->onepassstacks;
+  else
+    Canvas::drawlayers(layers);
+}
+
+int GlCanvas::onepassstacks() const { return s_->onepassstacks; }
+
+void GlCanvas::layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) {
+  if (s_->layerover(from, copy, area, layers))
+    ++s_->onepassstacks;
+  else
+    Canvas::layerover(from, copy, area, layers);
 }
 
 void GlCanvas::fillrect(float left, float top, float width, float height, std::uint32_t color,

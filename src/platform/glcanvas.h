@@ -42,6 +42,8 @@ class GlCanvas final : public Canvas {
   int targetheight(int target) const;
   // How many targets hold storage (were drawn into or from).
   int createdtargets() const;
+  // How many stacks of layers were drawn in one pass.
+  int onepassstacks() const;
 
   void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
   void beginwindow(std::uint32_t background, bool clear) override;
@@ -61,6 +63,8 @@ class GlCanvas final : public Canvas {
   void streamupload(int stream, const Image& picture) override;
   void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
+  void drawlayers(std::span<const Layer> layers) override;
+  void layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,
                 int blend) override;
   void fillquad(const Quad& quad, const Colors4& colors, int blend) override;
