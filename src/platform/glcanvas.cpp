@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/glshaders.h"
@@ -264,11 +265,16 @@ struct GlState {
   // The layer program (0 when it could not be made: stacks go layer by layer).
   struct LayerUniforms {
     GLint scale = -1, offset = -1, rowcount = -1, rect = -1, map = -1, texscale = -1,
-          colour = -1, info = -1, count = -1, alphatest = -1, known = -1, knowndest = -1,
-          flipheight = -1, usebase = -1, basesize = -1, baseclamp = -1, copyarea = -1;
+          colour = -1, info = -1, alphatest = -1, knowndest = -1, flipheight = -1,
+          basesize = -1, baseclamp = -1, copyarea = -1;
   };
-  GLuint layerprogram = 0;
-  LayerUniforms lu;
+  struct LayerProgram {
+    GLuint id = 0;  // 0: it could not be made
+    LayerUniforms u;
+  };
+  // One program per shape of stack, made when first drawn.
+  std::map<LayerShape, LayerProgram> layerprograms;
+  bool layerprogramsfail = false;  // the first could not be made: none will
   GLuint rowshifttexture = 0;
   int onepassstacks = 0;
   GLuint vao = 0, vbo = 0;
@@ -322,7 +328,8 @@ struct GlState {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
-    if (layerprogram) glDeleteProgram(layerprogram);
+    for (auto& [shape, p] : layerprograms)
+      if (p.id) glDeleteProgram(p.id);
     if (rowshifttexture) glDeleteTextures(1, &rowshifttexture);
   }
 
@@ -728,7 +735,7 @@ struct GlState {
   // drawn) where it cannot. With a base, into base->copy (which it begins),
   // over base->from's picture.
   bool drawlayers(std::span<const Layer> layers, const LayerBase* base = nullptr) {
-    if (!layerprogram || layers.size() > static_cast<std::size_t>(layerprogramlayers))
+    if (layerprogramsfail || layers.size() > static_cast<std::size_t>(layerprogramlayers))
       return false;
     if (layers.empty() && !base) return false;
     std::array<LayerPlan, layerprogramlayers> plans;
@@ -737,6 +744,9 @@ struct GlState {
     for (std::size_t i = 0; i < layers.size(); ++i) {
       const std::optional<LayerPlan> plan = planlayer(layers[i], mipmapping);
       if (!plan) return false;
+      // Where point sampling meets texel edges, which texel the rasteriser's
+      // own interpolation picks is its own: layer by layer.
+      if (!antialias && plan->grid == 0 && !plan->wholepixel && plan->edges) return false;
       plans[i] = *plan;
       if (!layers[i].rowshift.empty()) {
         rows = std::max(rows, layers[i].rowshift.size());
@@ -803,17 +813,35 @@ struct GlState {
       textures[i] = own ? nullptr : tex;
     }
     flush();
-    bool known = false;
-    if (coverable && replaces(passquad)) {
-      known = true;
-    } else {
+    LayerShape shape;
+    shape.base = base != nullptr;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (!textures[i]) continue;
+      LayerFeatures f;
+      f.blend = blendkey(layers[i].blend);
+      f.rows = !layers[i].rowshift.empty();
+      f.grid = plans[i].grid;
+      const bool linear = plans[i].grid > 0 || (antialias && !plans[i].wholepixel);
+      f.copied = copied[i] ? (linear ? 2 : 1) : 0;
+      shape.layers.push_back(f);
+    }
+    shape.known = coverable;
+    const LayerProgram* prog = layerprogramfor(shape);
+    if (!prog) return false;
+    if (coverable && !replaces(passquad)) {
+      resolvesurface();
+      shape.known = false;
+      prog = layerprogramfor(shape);
+      if (!prog) return false;
+    } else if (!coverable) {
       resolvesurface();
     }
+    const LayerUniforms& lu = prog->u;
     markdrawn(area);
 
-    glUseProgram(layerprogram);
+    glUseProgram(prog->id);
     setmapping(lu.scale, lu.offset);
-    if (rowtables > 0) uploadrowshifts(layers, rows);
+    if (rowtables > 0) uploadrowshifts(layers, rows, lu.rowcount);
     std::array<GLfloat, 4 * layerprogramlayers> rect{}, map{}, texscale{}, colour{};
     std::array<GLint, 4 * layerprogramlayers> info{};
     int count = 0, rowtable = 0;
@@ -847,16 +875,13 @@ struct GlState {
     glUniform4fv(lu.texscale, layerprogramlayers, texscale.data());
     glUniform4fv(lu.colour, layerprogramlayers, colour.data());
     glUniform4iv(lu.info, layerprogramlayers, info.data());
-    glUniform1i(lu.count, count);
     glUniform1i(lu.alphatest, alphatest ? 1 : 0);
-    glUniform1i(lu.known, known ? 1 : 0);
     // Cleared, a target is transparent black; the window's alpha is never shown.
     const std::uint32_t dest = surface < 0 ? windowbackground : 0;
     glUniform4f(lu.knowndest, static_cast<float>((dest >> 16) & 0xFF) / 255.0f,
                 static_cast<float>((dest >> 8) & 0xFF) / 255.0f,
                 static_cast<float>(dest & 0xFF) / 255.0f, static_cast<float>(dest >> 24) / 255.0f);
     glUniform1f(lu.flipheight, surface < 0 ? static_cast<float>(windowheight) : 0.0f);
-    glUniform1i(lu.usebase, base ? 1 : 0);
     if (base) {
       glActiveTexture(GL_TEXTURE0 + layerbaseunit);
       glBindTexture(GL_TEXTURE_2D, basetexture->id);
@@ -889,9 +914,23 @@ struct GlState {
     return true;
   }
 
+  // The program for a shape of stack, made the first time; nullptr when it
+  // cannot be made.
+  const LayerProgram* layerprogramfor(const LayerShape& shape) {
+    auto found = layerprograms.find(shape);
+    if (found == layerprograms.end()) {
+      found = layerprograms.emplace(shape, makelayerprogram(shape)).first;
+      if (!found->second.id && layerprograms.size() == 1) layerprogramsfail = true;
+      glUseProgram(program);
+    }
+    return found->second.id ? &found->second : nullptr;
+  }
+
+  LayerProgram makelayerprogram(const LayerShape& shape);
+
   // The row shift tables, one row of the texture each; rows without a shift
   // hold a value the program reads as none.
-  void uploadrowshifts(std::span<const Layer> layers, std::size_t rows) {
+  void uploadrowshifts(std::span<const Layer> layers, std::size_t rows, GLint rowcount) {
     std::vector<float> table;
     std::size_t height = 0;
     for (const Layer& l : layers) {
@@ -911,7 +950,7 @@ struct GlState {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, static_cast<GLsizei>(rows),
                  static_cast<GLsizei>(height), 0, GL_RED, GL_FLOAT, table.data());
-    glUniform1i(lu.rowcount, static_cast<GLint>(rows));
+    glUniform1i(rowcount, static_cast<GLint>(rows));
   }
 
   int surfaceside() const {
@@ -919,40 +958,39 @@ struct GlState {
     return targets[static_cast<std::size_t>(surface)].side;
   }
 };
-namespace {
-
-// The layer program and its uniforms; without it (an error on the way) stacks
-// of layers are drawn layer by layer.
-void makelayerprogram(GlState& s) {
+// A layer program and its uniforms; without it (an error on the way) such
+// stacks of layers are drawn layer by layer.
+GlState::LayerProgram GlState::makelayerprogram(const LayerShape& shape) {
+  LayerProgram made;
   std::string error;
   const GLuint vs = compile(GL_VERTEX_SHADER, canvasvertexshader, error);
-  if (!vs) return;
-  const std::string source = layerfragmentshader();
+  if (!vs) return made;
+  const std::string source = layerfragmentshader(shape);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
-    return;
+    return made;
   }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
+  const GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  glGetProgramiv(id, GL_LINK_STATUS, &linked);
   if (!linked) {
-    glDeleteProgram(program);
-    return;
+    glDeleteProgram(id);
+    return made;
   }
-  glUseProgram(program);
-  auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-  GlState::LayerUniforms& u = s.lu;
+  glUseProgram(id);
+  auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
+  LayerUniforms& u = made.u;
   u.scale = at("scale"), u.offset = at("offset"), u.rowcount = at("rowcount");
   u.rect = at("rect"), u.map = at("map"), u.texscale = at("texscale"), u.colour = at("colour");
-  u.info = at("info"), u.count = at("count"), u.alphatest = at("alphatest");
-  u.known = at("known"), u.knowndest = at("knowndest"), u.flipheight = at("flipheight");
-  u.usebase = at("usebase"), u.basesize = at("basesize"), u.baseclamp = at("baseclamp");
+  u.info = at("info"), u.alphatest = at("alphatest");
+  u.knowndest = at("knowndest"), u.flipheight = at("flipheight");
+  u.basesize = at("basesize"), u.baseclamp = at("baseclamp");
   u.copyarea = at("copyarea");
   glUniform1i(at("base"), layerbaseunit);
   std::array<GLint, layerprogramlayers> units{};
@@ -961,10 +999,10 @@ void makelayerprogram(GlState& s) {
   glUniform1i(at("rowshifts"), layerrowshiftunit);
   while (glGetError() != GL_NO_ERROR) {
   }
-  s.layerprogram = program;
+  made.id = id;
+  return made;
 }
 
-}  // namespace
 
 std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                            int windowheight, std::string& error) {
@@ -1005,8 +1043,6 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->offsetloc = glGetUniformLocation(s->program, "offset");
   s->alphatestloc = glGetUniformLocation(s->program, "alphatest");
   glUniform1i(glGetUniformLocation(s->program, "tex"), 0);
-  makelayerprogram(*s);
-  glUseProgram(s->program);
 
   glGenVertexArrays(1, &s->vao);
   glBindVertexArray(s->vao);

@@ -39,12 +39,11 @@ void main() {
 
 // Per layer: rect is the destination rectangle (left, top, right, bottom) in
 // surface pixels; a pixel centre p inside it samples the source at texel
-// (p - map.xy) * scale.xy + map.zw, scale.zw being one over the texture's
-// size. info: the blend key, the row of the row shift table (-1: none), and the
-// side of the tap grid of a box reduction (0: one plain sample), and whether
-// the layer samples the copy of a target laid over itself (1 point sampled,
-// 2 filtered).
-std::string layerfragmentshader() {
+// (p - map.xy) * texscale.xy + map.zw, texscale.zw being one over the texture's
+// size; info.y is the layer's row of the row shift table. What a layer does
+// (its blend, table, reduction and copy) is written into the program, which
+// is made for one shape of stack.
+std::string layerfragmentshader(const LayerShape& shape) {
   std::string s = R"(#version 330 core
 #define LAYERS )" + std::to_string(layerprogramlayers) + R"(
 uniform sampler2D tex[LAYERS];
@@ -55,15 +54,12 @@ uniform vec4 map[LAYERS];
 uniform vec4 texscale[LAYERS];
 uniform vec4 colour[LAYERS];
 uniform ivec4 info[LAYERS];
-uniform int count;
 uniform bool alphatest;
-uniform bool known;
 uniform vec4 knowndest;
 uniform float flipheight;
 // A target laid over itself: the destination starts as its picture, and
-// layers marked (info.w) sample the copy of its copyarea that a 1:1 normal
-// blend into a cleared target holds.
-uniform bool usebase;
+// layers of its copy sample the copy of copyarea that a 1:1 normal blend into
+// a cleared target holds.
 uniform sampler2D base;
 uniform ivec2 basesize;
 uniform bvec2 baseclamp;
@@ -75,24 +71,15 @@ vec4 S;
 vec4 F;
 
 // One blend in turn: destination' = s x sf + destination x df.
-void blend(vec4 s, int key) {
-  vec4 sf, df;
-  if (key == 2) { sf = vec4(0.0); df = vec4(1.0 - s.a); }
-  else if (key == 3) { sf = vec4(s.a); df = vec4(1.0); }
-  else if (key == 4) { sf = vec4(0.0); df = s; }
-  else if (key == 5) { sf = vec4(0.0); df = vec4(1.0) - s; }
-  else if (key == 6) { sf = s; df = vec4(1.0) - s; }
-  else if (key == 7) { sf = s; df = vec4(1.0); }
-  else if (key == 9) { sf = vec4(vec3(s.a), 0.0); df = vec4(vec3(1.0 - s.a), 1.0); }
-  else { sf = vec4(s.a); df = vec4(1.0 - s.a); }
+void blend(vec4 s, vec4 sf, vec4 df) {
   S = clamp(s * sf + df * S, 0.0, 1.0);
   F = df * F;
+)";
   // A known destination is stored after each blend, as the blender would.
-  if (known) S = floor(S * 255.0 + 0.5) / 255.0;
-}
+  if (shape.known) s += "  S = floor(S * 255.0 + 0.5) / 255.0;\n";
+  s += R"(}
 
-vec4 fetch(sampler2D t, vec2 texel, vec2 inv, int grid) {
-  if (grid < 1) return textureLod(t, texel * inv, 0.0);
+vec4 mean(sampler2D t, vec2 texel, vec2 inv, int grid) {
   // The mean of a block of 2 grid x 2 grid texels: each linear tap is the
   // mean of a 2 x 2 block of it.
   vec4 sum = vec4(0.0);
@@ -116,8 +103,7 @@ vec4 copied(ivec2 i) {
   return floor(vec4(t.rgb * t.a, t.a * t.a) * 255.0 + 0.5) / 255.0;
 }
 
-vec4 fetchcopied(vec2 texel, bool linear) {
-  if (!linear) return copied(ivec2(floor(texel)));
+vec4 copiedlinear(vec2 texel) {
   vec2 q = texel - 0.5;
   vec2 f = fract(q);
   ivec2 i = ivec2(floor(q));
@@ -127,28 +113,50 @@ vec4 fetchcopied(vec2 texel, bool linear) {
 
 void main() {
   vec2 p = vec2(gl_FragCoord.x, flipheight > 0.0 ? flipheight - gl_FragCoord.y : gl_FragCoord.y);
-  S = usebase ? texelFetch(base, ivec2(p), 0) : known ? knowndest : vec4(0.0);
-  F = known ? vec4(0.0) : vec4(1.0);
 )";
-  for (int i = 0; i < layerprogramlayers; ++i) {
+  if (shape.base)
+    s += "  S = texelFetch(base, ivec2(p), 0);\n  F = vec4(0.0);\n";
+  else if (shape.known)
+    s += "  S = knowndest;\n  F = vec4(0.0);\n";
+  else
+    s += "  S = vec4(0.0);\n  F = vec4(1.0);\n";
+  static const char* const blends[] = {
+      "vec4(c.a), vec4(1.0 - c.a)",                     // 0, 1 normal
+      "vec4(c.a), vec4(1.0 - c.a)",
+      "vec4(0.0), vec4(1.0 - c.a)",                     // 2 shadow, eraser
+      "vec4(c.a), vec4(1.0)",                           // 3 add
+      "vec4(0.0), c",                                   // 4 multiply
+      "vec4(0.0), vec4(1.0) - c",                       // 5 inverse multiply
+      "c, vec4(1.0) - c",                               // 6 source colour
+      "c, vec4(1.0)",                                   // 7 source colour add
+      "vec4(0.0), vec4(1.0 - c.a)",                     // 8 eraser
+      "vec4(vec3(c.a), 0.0), vec4(vec3(1.0 - c.a), 1.0)",  // 9 keep alpha
+  };
+  for (std::size_t i = 0; i < shape.layers.size(); ++i) {
+    const LayerFeatures& l = shape.layers[i];
     const std::string n = std::to_string(i);
-    s += "  if (count > " + n + ") {\n"
-         "    vec2 q = p;\n"
-         "    bool on = true;\n"
-         "    if (info[" + n + "].y >= 0) {\n"
-         "      int row = int(p.y);\n"
-         "      float dx = row < rowcount ? texelFetch(rowshifts, ivec2(row, info[" + n + "].y), 0).r : 1e38;\n"
-         "      on = dx < 1e37;\n"
-         "      q.x -= dx;\n"
-         "    }\n"
-         "    vec4 r = rect[" + n + "];\n"
+    s += "  {\n    vec2 q = p;\n    bool on = true;\n";
+    if (l.rows)
+      s += "    int row = int(p.y);\n"
+           "    float dx = row < rowcount ? texelFetch(rowshifts, ivec2(row, info[" + n + "].y), 0).r : 1e38;\n"
+           "    on = dx < 1e37;\n"
+           "    q.x -= dx;\n";
+    s += "    vec4 r = rect[" + n + "];\n"
          "    if (on && q.x >= r.x && q.x < r.z && q.y >= r.y && q.y < r.w) {\n"
-         "      vec2 texel = (q - map[" + n + "].xy) * texscale[" + n + "].xy + map[" + n + "].zw;\n"
-         "      vec4 c = colour[" + n + "] * (info[" + n + "].w > 0 ? fetchcopied(texel, info[" + n + "].w > 1)\n"
-         "                                     : fetch(tex[" + n + "], texel, texscale[" + n + "].zw, info[" + n + "].z));\n"
-         "      if (!(alphatest && c.a < 0.5 / 255.0)) blend(c, info[" + n + "].x);\n"
-         "    }\n"
-         "  }\n";
+         "      vec2 texel = (q - map[" + n + "].xy) * texscale[" + n + "].xy + map[" + n + "].zw;\n";
+    std::string fetch;
+    if (l.copied == 1)
+      fetch = "copied(ivec2(floor(texel)))";
+    else if (l.copied == 2)
+      fetch = "copiedlinear(texel)";
+    else if (l.grid > 0)
+      fetch = "mean(tex[" + n + "], texel, texscale[" + n + "].zw, " + std::to_string(l.grid) + ")";
+    else
+      fetch = "textureLod(tex[" + n + "], texel * texscale[" + n + "].zw, 0.0)";
+    s += "      vec4 c = colour[" + n + "] * " + fetch + ";\n"
+         "      if (!(alphatest && c.a < 0.5 / 255.0)) blend(c, " +
+         blends[l.blend >= 0 && l.blend <= 9 ? l.blend : 1] + ");\n"
+         "    }\n  }\n";
   }
   s += R"(  outcolor = S;
   outfactor = F;

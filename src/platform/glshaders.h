@@ -13,6 +13,8 @@
 #pragma once
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace qv {
 
@@ -22,6 +24,31 @@ extern const char* const canvasfragmentshader;
 constexpr int layerprogramlayers = 12;  // layers per pass, one texture unit each
 constexpr int layerrowshiftunit = layerprogramlayers;  // the row shift table's unit
 constexpr int layerbaseunit = layerprogramlayers + 1;  // a target laid over itself
-std::string layerfragmentshader();
+
+// What the program does with one layer: its blend key, whether it has a row
+// shift table, the tap grid of a reduction (0: none) and whether it samples
+// the copy of a target laid over itself (1 point sampled, 2 filtered).
+struct LayerFeatures {
+  int blend = 1;
+  bool rows = false;
+  int grid = 0;
+  int copied = 0;
+  bool operator<(const LayerFeatures& o) const {
+    return std::tie(blend, rows, grid, copied) < std::tie(o.blend, o.rows, o.grid, o.copied);
+  }
+};
+
+// A shape of stack: its layers, and whether it starts from a target's picture
+// (base) or a destination known to be cleared.
+struct LayerShape {
+  std::vector<LayerFeatures> layers;
+  bool base = false;
+  bool known = false;
+  bool operator<(const LayerShape& o) const {
+    return std::tie(layers, base, known) < std::tie(o.layers, o.base, o.known);
+  }
+};
+
+std::string layerfragmentshader(const LayerShape& shape);
 
 }  // namespace qv

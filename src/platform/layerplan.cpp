@@ -46,6 +46,18 @@ std::optional<LayerPlan> planlayer(const Layer& layer, bool mipmapping) {
       any = true;
     }
   }
+  auto edge = [](float source, float dest, float scale) {
+    if (scale != 1 && scale != -1) return true;
+    const float t = source + (0.5f - dest) * scale;
+    return std::floor(t) == t;
+  };
+  plan.edges = edge(s[0].y, d[0].y, plan.scale.y);
+  if (layer.rowshift.empty()) {
+    plan.edges = plan.edges || edge(s[0].x, d[0].x, plan.scale.x);
+  } else {
+    for (float dx : layer.rowshift)
+      if (std::isfinite(dx)) plan.edges = plan.edges || edge(s[0].x, d[0].x + dx, plan.scale.x);
+  }
   plan.wholepixel = plan.scale.x == 1 && plan.scale.y == 1 && whole(d[0].x) && whole(d[0].y) &&
                     whole(s[0].x) && whole(s[0].y) && layer.rowshift.empty();
   const bool minified = length(d[0], d[1]) < length(s[0], s[1]) * 0.999f ||

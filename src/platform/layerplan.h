@@ -21,6 +21,9 @@ struct LayerPlan {
   int grid = 0;
   // Moved by whole pixels, 1:1: every pixel samples one texel's centre.
   bool wholepixel = false;
+  // Some pixel centre samples the edge between two texels (a tie for point
+  // sampling); scaled layers are taken to.
+  bool edges = false;
   // The least and greatest row shift (0 without a table).
   float minshift = 0, maxshift = 0;
 };
