@@ -277,6 +277,7 @@ struct GlState {
   bool layerprogramsfail = false;  // the first could not be made: none will
   GLuint rowshifttexture = 0;
   int onepassstacks = 0;
+  GlCanvas::OnePass onepass = GlCanvas::OnePass::reductions;
   GLuint vao = 0, vbo = 0;
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GlTexture white;
@@ -755,6 +756,10 @@ struct GlState {
       const int key = blendkey(layers[i].blend);
       adds = adds || key == beAdd || key == beSrcColorAdd;
     }
+    if (onepass == GlCanvas::OnePass::reductions &&
+        std::none_of(plans.begin(), plans.begin() + static_cast<long>(layers.size()),
+                     [](const LayerPlan& p) { return p.grid > 0; }))
+      return false;
     GLint maxside = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxside);
     if (rows > static_cast<std::size_t>(maxside)) return false;
@@ -823,6 +828,14 @@ struct GlState {
       f.grid = plans[i].grid;
       const bool linear = plans[i].grid > 0 || (antialias && !plans[i].wholepixel);
       f.copied = copied[i] ? (linear ? 2 : 1) : 0;
+      const LayerPlan& p = plans[i];
+      f.covers = p.left <= static_cast<float>(area.left) && p.top <= static_cast<float>(area.top) &&
+                 p.right >= static_cast<float>(area.right) &&
+                 p.bottom >= static_cast<float>(area.bottom);
+      const GlTexture& t = *textures[i];
+      f.wholepixel = p.wholepixel && !copied[i] && p.source.x >= 0 && p.source.y >= 0 &&
+                     p.source.x + (p.right - p.left) <= static_cast<float>(t.width) &&
+                     p.source.y + (p.bottom - p.top) <= static_cast<float>(t.height);
       shape.layers.push_back(f);
     }
     shape.known = coverable;
@@ -891,7 +904,11 @@ struct GlState {
       const Quad& a = base->area;
       glUniform4f(lu.copyarea, a[0].x, a[0].y, a[2].x, a[2].y);
     }
-    glBlendFuncSeparate(GL_ONE, GL_SRC1_COLOR, GL_ONE, GL_SRC1_ALPHA);
+    // Over a known destination the pass gives the colour itself.
+    if (shape.known || shape.base)
+      glDisable(GL_BLEND);
+    else
+      glBlendFuncSeparate(GL_ONE, GL_SRC1_COLOR, GL_ONE, GL_SRC1_ALPHA);
 
     std::array<Vertex, 6> quad{};
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
@@ -903,6 +920,7 @@ struct GlState {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof quad), quad.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    glEnable(GL_BLEND);
 
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(program);
@@ -1325,6 +1343,8 @@ void GlCanvas::drawlayers(std::span<const Layer> layers) {
 }
 
 int GlCanvas::onepassstacks() const { return s_->onepassstacks; }
+
+void GlCanvas::setonepass(OnePass which) { s_->onepass = which; }
 
 void GlCanvas::layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) {
   if (s_->layerover(from, copy, area, layers))

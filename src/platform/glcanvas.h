@@ -42,6 +42,13 @@ class GlCanvas final : public Canvas {
   int targetheight(int target) const;
   // How many targets hold storage (were drawn into or from).
   int createdtargets() const;
+  // Which stacks of layers (and targets laid over themselves) are drawn in one
+  // pass: those holding a mip-mapped reduction, which the pass draws without
+  // making mip-maps, or every stack the pass can draw. On a software
+  // rasteriser the canvas's plain passes cost less than the layer program's
+  // per layer, so only reductions gain by default.
+  enum class OnePass { reductions, always };
+  void setonepass(OnePass which);
   // How many stacks of layers were drawn in one pass.
   int onepassstacks() const;
 

@@ -95,7 +95,8 @@ vec4 copied(ivec2 i) {
   if ((baseclamp.x && (i.x < 0 || i.x >= basesize.x)) ||
       (baseclamp.y && (i.y < 0 || i.y >= basesize.y)))
     return vec4(0.0);
-  i = ((i % basesize) + basesize) % basesize;
+  // Repeat addressing, a texel beyond either edge at most.
+  i += ivec2(lessThan(i, ivec2(0))) * basesize - ivec2(greaterThanEqual(i, basesize)) * basesize;
   vec2 c = vec2(i) + 0.5;
   if (c.x < copyarea.x || c.x >= copyarea.z || c.y < copyarea.y || c.y >= copyarea.w)
     return vec4(0.0);
@@ -141,14 +142,19 @@ void main() {
            "    float dx = row < rowcount ? texelFetch(rowshifts, ivec2(row, info[" + n + "].y), 0).r : 1e38;\n"
            "    on = dx < 1e37;\n"
            "    q.x -= dx;\n";
-    s += "    vec4 r = rect[" + n + "];\n"
-         "    if (on && q.x >= r.x && q.x < r.z && q.y >= r.y && q.y < r.w) {\n"
-         "      vec2 texel = (q - map[" + n + "].xy) * texscale[" + n + "].xy + map[" + n + "].zw;\n";
+    if (l.covers && !l.rows)
+      s += "    {\n";
+    else
+      s += "    vec4 r = rect[" + n + "];\n"
+           "    if (on && q.x >= r.x && q.x < r.z && q.y >= r.y && q.y < r.w) {\n";
+    s += "      vec2 texel = (q - map[" + n + "].xy) * texscale[" + n + "].xy + map[" + n + "].zw;\n";
     std::string fetch;
     if (l.copied == 1)
       fetch = "copied(ivec2(floor(texel)))";
     else if (l.copied == 2)
       fetch = "copiedlinear(texel)";
+    else if (l.wholepixel)
+      fetch = "texelFetch(tex[" + n + "], ivec2(texel), 0)";
     else if (l.grid > 0)
       fetch = "mean(tex[" + n + "], texel, texscale[" + n + "].zw, " + std::to_string(l.grid) + ")";
     else

@@ -28,13 +28,18 @@ constexpr int layerbaseunit = layerprogramlayers + 1;  // a target laid over its
 // What the program does with one layer: its blend key, whether it has a row
 // shift table, the tap grid of a reduction (0: none) and whether it samples
 // the copy of a target laid over itself (1 point sampled, 2 filtered).
+// It covers the whole pass (no bounds to test), and whether it is drawn 1:1 by
+// whole pixels inside its texture (each pixel one texel, fetched as it is).
 struct LayerFeatures {
   int blend = 1;
   bool rows = false;
   int grid = 0;
   int copied = 0;
+  bool covers = false;
+  bool wholepixel = false;
   bool operator<(const LayerFeatures& o) const {
-    return std::tie(blend, rows, grid, copied) < std::tie(o.blend, o.rows, o.grid, o.copied);
+    return std::tie(blend, rows, grid, copied, covers, wholepixel) <
+           std::tie(o.blend, o.rows, o.grid, o.copied, o.covers, o.wholepixel);
   }
 };
 

@@ -45,6 +45,7 @@ class LayersGlTest : public ::testing::Test {
     std::string error;
     canvas = GlCanvas::create(images, w, h, error);
     ASSERT_NE(canvas, nullptr) << error;
+    canvas->setonepass(GlCanvas::OnePass::always);
     first = canvas->addtargets(6, side, w, h);
     for (int i = 0; i < 2; ++i) fill(first + i, 17u * static_cast<unsigned>(i + 1), true);
   }
@@ -196,6 +197,25 @@ TEST_F(LayersGlTest, ReductionsDrawnMipMappedInOnePass) {
   int passes = 0;
   EXPECT_EQ(difference(uneven, true, passes), 0);
   EXPECT_EQ(passes, 0);
+}
+
+// By default only reductions are drawn in one pass: the plain passes cost
+// less than the layer program's per layer.
+TEST_F(LayersGlTest, ByDefaultOnlyReductionsInOnePass) {
+  canvas->setonepass(GlCanvas::OnePass::reductions);
+  canvas->setmipmapping(true);
+  const std::vector<Layer> moved2{{first, whole(), moved(0.5, 0), 0x80FFFFFFu, beNormal, {}},
+                                  {first + 1, whole(), whole(), 0x80FFFFFFu, beNormal, {}}};
+  const std::vector<Layer> halved{
+      {first, whole(), rectquad(0, 0, w / 2, h / 2), 0xFFFFFFFFu, beNormal, {}}};
+  int passes = 0;
+  EXPECT_EQ(difference(moved2, false, passes), 0);
+  EXPECT_EQ(passes, 0);
+  EXPECT_LE(difference(halved, true, passes), 2);
+  EXPECT_EQ(passes, 1);
+  canvas->begintarget(first + 2, 0, true);
+  canvas->layerover(first + 2, first + 4, whole(), {});
+  EXPECT_EQ(canvas->onepassstacks(), 1);
 }
 
 // Into the window, just cleared to black: what the frame's composition draws.
