@@ -79,16 +79,28 @@ void blend(vec4 s, vec4 sf, vec4 df) {
   if (shape.known) s += "  S = floor(S * 255.0 + 0.5) / 255.0;\n";
   s += R"(}
 
+vec4 stored(vec4 v) { return floor(v * 255.0 + 0.5) / 255.0; }
+
+// The mean of a block of 2 grid x 2 grid texels as the mip-map levels hold it:
+// each linear tap is the mean of a 2 x 2 block, and each level is stored
+// before the next averages it.
 vec4 mean(sampler2D t, vec2 texel, vec2 inv, int grid) {
-  // The mean of a block of 2 grid x 2 grid texels: each linear tap is the
-  // mean of a 2 x 2 block of it.
+  if (grid == 1) return textureLod(t, texel * inv, 0.0);
   vec4 sum = vec4(0.0);
-  for (int j = 0; j < grid; ++j)
-    for (int i = 0; i < grid; ++i) {
-      vec2 at = texel + vec2(float(2 * i + 1 - grid), float(2 * j + 1 - grid));
-      sum += textureLod(t, at * inv, 0.0);
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      vec2 at = texel + vec2(float(2 * i - 1), float(2 * j - 1)) * float(grid / 2);
+      if (grid == 2) {
+        sum += stored(textureLod(t, at * inv, 0.0));
+      } else {
+        vec4 part = vec4(0.0);
+        for (int b = 0; b < 2; ++b)
+          for (int a = 0; a < 2; ++a)
+            part += stored(textureLod(t, (at + vec2(float(2 * a - 1), float(2 * b - 1))) * inv, 0.0));
+        sum += stored(part / 4.0);
+      }
     }
-  return sum / float(grid * grid);
+  return sum / 4.0;
 }
 
 vec4 copied(ivec2 i) {
