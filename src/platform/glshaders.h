@@ -1,4 +1,4 @@
-// The GLSL 3.30 sources of the canvas's one program. Vertices carry a position
+// The GLSL 3.30 sources of the canvas's programs. Vertices carry a position
 // in surface pixels (mapped to clip space by the uniforms scale and offset), a
 // texture coordinate, a colour and whether the texture counts (textured 1: the
 // colour times the texture, 0: the colour alone); the alpha test drops
@@ -10,6 +10,10 @@
 //   destination' = outcolor + outfactor x destination
 // that dual-source blending (one, source-1 colour) applies; over a known
 // destination it gives the colour itself and a factor of 0.
+//
+// The copy program draws a texture over a surface it replaces, with blending
+// off: the texel's colour times its alpha, and (squarealpha) its alpha squared,
+// which is what blending the texture onto the cleared surface gives.
 #pragma once
 
 #include <string>
@@ -20,6 +24,7 @@ namespace qv {
 
 extern const char* const canvasvertexshader;
 extern const char* const canvasfragmentshader;
+extern const char* const canvascopyshader;
 
 constexpr int layerprogramlayers = 12;  // layers per pass, one texture unit each
 constexpr int layerrowshiftunit = layerprogramlayers;  // the row shift table's unit
