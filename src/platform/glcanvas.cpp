@@ -104,6 +104,36 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
+GLuint link(GLuint vs, GLuint fs, std::string& error) {
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader program: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+bool allwhite(const Colors4& c) {
+  return c[0] == 0xFFFFFFFFu && c[1] == 0xFFFFFFFFu && c[2] == 0xFFFFFFFFu &&
+         c[3] == 0xFFFFFFFFu;
+}
+
+// Texture coordinates that stay within the texture, where clamping to its
+// edge and repeating it sample alike at texel centres.
+bool withintexture(const Quad& uv) {
+  for (const PointF& p : uv)
+    if (p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+  return true;
+}
+
 // Whole pixels from the top left of a surface, right and bottom excluded.
 struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -231,6 +261,8 @@ struct GlTexture {
   // Beyond a stored side smaller than the target's side, sampling reads transparent black.
   bool clampx = false;
   bool clampy = false;
+  bool opaque = false;  // every alpha is 255
+  bool bluefirst = false;  // a stream's bytes are blue, green, red, alpha
 };
 
 struct GlTarget {
@@ -258,8 +290,13 @@ struct GlState {
 
   GLuint program = 0;
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
+  // Opaque textures that replace what they cover, unblended.
+  GLuint copyprogram = 0;
+  GLint copyscaleloc = -1, copyoffsetloc = -1;
+  float scale[2] = {0, 0}, offset[2] = {0, 0};  // of the surface drawn into
   GLuint vao = 0, vbo = 0;
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
+  GLuint edgesampler = 0;  // nearest, clamped to the edge: what a driver copies as it is
   GlTexture white;
 
   // Deques, so the batch's texture pointer survives new entries.
@@ -289,6 +326,7 @@ struct GlState {
   int batchblend = beNormal;
   bool batchmips = false;
   bool batchnearest = false;  // whole-pixel copies: the cheaper filter gives the same
+  bool batchcopy = false;  // drawn by the copy program
   GLenum batchmode = GL_TRIANGLES;  // pixels go as points: far cheaper than two triangles
 
   ~GlState() {
@@ -306,9 +344,11 @@ struct GlState {
         for (auto& c : b)
           for (GLuint s : c)
             if (s) glDeleteSamplers(1, &s);
+    if (edgesampler) glDeleteSamplers(1, &edgesampler);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
+    if (copyprogram) glDeleteProgram(copyprogram);
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
@@ -509,6 +549,8 @@ struct GlState {
     }
     glUniform2f(scaleloc, sx, sy);
     glUniform2f(offsetloc, ox, oy);
+    scale[0] = sx, scale[1] = sy;
+    offset[0] = ox, offset[1] = oy;
   }
 
   void clearsurface(std::uint32_t background) {
@@ -538,13 +580,29 @@ struct GlState {
       tex->mipsvalid = true;
     }
     const bool linear = antialias && !batchnearest;
-    glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
-                             [tex->clampy ? 1 : 0]);
-    glUniform1i(alphatestloc, alphatest && batchblend != replaceblend ? 1 : 0);
+    if (batchcopy)
+      glBindSampler(0, edgesampler);
+    else
+      glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
+                               [tex->clampy ? 1 : 0]);
+    if (batchcopy) {
+      // The texture's alpha is 255 and its colour white: blending would keep
+      // the texel as it is.
+      glDisable(GL_BLEND);
+      glUseProgram(copyprogram);
+      glUniform2f(copyscaleloc, scale[0], scale[1]);
+      glUniform2f(copyoffsetloc, offset[0], offset[1]);
+    } else {
+      glUniform1i(alphatestloc, alphatest && batchblend != replaceblend ? 1 : 0);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
+    if (batchcopy) {
+      glUseProgram(program);
+      glEnable(GL_BLEND);
+    }
     batch.clear();
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
   }
@@ -552,10 +610,10 @@ struct GlState {
   // Room in the batch for n vertices drawn with this state; a change of state
   // hands the batch over first. tex nullptr: untextured, any texture will do.
   void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool nearest = false,
-               GLenum mode = GL_TRIANGLES) {
+               GLenum mode = GL_TRIANGLES, bool copy = false) {
     const int key = blend == replaceblend ? replaceblend : blendkey(blend);
     if (!batch.empty()) {
-      bool same = key == batchblend && mode == batchmode;
+      bool same = key == batchblend && mode == batchmode && copy == batchcopy;
       if (tex && batchtextured &&
           (tex != batchtexture || mips != batchmips || nearest != batchnearest))
         same = false;
@@ -564,6 +622,7 @@ struct GlState {
     if (batch.empty()) batchtextured = false;
     batchblend = key;
     batchmode = mode;
+    batchcopy = copy;
     if (tex) {
       batchtexture = tex;
       batchmips = mips;
@@ -633,8 +692,12 @@ struct GlState {
     } else {
       resolvesurface();
     }
+    // An opaque texture drawn 1:1 over what it replaces is its texels as they
+    // are: neither its colours nor blending change them.
+    const bool copy = nearest && blend == replaceblend && uv && tex && tex->opaque &&
+                      allwhite(c) && !mips && withintexture(*uv);
     markdrawn(touched(q, surfacewidth(), surfaceheight()));
-    prepare(6, tex, blend, mips, nearest);
+    prepare(6, tex, blend, mips, nearest, GL_TRIANGLES, copy);
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) {
       Vertex v{};
@@ -692,20 +755,19 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
     glDeleteShader(vs);
     return nullptr;
   }
-  s->program = glCreateProgram();
-  glAttachShader(s->program, vs);
-  glAttachShader(s->program, fs);
-  glLinkProgram(s->program);
+  const GLuint copyfs = compile(GL_FRAGMENT_SHADER, copyfragmentshader, error);
+  if (copyfs) {
+    s->program = link(vs, fs, error);
+    if (s->program) s->copyprogram = link(vs, copyfs, error);
+    glDeleteShader(copyfs);
+  }
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(s->program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(s->program, sizeof log, nullptr, log);
-    error = std::string("shader program: ") + log;
-    return nullptr;
-  }
+  if (!s->program || !s->copyprogram) return nullptr;
+  glUseProgram(s->copyprogram);
+  s->copyscaleloc = glGetUniformLocation(s->copyprogram, "scale");
+  s->copyoffsetloc = glGetUniformLocation(s->copyprogram, "offset");
+  glUniform1i(glGetUniformLocation(s->copyprogram, "tex"), 0);
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");
@@ -744,6 +806,11 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                        : (linear ? GL_LINEAR : GL_NEAREST);
           glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minfilter);
         }
+  glGenSamplers(1, &s->edgesampler);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &s->white.id);
@@ -903,7 +970,7 @@ int GlCanvas::addstream() {
   return static_cast<int>(s_->streams.size()) - 1;
 }
 
-void GlCanvas::streamupload(int stream, const Image& picture) {
+void GlCanvas::streamupload(int stream, const Image& picture, StreamPixels pixels) {
   if (!s_->validstream(stream)) return;
   GlTexture& t = s_->streams[static_cast<std::size_t>(stream)];
   // What the batch holds was drawn with the pixels from before.
@@ -919,15 +986,19 @@ void GlCanvas::streamupload(int stream, const Image& picture) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (t.width == picture.width && t.height == picture.height) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA,
+  const GLenum order = pixels.bluefirst ? GL_BGRA : GL_RGBA;
+  if (t.width == picture.width && t.height == picture.height && t.bluefirst == pixels.bluefirst) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, order,
                     GL_UNSIGNED_BYTE, picture.pixels.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+    // Unsized, so that the driver may store the bytes in the order they come.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, order,
                  GL_UNSIGNED_BYTE, picture.pixels.data());
     t.width = picture.width;
     t.height = picture.height;
+    t.bluefirst = pixels.bluefirst;
   }
+  t.opaque = pixels.opaque;
   t.mipsvalid = false;
 }
 

@@ -1,5 +1,6 @@
-// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader, blend
-// factors by blend number, samplers from the filtering switches with repeat
+// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader (and a
+// plain copy for opaque pictures that replace what they cover), blend factors
+// by blend number, samplers from the filtering switches with repeat
 // addressing, framebuffer-object render targets made on first use and stored
 // no larger than the area drawn into them (read beyond it as transparent black).
 // Window-sized work is kept to what the picture needs: a clear to black waits
@@ -58,7 +59,7 @@ class GlCanvas final : public Canvas {
   void useimage(int image, const Quad& source) override;
   void usetarget(int target, const Quad& source) override;
   int addstream() override;
-  void streamupload(int stream, const Image& picture) override;
+  void streamupload(int stream, const Image& picture, StreamPixels pixels) override;
   void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,

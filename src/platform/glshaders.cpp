@@ -35,4 +35,15 @@ void main() {
 }
 )";
 
+// An opaque texture copied as it is, without colour or blending: drivers can
+// turn such a draw into a plain copy of the texels.
+const char* const copyfragmentshader = R"(#version 330 core
+in vec2 fuv;
+uniform sampler2D tex;
+out vec4 outcolor;
+void main() {
+  outcolor = texture(tex, fuv);
+}
+)";
+
 }  // namespace qv

@@ -317,13 +317,13 @@ TEST_F(GlCanvasTest, AStreamTakesEachUploadInPlaceAfterTheQuadsDrawnBeforeIt) {
     canvas->usestream(stream, boundsquad(0, 0, static_cast<float>(side), static_cast<float>(side)));
     canvas->texmap(boundsquad(left, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
   };
-  canvas->streamupload(stream, picture(2, 2, 0xFFFF0000));
+  canvas->streamupload(stream, picture(2, 2, 0xFFFF0000), {});
   draw(0, 2);
-  canvas->streamupload(stream, picture(2, 2, 0xFF00FF00));
+  canvas->streamupload(stream, picture(2, 2, 0xFF00FF00), {});
   draw(2, 2);
-  canvas->streamupload(stream, picture(4, 4, 0xFF0000FF));
+  canvas->streamupload(stream, picture(4, 4, 0xFF0000FF), {});
   draw(4, 4);
-  canvas->streamupload(stream, Image());
+  canvas->streamupload(stream, Image(), {});
   draw(6, 4);
   canvas->usestream(stream + 5, boundsquad(0, 0, 2, 2));
   canvas->texmap(boundsquad(8, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
