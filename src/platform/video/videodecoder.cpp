@@ -211,8 +211,8 @@ void VideoDecoder::run() {
     out.at = pts == AV_NOPTS_VALUE ? decodedto_ + 0.04 : pts * c.timebase - c.start;
     std::uint8_t* planes[4] = {out.image.pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {4 * w, 0, 0, 0};
-    if (!c.scaler || sws_scale(c.scaler, c.frame->data, c.frame->linesize, 0, h, planes,
-                               strides) != h)
+    if (!c.scaler ||
+        sws_scale(c.scaler, c.frame->data, c.frame->linesize, 0, h, planes, strides) <= 0)
       std::fill(out.image.pixels.begin(), out.image.pixels.end(), std::uint8_t{0});
     av_frame_unref(c.frame);
     std::lock_guard guard(lock_);
