@@ -104,11 +104,21 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
-GLuint link(GLuint vs, GLuint fs, std::string& error) {
+// A program of the two shaders; 0 and the reason in error when it cannot be made.
+GLuint link(const char* vertexsource, const char* fragmentsource, std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexsource, error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentsource, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
@@ -119,11 +129,6 @@ GLuint link(GLuint vs, GLuint fs, std::string& error) {
     return 0;
   }
   return program;
-}
-
-bool allwhite(const Colors4& c) {
-  return c[0] == 0xFFFFFFFFu && c[1] == 0xFFFFFFFFu && c[2] == 0xFFFFFFFFu &&
-         c[3] == 0xFFFFFFFFu;
 }
 
 // Texture coordinates that stay within the texture, where clamping to its
@@ -249,6 +254,16 @@ int storedside(int held, int side) {
 // transparent black (or, in the window, opaque black) gives the source
 // colour times its alpha, and in a target the alpha squared.
 constexpr int replaceblend = -1;
+// The same for a whole-pixel copy in white: the copy program draws it with
+// blending off, so the device reads nothing of the surface.
+constexpr int copyblend = -2;
+// A whole-pixel copy of an opaque texture within its edges: its texels as they
+// are, which a driver can copy row by row.
+constexpr int opaquecopyblend = -3;
+
+bool replacing(int key) {
+  return key == replaceblend || key == copyblend || key == opaquecopyblend;
+}
 
 }  // namespace
 
@@ -290,10 +305,12 @@ struct GlState {
 
   GLuint program = 0;
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
-  // Opaque textures that replace what they cover, unblended.
   GLuint copyprogram = 0;
-  GLint copyscaleloc = -1, copyoffsetloc = -1;
-  float scale[2] = {0, 0}, offset[2] = {0, 0};  // of the surface drawn into
+  GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
+  GLuint opaqueprogram = 0;
+  GLint opaquescaleloc = -1, opaqueoffsetloc = -1;
+  // The pixel-to-clip mapping of the surface drawn into.
+  float scale[2] = {}, offset[2] = {};
   GLuint vao = 0, vbo = 0;
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GLuint edgesampler = 0;  // nearest, clamped to the edge: what a driver copies as it is
@@ -326,7 +343,6 @@ struct GlState {
   int batchblend = beNormal;
   bool batchmips = false;
   bool batchnearest = false;  // whole-pixel copies: the cheaper filter gives the same
-  bool batchcopy = false;  // drawn by the copy program
   GLenum batchmode = GL_TRIANGLES;  // pixels go as points: far cheaper than two triangles
 
   ~GlState() {
@@ -344,11 +360,12 @@ struct GlState {
         for (auto& c : b)
           for (GLuint s : c)
             if (s) glDeleteSamplers(1, &s);
-    if (edgesampler) glDeleteSamplers(1, &edgesampler);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
     if (copyprogram) glDeleteProgram(copyprogram);
+    if (opaqueprogram) glDeleteProgram(opaqueprogram);
+    if (edgesampler) glDeleteSamplers(1, &edgesampler);
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
@@ -547,10 +564,9 @@ struct GlState {
       sy = 2.0f / static_cast<float>(t.height);
       ox = oy = -1.0f;
     }
+    scale[0] = sx, scale[1] = sy, offset[0] = ox, offset[1] = oy;
     glUniform2f(scaleloc, sx, sy);
     glUniform2f(offsetloc, ox, oy);
-    scale[0] = sx, scale[1] = sy;
-    offset[0] = ox, offset[1] = oy;
   }
 
   void clearsurface(std::uint32_t background) {
@@ -564,7 +580,19 @@ struct GlState {
   void flush() {
     if (batch.empty()) return;
     GlTexture* tex = batchtextured ? batchtexture : &white;
-    if (batchblend == replaceblend) {
+    if (batchblend == copyblend) {
+      glUseProgram(copyprogram);
+      glUniform2f(copyscaleloc, scale[0], scale[1]);
+      glUniform2f(copyoffsetloc, offset[0], offset[1]);
+      // The window's alpha is never shown (nor read back).
+      glUniform1i(copysquareloc, surface >= 0 ? 1 : 0);
+      glDisable(GL_BLEND);
+    } else if (batchblend == opaquecopyblend) {
+      glUseProgram(opaqueprogram);
+      glUniform2f(opaquescaleloc, scale[0], scale[1]);
+      glUniform2f(opaqueoffsetloc, offset[0], offset[1]);
+      glDisable(GL_BLEND);
+    } else if (batchblend == replaceblend) {
       // The window's alpha is never shown (nor read back): colour alone counts there.
       if (surface < 0)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
@@ -580,28 +608,21 @@ struct GlState {
       tex->mipsvalid = true;
     }
     const bool linear = antialias && !batchnearest;
-    if (batchcopy)
+    if (batchblend == opaquecopyblend)
       glBindSampler(0, edgesampler);
     else
       glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
                                [tex->clampy ? 1 : 0]);
-    if (batchcopy) {
-      // The texture's alpha is 255 and its colour white: blending would keep
-      // the texel as it is.
-      glDisable(GL_BLEND);
-      glUseProgram(copyprogram);
-      glUniform2f(copyscaleloc, scale[0], scale[1]);
-      glUniform2f(copyoffsetloc, offset[0], offset[1]);
-    } else {
-      glUniform1i(alphatestloc, alphatest && batchblend != replaceblend ? 1 : 0);
-    }
+    const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
+    if (!ownprogram)
+      glUniform1i(alphatestloc, alphatest && !replacing(batchblend) ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
-    if (batchcopy) {
-      glUseProgram(program);
+    if (ownprogram) {
       glEnable(GL_BLEND);
+      glUseProgram(program);
     }
     batch.clear();
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
@@ -610,10 +631,10 @@ struct GlState {
   // Room in the batch for n vertices drawn with this state; a change of state
   // hands the batch over first. tex nullptr: untextured, any texture will do.
   void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool nearest = false,
-               GLenum mode = GL_TRIANGLES, bool copy = false) {
-    const int key = blend == replaceblend ? replaceblend : blendkey(blend);
+               GLenum mode = GL_TRIANGLES) {
+    const int key = replacing(blend) ? blend : blendkey(blend);
     if (!batch.empty()) {
-      bool same = key == batchblend && mode == batchmode && copy == batchcopy;
+      bool same = key == batchblend && mode == batchmode;
       if (tex && batchtextured &&
           (tex != batchtexture || mips != batchmips || nearest != batchnearest))
         same = false;
@@ -622,7 +643,6 @@ struct GlState {
     if (batch.empty()) batchtextured = false;
     batchblend = key;
     batchmode = mode;
-    batchcopy = copy;
     if (tex) {
       batchtexture = tex;
       batchmips = mips;
@@ -688,16 +708,15 @@ struct GlState {
     const bool pending = surface < 0 ? windowclearpending
                                      : targets[static_cast<std::size_t>(surface)].clearpending;
     if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
-      blend = replaceblend;
+      const bool white = std::all_of(c.begin(), c.end(),
+                                     [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
+      const bool opaque = tex && tex->opaque && withintexture(*uv);
+      blend = nearest && !mips && white ? (opaque ? opaquecopyblend : copyblend) : replaceblend;
     } else {
       resolvesurface();
     }
-    // An opaque texture drawn 1:1 over what it replaces is its texels as they
-    // are: neither its colours nor blending change them.
-    const bool copy = nearest && blend == replaceblend && uv && tex && tex->opaque &&
-                      allwhite(c) && !mips && withintexture(*uv);
     markdrawn(touched(q, surfacewidth(), surfaceheight()));
-    prepare(6, tex, blend, mips, nearest, GL_TRIANGLES, copy);
+    prepare(6, tex, blend, mips, nearest);
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) {
       Vertex v{};
@@ -748,26 +767,21 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->description = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                    " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
 
-  const GLuint vs = compile(GL_VERTEX_SHADER, canvasvertexshader, error);
-  if (!vs) return nullptr;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, canvasfragmentshader, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return nullptr;
-  }
-  const GLuint copyfs = compile(GL_FRAGMENT_SHADER, copyfragmentshader, error);
-  if (copyfs) {
-    s->program = link(vs, fs, error);
-    if (s->program) s->copyprogram = link(vs, copyfs, error);
-    glDeleteShader(copyfs);
-  }
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  if (!s->program || !s->copyprogram) return nullptr;
+  s->program = link(canvasvertexshader, canvasfragmentshader, error);
+  if (!s->program) return nullptr;
+  s->copyprogram = link(canvasvertexshader, canvascopyshader, error);
+  if (!s->copyprogram) return nullptr;
   glUseProgram(s->copyprogram);
   s->copyscaleloc = glGetUniformLocation(s->copyprogram, "scale");
   s->copyoffsetloc = glGetUniformLocation(s->copyprogram, "offset");
+  s->copysquareloc = glGetUniformLocation(s->copyprogram, "squarealpha");
   glUniform1i(glGetUniformLocation(s->copyprogram, "tex"), 0);
+  s->opaqueprogram = link(canvasvertexshader, canvasopaquecopyshader, error);
+  if (!s->opaqueprogram) return nullptr;
+  glUseProgram(s->opaqueprogram);
+  s->opaquescaleloc = glGetUniformLocation(s->opaqueprogram, "scale");
+  s->opaqueoffsetloc = glGetUniformLocation(s->opaqueprogram, "offset");
+  glUniform1i(glGetUniformLocation(s->opaqueprogram, "tex"), 0);
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");

@@ -1,6 +1,7 @@
-// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader (and a
-// plain copy for opaque pictures that replace what they cover), blend factors
-// by blend number, samplers from the filtering switches with repeat
+// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader (and
+// copy shaders for whole-pixel copies over a cleared surface, one of them for
+// opaque pictures, which drivers can turn into a plain copy), blend factors by
+// blend number, samplers from the filtering switches with repeat
 // addressing, framebuffer-object render targets made on first use and stored
 // no larger than the area drawn into them (read beyond it as transparent black).
 // Window-sized work is kept to what the picture needs: a clear to black waits

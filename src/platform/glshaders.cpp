@@ -35,9 +35,20 @@ void main() {
 }
 )";
 
-// An opaque texture copied as it is, without colour or blending: drivers can
-// turn such a draw into a plain copy of the texels.
-const char* const copyfragmentshader = R"(#version 330 core
+const char* const canvascopyshader = R"(#version 330 core
+in vec2 fuv;
+uniform sampler2D tex;
+uniform bool squarealpha;
+out vec4 outcolor;
+void main() {
+  vec4 c = texture(tex, fuv);
+  outcolor = vec4(c.rgb * c.a, squarealpha ? c.a * c.a : c.a);
+}
+)";
+
+// An opaque texture's texels as they are, with nothing else in the shader: a
+// driver can copy them row by row.
+const char* const canvasopaquecopyshader = R"(#version 330 core
 in vec2 fuv;
 uniform sampler2D tex;
 out vec4 outcolor;
