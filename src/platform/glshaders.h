@@ -13,7 +13,8 @@
 //
 // The copy program draws a texture over a surface it replaces, with blending
 // off: the texel's colour times its alpha, and (squarealpha) its alpha squared,
-// which is what blending the texture onto the cleared surface gives.
+// which is what blending the texture onto the cleared surface gives. The opaque
+// copy program does the same for a texture whose every alpha is 255: its texels.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ namespace qv {
 extern const char* const canvasvertexshader;
 extern const char* const canvasfragmentshader;
 extern const char* const canvascopyshader;
+extern const char* const canvasopaquecopyshader;
 
 constexpr int layerprogramlayers = 12;  // layers per pass, one texture unit each
 constexpr int layerrowshiftunit = layerprogramlayers;  // the row shift table's unit
