@@ -2,7 +2,6 @@
 #include "host/compose.h"
 
 #include <array>
-#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -135,28 +134,23 @@ void composeframe(Canvas& canvas) {
     return;
   }
 
-  // The picture and the interface, with bloom's layers and motion blur's
-  // ghosts between them as one stack.
-  std::array<Layer, 12> layers;
-  std::size_t count = 0;
-  auto add = [&](int target, const Quad& from, const Quad& onto, std::uint32_t colour, int b) {
-    layers[count++] = {target, from, onto, colour, b, {}};
-  };
   const Quad q = mainquad(v, c, sx, sy);
-  add(source + mv.frameparity, sourcequad, flipped(q, e.flip_on, e.mirror_on), white, blend);
+  canvas.texmap(flipped(q, e.flip_on, e.mirror_on), colors4(white), blend);
 
   if (shown && e.bloom_intensity > 0) {
     blend = bloomblend(e.bloom_type);
     // The strength sits in the alpha byte; the fade factor scales it.
     const double scaled = roundhalfeven(static_cast<double>(e.bloom_alpha) * e.bloom_intensity);
     const auto alpha = static_cast<std::uint32_t>(static_cast<std::uint64_t>(scaled) >> 24);
-    for (int i = 1; i <= bloomlayers(e.bloom_type); ++i)
-      add(source + mv.frameparity, sourcequad, flipped(grown(q, 4.0f * i), e.flip_on, e.mirror_on),
-          whitewithalpha(alpha & 0xFF), blend);
+    const Colors4 layer = colors4(whitewithalpha(alpha & 0xFF));
+    for (int i = 1; i <= bloomlayers(e.bloom_type); ++i) {
+      canvas.usetarget(source + mv.frameparity, sourcequad);
+      canvas.texmap(flipped(grown(q, 4.0f * i), e.flip_on, e.mirror_on), layer, blend);
+    }
   }
 
   if (e.motionblur_on && shown && e.motionblur_count2 > 10) {
-    const std::uint32_t ghost = whitewithalpha(e.motionblur_alpha >> 24);
+    const Colors4 ghost = colors4(whitewithalpha(e.motionblur_alpha >> 24));
     const bool rest = druggedatrest();
     for (int k = 4; k >= 1; --k) {
       int s = e.motionblur_count1 + k - 1;
@@ -166,20 +160,13 @@ void composeframe(Canvas& canvas) {
         const auto& saved = mv.ghostcorners[s];
         c = {saved[1], saved[2], saved[3], saved[4]};
       }
-      add(mv.ghosttarget + s - 1, rectquad(0, 0, w, h),
-          flipped(mainquad(v, c, sx, sy), e.flip_on, e.mirror_on), ghost, blend);
+      canvas.usetarget(mv.ghosttarget + s - 1, rectquad(0, 0, w, h));
+      canvas.texmap(flipped(mainquad(v, c, sx, sy), e.flip_on, e.mirror_on), ghost, blend);
     }
   }
 
-  add(mv.overlaytarget + mv.frameparity, rectquad(0, 0, w, h), viewportquad(v), white, beNormal);
-  if (count > 2) {
-    canvas.drawlayers({layers.data(), count});
-  } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      canvas.usetarget(layers[i].target, layers[i].source);
-      canvas.texmap(layers[i].dest, colors4(layers[i].colour), layers[i].blend);
-    }
-  }
+  canvas.usetarget(mv.overlaytarget + mv.frameparity, rectquad(0, 0, w, h));
+  canvas.texmap(viewportquad(v), colors4(white), beNormal);
 
   const int mw = hv().monitorwidth;
   const int mh = hv().monitorheight;

@@ -62,8 +62,14 @@ void effectpasses(Canvas& canvas, int p2) {
     renderto(canvas, pixelaterender, reduced[e.pixelate_level - 1] + p2, true);
   }
   if (e.warpspeed_on) renderto(canvas, warpspeedrender, mv.scenetarget + p2, false);
-  if (heaton()) heatrender(canvas);
-  if (e.underwater_on) underwaterrender(canvas);
+  if (heaton()) {
+    renderto(canvas, copyrender2, mv.worktarget + p2, true);
+    renderto(canvas, heatrender, mv.scenetarget + p2, false);
+  }
+  if (e.underwater_on) {
+    renderto(canvas, copyrender2, mv.worktarget + p2, true);
+    renderto(canvas, underwaterrender, mv.scenetarget + p2, false);
+  }
 }
 
 // The ghost the per-tick processing asked for: this frame's scene, with the

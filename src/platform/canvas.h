@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 
 #include "platform/image.h"
@@ -51,19 +50,6 @@ struct TextureRef {
   Kind kind = none;
   int index = -1;
   bool operator==(const TextureRef&) const = default;
-};
-
-// One layer of a stack drawn by drawlayers: what usetarget(target, source) and
-// texmap(dest, colour, blend) draw. With a row shift table, only the rows y of
-// the surface with a shift in rowshift[y] (a finite number) are drawn, each
-// moved right by its shift; dest and source are then upright rectangles.
-struct Layer {
-  int target = -1;
-  Quad source{};
-  Quad dest{};
-  std::uint32_t colour = 0xFFFFFFFFu;
-  int blend = beNormal;
-  std::span<const float> rowshift;  // empty: every row, unshifted
 };
 
 // The side of the scene-sized render targets: the next power of two of the
@@ -142,15 +128,6 @@ class Canvas {
   // The texture in use onto dest, multiplied by the corner colours. Nothing is
   // drawn when the texture in use names no image, target or uploaded stream.
   virtual void texmap(const Quad& dest, const Colors4& colors, int blend) = 0;
-  // The layers one after the other, as drawn by usetarget and texmap (the
-  // last layer's texture stays in use). A canvas may draw the whole stack in
-  // one pass over the surface.
-  virtual void drawlayers(std::span<const Layer> layers);
-  // A composite of a render target laid over itself: copy (begun cleared) gets
-  // the area of from's picture drawn 1:1, then from (begun without clearing)
-  // the layers, which may sample copy. Drawing goes on into from. A canvas may
-  // draw it in one pass; copy may then hold from's picture as it was instead.
-  virtual void layerover(int from, int copy, const Quad& area, std::span<const Layer> layers);
 
   virtual void fillrect(float left, float top, float width, float height, std::uint32_t color,
                         int blend) = 0;

@@ -4,16 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "platform/glshaders.h"
-#include "platform/layerplan.h"
 #include "platform/wuline.h"
 
 namespace qv {
@@ -237,6 +234,21 @@ bool wholepixelcopy(const Quad& dest, const Quad& source) {
   return true;
 }
 
+// A reduction by 2, 4 or 8 onto whole pixels, each the mean of a whole block of
+// the source: half the block's side (0: none).
+int reductiongrid(const Quad& dest, const Quad& source) {
+  auto upright = [](const Quad& q) {
+    return q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x &&
+           q[0].x < q[1].x && q[0].y < q[3].y;
+  };
+  if (!upright(dest) || !upright(source) || !whole(dest[0].x) || !whole(dest[0].y)) return 0;
+  const float by = (source[1].x - source[0].x) / (dest[1].x - dest[0].x);
+  if (by != 2 && by != 4 && by != 8) return 0;
+  if ((source[3].y - source[0].y) / (dest[3].y - dest[0].y) != by) return 0;
+  if (std::fmod(source[0].x, by) != 0 || std::fmod(source[0].y, by) != 0) return 0;
+  return static_cast<int>(by) / 2;
+}
+
 // dest is an upright rectangle covering the whole of a w x h surface.
 bool covers(const Quad& dest, int w, int h) {
   return dest[0].y == dest[1].y && dest[1].x == dest[2].x && dest[2].y == dest[3].y &&
@@ -308,27 +320,13 @@ struct GlState {
 
   GLuint program = 0;
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
-
-  // The layer programs: a stack whose program cannot be made goes layer by layer.
-  struct LayerUniforms {
-    GLint scale = -1, offset = -1, rowcount = -1, rect = -1, map = -1, texscale = -1,
-          colour = -1, info = -1, alphatest = -1, knowndest = -1, flipheight = -1,
-          basesize = -1, baseclamp = -1, copyarea = -1;
-  };
-  struct LayerProgram {
-    GLuint id = 0;  // 0: it could not be made
-    LayerUniforms u;
-  };
-  // One program per shape of stack, made when first drawn.
-  std::map<LayerShape, LayerProgram> layerprograms;
-  bool layerprogramsfail = false;  // the first could not be made: none will
-  GLuint rowshifttexture = 0;
-  int onepassstacks = 0;
-  GlCanvas::OnePass onepass = GlCanvas::OnePass::reductions;
   GLuint copyprogram = 0;
   GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
   GLuint opaqueprogram = 0;
   GLint opaquescaleloc = -1, opaqueoffsetloc = -1;
+  GLuint reductionprogram = 0;
+  GLint reductionscaleloc = -1, reductionoffsetloc = -1, reductiongridloc = -1,
+        reductionalphatestloc = -1;
   // The pixel-to-clip mapping of the surface drawn into.
   float scale[2] = {}, offset[2] = {};
   GLuint vao = 0, vbo = 0;
@@ -362,6 +360,7 @@ struct GlState {
   bool batchtextured = false;
   int batchblend = beNormal;
   bool batchmips = false;
+  int batchgrid = 0;  // a reduction's (see reductiongrid), drawn without mip-maps
   bool batchnearest = false;  // whole-pixel copies: the cheaper filter gives the same
   GLenum batchmode = GL_TRIANGLES;  // pixels go as points: far cheaper than two triangles
 
@@ -383,11 +382,9 @@ struct GlState {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
-    for (auto& [shape, p] : layerprograms)
-      if (p.id) glDeleteProgram(p.id);
-    if (rowshifttexture) glDeleteTextures(1, &rowshifttexture);
     if (copyprogram) glDeleteProgram(copyprogram);
     if (opaqueprogram) glDeleteProgram(opaqueprogram);
+    if (reductionprogram) glDeleteProgram(reductionprogram);
     if (edgesampler) glDeleteSamplers(1, &edgesampler);
   }
 
@@ -571,34 +568,25 @@ struct GlState {
   // of a target are stored from the top down (texture row 0 is its top row), so
   // images and targets sample alike; only the window is turned upside down.
   void bindsurface() {
+    float sx, sy, ox, oy;
     if (surface < 0) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, windowwidth, windowheight);
-    } else {
-      const GlTarget& t = targets[static_cast<std::size_t>(surface)];
-      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-      glViewport(0, 0, t.width, t.height);
-    }
-    setmapping(scaleloc, offsetloc);
-  }
-
-  // The surface's pixel-to-clip mapping into the uniforms of the program in use.
-  void setmapping(GLint scaleat, GLint offsetat) {
-    float sx, sy, ox, oy;
-    if (surface < 0) {
       sx = windowwidth > 0 ? 2.0f / static_cast<float>(windowwidth) : 0.0f;
       sy = windowheight > 0 ? -2.0f / static_cast<float>(windowheight) : 0.0f;
       ox = -1.0f;
       oy = 1.0f;
     } else {
       const GlTarget& t = targets[static_cast<std::size_t>(surface)];
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      glViewport(0, 0, t.width, t.height);
       sx = 2.0f / static_cast<float>(t.width);
       sy = 2.0f / static_cast<float>(t.height);
       ox = oy = -1.0f;
     }
     scale[0] = sx, scale[1] = sy, offset[0] = ox, offset[1] = oy;
-    glUniform2f(scaleat, sx, sy);
-    glUniform2f(offsetat, ox, oy);
+    glUniform2f(scaleloc, sx, sy);
+    glUniform2f(offsetloc, ox, oy);
   }
 
   void clearsurface(std::uint32_t background) {
@@ -612,6 +600,13 @@ struct GlState {
   void flush() {
     if (batch.empty()) return;
     GlTexture* tex = batchtextured ? batchtexture : &white;
+    const bool reduction = batchgrid > 0 && batchtextured;
+    if (reduction) {
+      glUseProgram(reductionprogram);
+      glUniform2f(reductionscaleloc, scale[0], scale[1]);
+      glUniform2f(reductionoffsetloc, offset[0], offset[1]);
+      glUniform1i(reductiongridloc, batchgrid);
+    }
     if (batchblend == copyblend) {
       glUseProgram(copyprogram);
       glUniform2f(copyscaleloc, scale[0], scale[1]);
@@ -642,20 +637,21 @@ struct GlState {
     const bool linear = antialias && !batchnearest;
     if (batchblend == opaquecopyblend)
       glBindSampler(0, edgesampler);
+    else if (reduction)
+      glBindSampler(0, samplers[1][0][tex->clampx ? 1 : 0][tex->clampy ? 1 : 0]);
     else
       glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
                                [tex->clampy ? 1 : 0]);
     const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
     if (!ownprogram)
-      glUniform1i(alphatestloc, alphatest && !replacing(batchblend) ? 1 : 0);
+      glUniform1i(reduction ? reductionalphatestloc : alphatestloc,
+                  alphatest && !replacing(batchblend) ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
-    if (ownprogram) {
-      glEnable(GL_BLEND);
-      glUseProgram(program);
-    }
+    if (ownprogram) glEnable(GL_BLEND);
+    if (ownprogram || reduction) glUseProgram(program);
     batch.clear();
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
   }
@@ -663,12 +659,13 @@ struct GlState {
   // Room in the batch for n vertices drawn with this state; a change of state
   // hands the batch over first. tex nullptr: untextured, any texture will do.
   void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool nearest = false,
-               GLenum mode = GL_TRIANGLES) {
+               GLenum mode = GL_TRIANGLES, int grid = 0) {
     const int key = replacing(blend) ? blend : blendkey(blend);
     if (!batch.empty()) {
       bool same = key == batchblend && mode == batchmode;
       if (tex && batchtextured &&
-          (tex != batchtexture || mips != batchmips || nearest != batchnearest))
+          (tex != batchtexture || mips != batchmips || nearest != batchnearest ||
+           grid != batchgrid))
         same = false;
       if (!same || batch.size() + n > batchvertices) flush();
     }
@@ -679,6 +676,7 @@ struct GlState {
       batchtexture = tex;
       batchmips = mips;
       batchnearest = nearest;
+      batchgrid = grid;
       batchtextured = true;
     }
   }
@@ -733,7 +731,7 @@ struct GlState {
   }
 
   void quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* tex, int blend,
-            bool mips, bool nearest = false) {
+            bool mips, bool nearest = false, int grid = 0) {
     if (discard || !finite(q)) return;
     // The first texture drawn over all of a surface just cleared to black needs
     // no clear first: it replaces what is there.
@@ -748,7 +746,7 @@ struct GlState {
       resolvesurface();
     }
     markdrawn(touched(q, surfacewidth(), surfaceheight()));
-    prepare(6, tex, blend, mips, nearest);
+    prepare(6, tex, blend, mips, nearest, GL_TRIANGLES, grid);
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) {
       Vertex v{};
@@ -781,312 +779,11 @@ struct GlState {
     batch.push_back(v);
   }
 
-  // A target laid over itself (see Canvas::layerover): one pass into copy's
-  // storage, from's picture with the layers over it, and the two change
-  // places; false (with nothing drawn) where it cannot.
-  bool layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) {
-    if (!validtarget(from) || !validtarget(copy) || from == copy || !wholepixelrect(area))
-      return false;
-    GlTarget& f = targets[static_cast<std::size_t>(from)];
-    GlTarget& c = targets[static_cast<std::size_t>(copy)];
-    if (f.side != c.side || f.width != c.width || f.height != c.height) return false;
-    GlTarget* base = nullptr;
-    {
-      const TextureRef was = texture;
-      texture = TextureRef{TextureRef::target, from};
-      if (currenttexture()) base = &f;
-      texture = was;
-    }
-    if (!base || !maketarget(copy)) return false;
-    const LayerBase b{from, copy, area};
-    if (!drawlayers(layers, &b)) return false;
-    std::swap(targets[static_cast<std::size_t>(from)], targets[static_cast<std::size_t>(copy)]);
-    batchtexture = nullptr;
-    batchtextured = false;
-    surface = from;
-    discard = false;
-    bindsurface();
-    return true;
-  }
-
-  struct LayerBase {
-    int from, copy;
-    Quad area;
-  };
-
-  // Draws the stack in one pass of the layer program; false (with nothing
-  // drawn) where it cannot. With a base, into base->copy (which it begins),
-  // over base->from's picture.
-  bool drawlayers(std::span<const Layer> layers, const LayerBase* base = nullptr) {
-    if (layerprogramsfail || layers.size() > static_cast<std::size_t>(layerprogramlayers))
-      return false;
-    if (layers.empty() && !base) return false;
-    std::array<LayerPlan, layerprogramlayers> plans;
-    std::size_t rows = 0, rowtables = 0;
-    bool adds = false;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      const std::optional<LayerPlan> plan = planlayer(layers[i], mipmapping);
-      if (!plan) return false;
-      // Where point sampling meets texel edges, which texel the rasteriser's
-      // own interpolation picks is its own: layer by layer.
-      if (!antialias && plan->grid == 0 && !plan->wholepixel && plan->edges) return false;
-      plans[i] = *plan;
-      if (!layers[i].rowshift.empty()) {
-        rows = std::max(rows, layers[i].rowshift.size());
-        ++rowtables;
-      }
-      const int key = blendkey(layers[i].blend);
-      adds = adds || key == beAdd || key == beSrcColorAdd;
-    }
-    if (onepass == GlCanvas::OnePass::reductions &&
-        std::none_of(plans.begin(), plans.begin() + static_cast<long>(layers.size()),
-                     [](const LayerPlan& p) { return p.grid > 0; }))
-      return false;
-    GLint maxside = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxside);
-    if (rows > static_cast<std::size_t>(maxside)) return false;
-    if (base) {
-      flush();
-      resolvewindowclear();
-      surface = base->copy;
-      discard = false;
-      GlTarget& t = targets[static_cast<std::size_t>(surface)];
-      t.filler = nullptr;
-      t.clearpending = true;
-      bindsurface();
-    }
-    if (discard) return true;
-
-    // Where the pass draws: around every layer, within the surface.
-    const int w = surfacewidth(), h = surfaceheight();
-    PixelRect area{};
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      const LayerPlan& p = plans[i];
-      const Quad q = rectquad(p.left + p.minshift, p.top, p.right + p.maxshift, p.bottom);
-      area = i == 0 ? touched(q, w, h) : unite(area, touched(q, w, h));
-    }
-    // Laid over itself, the target's whole picture is drawn.
-    if (base) area = {0, 0, w, h};
-    if (area.empty()) return true;
-    const Quad passquad = rectquad(area.left, area.top, area.right, area.bottom);
-
-    // A blend that adds can leave the range midway, which only a known
-    // destination follows: over anything else the stack goes layer by layer.
-    const bool pending = surface < 0 ? windowclearpending
-                                     : targets[static_cast<std::size_t>(surface)].clearpending;
-    const bool coverable =
-        pending && (surface < 0 ? covers(passquad, windowwidth, windowheight)
-                                : area.left == 0 && area.top == 0 &&
-                                      area.area() * 2 >= static_cast<long long>(w) * h);
-    if (adds && !coverable && !base) return false;
-
-    // The sources, filled and cleared as texmap would have them.
-    std::array<GlTexture*, layerprogramlayers> textures{};
-    std::array<bool, layerprogramlayers> copied{};
-    GlTexture* basetexture =
-        base ? &targets[static_cast<std::size_t>(base->from)].texture : nullptr;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      if (base && layers[i].target == base->copy) {
-        textures[i] = basetexture;
-        copied[i] = true;
-        continue;
-      }
-      // Drawn into from, a layer of from itself is left out.
-      if (base && layers[i].target == base->from) continue;
-      texture = TextureRef{TextureRef::target, layers[i].target};
-      source = layers[i].source;
-      GlTexture* tex = currenttexture();
-      const bool own = surface >= 0 && tex == &targets[static_cast<std::size_t>(surface)].texture;
-      textures[i] = own ? nullptr : tex;
-    }
-    flush();
-    LayerShape shape;
-    shape.base = base != nullptr;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      if (!textures[i]) continue;
-      LayerFeatures f;
-      f.blend = blendkey(layers[i].blend);
-      f.rows = !layers[i].rowshift.empty();
-      f.grid = plans[i].grid;
-      const bool linear = plans[i].grid > 0 || (antialias && !plans[i].wholepixel);
-      f.copied = copied[i] ? (linear ? 2 : 1) : 0;
-      const LayerPlan& p = plans[i];
-      f.covers = p.left <= static_cast<float>(area.left) && p.top <= static_cast<float>(area.top) &&
-                 p.right >= static_cast<float>(area.right) &&
-                 p.bottom >= static_cast<float>(area.bottom);
-      const GlTexture& t = *textures[i];
-      f.wholepixel = p.wholepixel && !copied[i] && p.source.x >= 0 && p.source.y >= 0 &&
-                     p.source.x + (p.right - p.left) <= static_cast<float>(t.width) &&
-                     p.source.y + (p.bottom - p.top) <= static_cast<float>(t.height);
-      shape.layers.push_back(f);
-    }
-    shape.known = coverable;
-    const LayerProgram* prog = layerprogramfor(shape);
-    if (!prog) return false;
-    if (coverable && !replaces(passquad)) {
-      resolvesurface();
-      shape.known = false;
-      prog = layerprogramfor(shape);
-      if (!prog) return false;
-    } else if (!coverable) {
-      resolvesurface();
-    }
-    const LayerUniforms& lu = prog->u;
-    markdrawn(area);
-
-    glUseProgram(prog->id);
-    setmapping(lu.scale, lu.offset);
-    if (rowtables > 0) uploadrowshifts(layers, rows, lu.rowcount);
-    std::array<GLfloat, 4 * layerprogramlayers> rect{}, map{}, texscale{}, colour{};
-    std::array<GLint, 4 * layerprogramlayers> info{};
-    int count = 0, rowtable = 0;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      const Layer& l = layers[i];
-      const LayerPlan& p = plans[i];
-      const int table = l.rowshift.empty() ? -1 : rowtable++;
-      GlTexture* tex = textures[i];
-      if (!tex) continue;
-      const auto k = static_cast<std::size_t>(4 * count);
-      rect[k] = p.left, rect[k + 1] = p.top, rect[k + 2] = p.right, rect[k + 3] = p.bottom;
-      map[k] = p.dest.x, map[k + 1] = p.dest.y;
-      map[k + 2] = p.source.x, map[k + 3] = p.source.y;
-      texscale[k] = p.scale.x, texscale[k + 1] = p.scale.y;
-      texscale[k + 2] = 1.0f / static_cast<float>(tex->width);
-      texscale[k + 3] = 1.0f / static_cast<float>(tex->height);
-      std::uint8_t c[4];
-      tobytes(l.colour, c);
-      for (std::size_t j = 0; j < 4; ++j) colour[k + j] = static_cast<float>(c[j]) / 255.0f;
-      const bool linear = p.grid > 0 || (antialias && !p.wholepixel);
-      info[k] = blendkey(l.blend), info[k + 1] = table, info[k + 2] = p.grid;
-      info[k + 3] = copied[i] ? (linear ? 2 : 1) : 0;
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(count));
-      glBindTexture(GL_TEXTURE_2D, tex->id);
-      glBindSampler(static_cast<GLuint>(count),
-                    samplers[linear ? 1 : 0][0][tex->clampx ? 1 : 0][tex->clampy ? 1 : 0]);
-      ++count;
-    }
-    glUniform4fv(lu.rect, layerprogramlayers, rect.data());
-    glUniform4fv(lu.map, layerprogramlayers, map.data());
-    glUniform4fv(lu.texscale, layerprogramlayers, texscale.data());
-    glUniform4fv(lu.colour, layerprogramlayers, colour.data());
-    glUniform4iv(lu.info, layerprogramlayers, info.data());
-    glUniform1i(lu.alphatest, alphatest ? 1 : 0);
-    // Cleared, a target is transparent black; the window's alpha is never shown.
-    const std::uint32_t dest = surface < 0 ? windowbackground : 0;
-    glUniform4f(lu.knowndest, static_cast<float>((dest >> 16) & 0xFF) / 255.0f,
-                static_cast<float>((dest >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(dest & 0xFF) / 255.0f, static_cast<float>(dest >> 24) / 255.0f);
-    glUniform1f(lu.flipheight, surface < 0 ? static_cast<float>(windowheight) : 0.0f);
-    if (base) {
-      glActiveTexture(GL_TEXTURE0 + layerbaseunit);
-      glBindTexture(GL_TEXTURE_2D, basetexture->id);
-      glBindSampler(layerbaseunit, samplers[0][0][0][0]);
-      glUniform2i(lu.basesize, basetexture->width, basetexture->height);
-      glUniform2i(lu.baseclamp, basetexture->clampx ? 1 : 0, basetexture->clampy ? 1 : 0);
-      const Quad& a = base->area;
-      glUniform4f(lu.copyarea, a[0].x, a[0].y, a[2].x, a[2].y);
-    }
-    // Over a known destination the pass gives the colour itself.
-    if (shape.known || shape.base)
-      glDisable(GL_BLEND);
-    else
-      glBlendFuncSeparate(GL_ONE, GL_SRC1_COLOR, GL_ONE, GL_SRC1_ALPHA);
-
-    std::array<Vertex, 6> quad{};
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    for (std::size_t i = 0; i < 6; ++i) {
-      quad[i].x = passquad[static_cast<std::size_t>(order[i])].x;
-      quad[i].y = passquad[static_cast<std::size_t>(order[i])].y;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof quad), quad.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glEnable(GL_BLEND);
-
-    glActiveTexture(GL_TEXTURE0);
-    glUseProgram(program);
-    if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
-    if (!layers.empty()) {
-      texture = TextureRef{TextureRef::target, layers.back().target};
-      source = layers.back().source;
-    }
-    return true;
-  }
-
-  // The program for a shape of stack, made the first time; nullptr when it
-  // cannot be made.
-  const LayerProgram* layerprogramfor(const LayerShape& shape) {
-    auto found = layerprograms.find(shape);
-    if (found == layerprograms.end()) {
-      found = layerprograms.emplace(shape, makelayerprogram(shape)).first;
-      if (!found->second.id && layerprograms.size() == 1) layerprogramsfail = true;
-      glUseProgram(program);
-    }
-    return found->second.id ? &found->second : nullptr;
-  }
-
-  LayerProgram makelayerprogram(const LayerShape& shape);
-
-  // The row shift tables, one row of the texture each; rows without a shift
-  // hold a value the program reads as none.
-  void uploadrowshifts(std::span<const Layer> layers, std::size_t rows, GLint rowcount) {
-    std::vector<float> table;
-    std::size_t height = 0;
-    for (const Layer& l : layers) {
-      if (l.rowshift.empty()) continue;
-      for (std::size_t y = 0; y < rows; ++y) {
-        const float dx = y < l.rowshift.size() ? l.rowshift[y] : NAN;
-        table.push_back(std::isfinite(dx) ? dx : 1e38f);
-      }
-      ++height;
-    }
-    if (!rowshifttexture) glGenTextures(1, &rowshifttexture);
-    glActiveTexture(GL_TEXTURE0 + layerrowshiftunit);
-    glBindTexture(GL_TEXTURE_2D, rowshifttexture);
-    glBindSampler(layerrowshiftunit, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, static_cast<GLsizei>(rows),
-                 static_cast<GLsizei>(height), 0, GL_RED, GL_FLOAT, table.data());
-    glUniform1i(rowcount, static_cast<GLint>(rows));
-  }
-
   int surfaceside() const {
     if (surface < 0) return std::max(windowwidth, windowheight);
     return targets[static_cast<std::size_t>(surface)].side;
   }
 };
-// A layer program and its uniforms; without it (an error on the way) such
-// stacks of layers are drawn layer by layer.
-GlState::LayerProgram GlState::makelayerprogram(const LayerShape& shape) {
-  LayerProgram made;
-  std::string error;
-  const std::string source = layerfragmentshader(shape);
-  const GLuint id = link(canvasvertexshader, source.c_str(), error);
-  if (!id) return made;
-  glUseProgram(id);
-  auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
-  LayerUniforms& u = made.u;
-  u.scale = at("scale"), u.offset = at("offset"), u.rowcount = at("rowcount");
-  u.rect = at("rect"), u.map = at("map"), u.texscale = at("texscale"), u.colour = at("colour");
-  u.info = at("info"), u.alphatest = at("alphatest");
-  u.knowndest = at("knowndest"), u.flipheight = at("flipheight");
-  u.basesize = at("basesize"), u.baseclamp = at("baseclamp");
-  u.copyarea = at("copyarea");
-  glUniform1i(at("base"), layerbaseunit);
-  std::array<GLint, layerprogramlayers> units{};
-  for (int i = 0; i < layerprogramlayers; ++i) units[static_cast<std::size_t>(i)] = i;
-  glUniform1iv(at("tex"), layerprogramlayers, units.data());
-  glUniform1i(at("rowshifts"), layerrowshiftunit);
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  made.id = id;
-  return made;
-}
-
-
 std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                            int windowheight, std::string& error) {
   if (epoxy_gl_version() < 33) {
@@ -1115,6 +812,14 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->opaquescaleloc = glGetUniformLocation(s->opaqueprogram, "scale");
   s->opaqueoffsetloc = glGetUniformLocation(s->opaqueprogram, "offset");
   glUniform1i(glGetUniformLocation(s->opaqueprogram, "tex"), 0);
+  s->reductionprogram = link(canvasvertexshader, canvasreductionshader, error);
+  if (!s->reductionprogram) return nullptr;
+  glUseProgram(s->reductionprogram);
+  s->reductionscaleloc = glGetUniformLocation(s->reductionprogram, "scale");
+  s->reductionoffsetloc = glGetUniformLocation(s->reductionprogram, "offset");
+  s->reductiongridloc = glGetUniformLocation(s->reductionprogram, "grid");
+  s->reductionalphatestloc = glGetUniformLocation(s->reductionprogram, "alphatest");
+  glUniform1i(glGetUniformLocation(s->reductionprogram, "tex"), 0);
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");
@@ -1400,25 +1105,10 @@ void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
   const bool minified = length(dest[0], dest[1]) < length(src[0], src[1]) * 0.999f ||
                         length(dest[0], dest[3]) < length(src[0], src[3]) * 0.999f;
   const Quad uv = normalized(src);
-  s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified);
-}
-
-void GlCanvas::drawlayers(std::span<const Layer> layers) {
-  if (s_->drawlayers(layers))
-    ++s_->onepassstacks;
-  else
-    Canvas::drawlayers(layers);
-}
-
-int GlCanvas::onepassstacks() const { return s_->onepassstacks; }
-
-void GlCanvas::setonepass(OnePass which) { s_->onepass = which; }
-
-void GlCanvas::layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) {
-  if (s_->layerover(from, copy, area, layers))
-    ++s_->onepassstacks;
-  else
-    Canvas::layerover(from, copy, area, layers);
+  // A whole-block reduction averages its blocks from the texture itself, as
+  // the mip-maps would hold them, without making them.
+  const int grid = s_->mipmapping && minified ? reductiongrid(dest, src) : 0;
+  s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified && grid == 0, false, grid);
 }
 
 void GlCanvas::fillrect(float left, float top, float width, float height, std::uint32_t color,

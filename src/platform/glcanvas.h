@@ -44,15 +44,6 @@ class GlCanvas final : public Canvas {
   int targetheight(int target) const;
   // How many targets hold storage (were drawn into or from).
   int createdtargets() const;
-  // Which stacks of layers (and targets laid over themselves) are drawn in one
-  // pass: those holding a mip-mapped reduction, which the pass draws without
-  // making mip-maps, or every stack the pass can draw. On a software
-  // rasteriser the canvas's plain passes cost less than the layer program's
-  // per layer, so only reductions gain by default.
-  enum class OnePass { reductions, always };
-  void setonepass(OnePass which);
-  // How many stacks of layers were drawn in one pass.
-  int onepassstacks() const;
 
   void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
   void beginwindow(std::uint32_t background, bool clear) override;
@@ -72,8 +63,6 @@ class GlCanvas final : public Canvas {
   void streamupload(int stream, const Image& picture, StreamPixels pixels) override;
   void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
-  void drawlayers(std::span<const Layer> layers) override;
-  void layerover(int from, int copy, const Quad& area, std::span<const Layer> layers) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,
                 int blend) override;
   void fillquad(const Quad& quad, const Colors4& colors, int blend) override;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -88,16 +87,13 @@ void scanlinerender(Canvas& canvas) {
   }
 }
 
-// The scene on screen now reduced by 2, 4 or 8: with mip-maps on, each pixel
-// is the mean of its block.
 void pixelaterender(Canvas& canvas) {
   static constexpr int divisors[] = {2, 4, 8};
   const int level = std::clamp(mv.effects.pixelate_level, 1, 3);
   const int d = divisors[level - 1];
   const double w = mv.screenwidth, h = mv.screenheight;
-  const Layer layer{shownscene(), rectquad(0, 0, w, h),
-                    rectquad(0, 0, mv.screenwidth / d, mv.screenheight / d), white, beNormal, {}};
-  canvas.drawlayers({&layer, 1});
+  canvas.usetarget(shownscene(), rectquad(0, 0, w, h));
+  canvas.texmap(rectquad(0, 0, mv.screenwidth / d, mv.screenheight / d), colors4(white), beNormal);
 }
 
 namespace {
@@ -105,34 +101,20 @@ namespace {
 // -0.15, -0.05 or 0.05 pixels.
 double warpjitter() { return (randomint(3) - 1.5) / 10.0; }
 
-bool screenempty() { return mv.fadestate == FadeState::leer; }
-
 int drawnwork() { return mv.worktarget + (mv.frameparity ^ 1); }
 
-// The copy of the scene just drawn in the work target, 1:1.
-Layer worklayer() {
-  const double w = mv.screenwidth, h = mv.screenheight;
-  return {drawnwork(), rectquad(0, 0, w, h), rectquad(0, 0, w, h), white, beNormal, {}};
-}
+bool screenempty() { return mv.fadestate == FadeState::leer; }
 
-// The layers laid over the scene just drawn, from its copy in the work target.
-void layerscene(Canvas& canvas, std::span<const Layer> layers) {
-  const double w = mv.screenwidth, h = mv.screenheight;
-  canvas.layerover(drawnscene(), drawnwork(), rectquad(0, 0, w, h), layers);
-}
-
-// A row shift table with no row shifted, one entry per row of the game.
-std::vector<float>& blanktable(std::vector<float>& table) {
-  table.assign(static_cast<std::size_t>(std::max(mv.screenheight, 0)), NAN);
-  return table;
-}
-
-// The rows of the spans moved right by dx.
-void shiftrows(std::vector<float>& table, const RowSpans& spans, float dx) {
-  const int rows = static_cast<int>(table.size());
-  for (const RowSpan& r : spans)
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, rows); ++y)
-      table[static_cast<std::size_t>(y)] = dx;
+// The rows of a scene-sized target, the whole width, moved dx pixels to the
+// right and laid over the target drawn into: each pixel samples its own row
+// only, so a layer of chosen rows is the whole layer with the others erased.
+void drawrows(Canvas& canvas, int target, const RowSpans& rows, double dx, std::uint32_t colour,
+              int blend) {
+  const double w = mv.screenwidth;
+  for (const RowSpan& r : rows) {
+    canvas.usetarget(target, rectquad(0, r.top, w, r.bottom));
+    canvas.texmap(rectquad(dx, r.top, w + dx, r.bottom), colors4(colour), blend);
+  }
 }
 
 // The runs of rows 0 .. h - 1 for which kept(row) holds.
@@ -157,14 +139,12 @@ void warpspeedrender(Canvas& canvas) {
   const std::uint32_t alpha = (lowbyte(mv.effects.warpspeed_strength) + 128) % 256;
   const std::uint32_t colour = alpha << 24 | 0xFFFFFFu;
   const double w = mv.screenwidth, h = mv.screenheight;
-  std::array<Layer, 2> ghosts;
-  for (Layer& g : ghosts) {
+  for (int layer = 0; layer < 2; ++layer) {
     const double dx = warpjitter();
     const double dy = warpjitter();
-    g = {shownscene(), rectquad(0, 0, w, h), rectquad(dx, dy, w + dx, h + dy), colour, beKeepAlpha,
-         {}};
+    canvas.usetarget(shownscene(), rectquad(0, 0, w, h));
+    canvas.texmap(rectquad(dx, dy, w + dx, h + dy), colors4(colour), beKeepAlpha);
   }
-  canvas.drawlayers(ghosts);
 }
 
 // Rows the band table does not reach (a game taller than it) belong to no
@@ -197,34 +177,16 @@ RowSpans underwatermask(int band) {
 }
 
 void heatrender(Canvas& canvas) {
-  if (screenempty()) {
-    layerscene(canvas, {});
-    return;
-  }
-  static std::vector<float> table;  // storage kept
-  shiftrows(blanktable(table), heatmask(1), 0.7f);
-  shiftrows(table, heatmask(2), 1.4f);
-  Layer layer = worklayer();
-  layer.colour = 0x88FFFFFFu;
-  layer.blend = beKeepAlpha;
-  layer.rowshift = table;
-  layerscene(canvas, {&layer, 1});
+  if (screenempty()) return;
+  drawrows(canvas, drawnwork(), heatmask(1), 0.7, 0x88FFFFFFu, beKeepAlpha);
+  drawrows(canvas, drawnwork(), heatmask(2), 1.4, 0x88FFFFFFu, beKeepAlpha);
 }
 
 void underwaterrender(Canvas& canvas) {
-  if (screenempty()) {
-    layerscene(canvas, {});
-    return;
-  }
-  static constexpr float shifts[] = {0.5f, 1, -0.5f, -1};
-  static std::array<std::vector<float>, 4> tables;  // storage kept
-  std::array<Layer, 4> layers;
-  for (std::size_t b = 0; b < 4; ++b) {
-    shiftrows(blanktable(tables[b]), underwatermask(static_cast<int>(b) + 1), shifts[b]);
-    layers[b] = worklayer();
-    layers[b].rowshift = tables[b];
-  }
-  layerscene(canvas, layers);
+  if (screenempty()) return;
+  static constexpr double shifts[] = {0.5, 1, -0.5, -1};
+  for (int b = 1; b <= 4; ++b)
+    drawrows(canvas, drawnwork(), underwatermask(b), shifts[b - 1], white, beNormal);
 }
 
 namespace {

@@ -33,12 +33,10 @@ using RowSpans = std::vector<RowSpan>;
 
 // The composites laid over the scene just drawn: warpspeed's two ghosts of the
 // scene on screen now; heat's and underwater's layers of the scene just drawn,
-// taken from a copy of it in the work target, each layer only on the rows its
-// mask keeps (the heat rows of band 1 or 2; underwater band 1..4's rows
-// between its erased stripes). Heat and underwater begin the targets they
-// draw into themselves (drawing goes on into the scene). The ghosts of
-// warpspeed and heat change the scene's colour only, never its alpha, so they
-// do not darken the frame.
+// taken from the copy copyrender2 put into the work target, each layer only on
+// the rows its mask keeps (the heat rows of band 1 or 2; underwater band 1..4's
+// rows between its erased stripes). The ghosts of warpspeed and heat change
+// the scene's colour only, never its alpha, so they do not darken the frame.
 void warpspeedrender(Canvas& canvas);
 RowSpans heatmask(int selector);
 void heatrender(Canvas& canvas);

@@ -67,7 +67,6 @@ class EffectPassesGlTest : public ::testing::Test {
 
   Image drawn() { return canvas->readtarget(mv.scenetarget + 1); }
 
-
   static inline GlWindow* window_ = nullptr;
   ImageList images;
   std::unique_ptr<GlCanvas> canvas;
@@ -84,6 +83,9 @@ TEST_F(EffectPassesGlTest, HeatShiftsEachBandsRowsAndKeepsTheRestAndTheAlpha) {
   e.heat_on = true;
   for (int y = 0; y <= 1080; ++y) e.heat_rows[y] = static_cast<Byte>(y % 3);  // 0, 1, 2, ...
   halves(mv.scenetarget + 1);
+  canvas->begintarget(mv.worktarget + 1, 0, true);
+  copyrender2(*canvas);
+  canvas->begintarget(mv.scenetarget + 1, 0, false);
   heatrender(*canvas);
   const Image shot = drawn();
   const struct {
@@ -104,6 +106,9 @@ TEST_F(EffectPassesGlTest, UnderwaterDrawsEachBandsRowsShifted) {
   mv.effects.underwater_on = true;
   mv.effects.underwater_counter = 0;
   halves(mv.scenetarget + 1);
+  canvas->begintarget(mv.worktarget + 1, 0, true);
+  copyrender2(*canvas);
+  canvas->begintarget(mv.scenetarget + 1, 0, false);
   underwaterrender(*canvas);
   const Image shot = drawn();
   const struct {
