@@ -210,7 +210,9 @@ bool readgamedat() {
 
     stage(7);
     if (!savegame(99)) throw InOutError("the restart point could not be written");
-    for (long i = 1; i <= 15100; ++i) mv.imagetable[i].id = -1;
+    // A slot without storage is free already.
+    for (long i = mv.imagetable.nextstored(1); i <= 15100; i = mv.imagetable.nextstored(i + 1))
+      mv.imagetable[i].id = -1;
 
     stage(8);
     std::string music = joinpath(mv.temppath, "music");
