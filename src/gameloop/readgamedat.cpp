@@ -24,6 +24,7 @@
 #include "gamedata/wholefile.h"
 #include "platform/imagelist.h"
 #include "platform/zip.h"
+#include "script/roomimages.h"
 
 namespace qv {
 
@@ -207,6 +208,8 @@ bool readgamedat() {
     stage(6);
     int first = setdefaultvalues();
     if (first > 0) extractsounds("cut", first, 0);
+    // The first room's pictures decode on other cores while the stages go on.
+    if (first > 0) predecodefirstroom(first);
 
     stage(7);
     if (!savegame(99)) throw InOutError("the restart point could not be written");

@@ -349,6 +349,50 @@ ZipReport ZipComponent::extract() {
   return report;
 }
 
+bool ZipComponent::read(std::string_view filename, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  if (!archive_) return false;
+  zip_t* za = archive_->za;
+  const std::string wanted = lowerascii(filename);
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    const ZipMember& m = members_[i];
+    if (m.folder || lowerascii(lastpart(m.name)) != wanted) continue;
+    if (!refusal(m.name).empty() || !typerefusal(za, i).empty() ||
+        !overlimit(limits, m.size, m.compressedsize).empty())
+      return false;
+    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) != 0 ||
+                       ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+                        !zip_encryption_method_supported(st.encryption_method, 0)))
+      return false;
+    zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
+    if (!zf) {
+      zip_error_clear(za);
+      return false;
+    }
+    // The declared size may lie: the buffer grows as bytes come, under the limits.
+    bytes.resize(std::min<std::uint64_t>(m.size, std::uint64_t{1} << 24) + 1);
+    std::uint64_t filled = 0;
+    bool ok = true;
+    for (;;) {
+      if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+      const zip_int64_t n = zip_fread(zf, bytes.data() + filled, bytes.size() - filled);
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      filled += static_cast<std::uint64_t>(n);
+      if (!overlimit(limits, filled, m.compressedsize).empty()) {
+        ok = false;
+        break;
+      }
+    }
+    if (zip_fclose(zf) != 0) ok = false;
+    bytes.resize(ok ? filled : 0);
+    return ok;
+  }
+  return false;
+}
+
 ZipComponent& zipmaster() {
   static ZipComponent component;
   return component;

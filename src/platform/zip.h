@@ -74,6 +74,8 @@ class ZipComponent {
   // It is never logged or reported.
   void setpassword(std::string_view password);
   bool haspassword() const { return !password_.empty(); }
+  // The other component's password, for a second component reading the same archives.
+  void sharepassword(const ZipComponent& from) { setpassword(from.password_); }
 
   // Writes each selected member into extrbasedir under its file name (folders in
   // the stored name are dropped). A member is written to a temporary file and
@@ -82,6 +84,11 @@ class ZipComponent {
   // name is absolute, has a drive prefix or a ".." part, and links or other
   // special files, are refused with a message.
   ZipReport extract();
+
+  // The bytes of the member whose file name matches (ignoring ASCII case), read
+  // into memory under the same refusals and limits as extract(); nothing is
+  // written. False when there is no such member or it cannot be read.
+  bool read(std::string_view filename, std::vector<std::uint8_t>& bytes);
 
   // Back to the state after construction: no archive, no password, empty lists.
   void reset();
