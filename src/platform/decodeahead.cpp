@@ -54,6 +54,8 @@ void decodeentry(Predecoded& p) {
 
 std::mutex predecodedmutex;
 std::unordered_multimap<std::size_t, std::shared_ptr<Predecoded>> predecoded;
+// Counts the drops: members read for an earlier generation are not kept.
+std::uint64_t predecodedgeneration = 0;
 
 std::size_t hashof(const std::vector<std::uint8_t>& bytes) {
   return std::hash<std::string_view>{}(
@@ -188,13 +190,16 @@ DecodeAhead::~DecodeAhead() {
   state_->ended = true;
 }
 
-void predecode(std::vector<std::uint8_t> bytes) {
+namespace {
+
+void predecodein(std::vector<std::uint8_t> bytes, std::optional<std::uint64_t> generation) {
   if (!pngorjpeg(bytes)) return;
   auto entry = std::make_shared<Predecoded>();
   entry->bytes = std::move(bytes);
   entry->image = entry->promise.get_future().share();
   {
     const std::lock_guard lock(predecodedmutex);
+    if (generation && *generation != predecodedgeneration) return;
     predecoded.emplace(hashof(entry->bytes), entry);
   }
   // The job holds the entry weakly: one dropped and taken by no batch is not
@@ -205,23 +210,33 @@ void predecode(std::vector<std::uint8_t> bytes) {
   });
 }
 
+}  // namespace
+
+void predecode(std::vector<std::uint8_t> bytes) { predecodein(std::move(bytes), std::nullopt); }
+
 void predecodemembers(const std::string& archive, std::vector<std::string> members, const ZipComponent& keys) {
   if (members.empty()) return;
   auto zip = std::make_shared<ZipComponent>();
   zip->sharepassword(keys);
   // Only pictures are wanted here.
   zip->limits.maxsize = std::uint64_t{64} << 20;
-  Workers::get().run([zip, archive, members = std::move(members)] {
+  std::uint64_t generation = 0;
+  {
+    const std::lock_guard lock(predecodedmutex);
+    generation = predecodedgeneration;
+  }
+  Workers::get().run([zip, archive, members = std::move(members), generation] {
     if (!zip->list(archive)) return;
     std::vector<std::uint8_t> bytes;
     for (const std::string& member : members)
-      if (zip->read(member, bytes)) predecode(std::move(bytes));
+      if (zip->read(member, bytes)) predecodein(std::move(bytes), generation);
   });
 }
 
 void droppredecoded() {
   const std::lock_guard lock(predecodedmutex);
   predecoded.clear();
+  ++predecodedgeneration;
 }
 
 std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error) {

@@ -132,6 +132,26 @@ TEST_F(ZipTest, AMemberInAnUnknownEncryptionIsRefused) {
   EXPECT_TRUE(names(out.path()).empty());
 }
 
+TEST_F(ZipTest, ReadGivesAMembersBytesInMemoryUnderThePasswordAndLimits) {
+  const std::string archive = makezip("gfx.dat", "-P s3cret");
+  ZipComponent keys;
+  keys.setpassword("s3cret");
+  ZipComponent zip;
+  zip.sharepassword(keys);
+  ASSERT_TRUE(zip.list(archive)) << zip.error();
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(zip.read("PIC.png", bytes)) << "names match without regard to case";
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(5000, 'p'));
+  EXPECT_FALSE(zip.read("absent.png", bytes));
+  zip.limits.maxsize = 4000;
+  EXPECT_FALSE(zip.read("pic.png", bytes)) << "beyond the size limit";
+  EXPECT_TRUE(bytes.empty());
+  zip.setpassword("bad-guess");
+  zip.limits = {};
+  EXPECT_FALSE(zip.read("pic.png", bytes));
+  EXPECT_TRUE(names(out.path()).empty()) << "nothing is written";
+}
+
 TEST(ZipPattern, Wildcards) {
   struct Case {
     const char* pattern;
