@@ -22,6 +22,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/soundextract.h"
 #include "gamedata/wholefile.h"
+#include "platform/decodeahead.h"
 #include "platform/imagelist.h"
 #include "platform/zip.h"
 #include "script/roomimages.h"
@@ -208,7 +209,11 @@ bool readgamedat() {
     stage(6);
     int first = setdefaultvalues();
     if (first > 0) extractsounds("cut", first, 0);
-    // The first room's pictures decode on other cores while the stages go on.
+    // The font sheets and the first room's pictures decode on other cores
+    // while the stages go on.
+    std::vector<std::string> packs;
+    for (int n = 1; n <= mv.fontcount; ++n) packs.push_back("font.00" + std::to_string(n));
+    predecodepacks(datafile("fonts.dat"), std::move(packs), zipmaster());
     if (first > 0) predecodefirstroom(first);
 
     stage(7);

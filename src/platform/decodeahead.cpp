@@ -214,23 +214,47 @@ void predecodein(std::vector<std::uint8_t> bytes, std::optional<std::uint64_t> g
 
 void predecode(std::vector<std::uint8_t> bytes) { predecodein(std::move(bytes), std::nullopt); }
 
-void predecodemembers(const std::string& archive, std::vector<std::string> members, const ZipComponent& keys) {
+namespace {
+
+// Reads on a worker: the members of archive, or with packs every member of each
+// pack in archive.
+void readahead(const std::string& archive, std::vector<std::string> members, bool packs, const ZipComponent& keys) {
   if (members.empty()) return;
   auto zip = std::make_shared<ZipComponent>();
   zip->sharepassword(keys);
-  // Only pictures are wanted here.
+  // Only pictures and the packs holding them are wanted here.
   zip->limits.maxsize = std::uint64_t{64} << 20;
   std::uint64_t generation = 0;
   {
     const std::lock_guard lock(predecodedmutex);
     generation = predecodedgeneration;
   }
-  Workers::get().run([zip, archive, members = std::move(members), generation] {
-    if (!zip->list(archive)) return;
+  Workers::get().run([zip, archive, members = std::move(members), packs, generation] {
     std::vector<std::uint8_t> bytes;
-    for (const std::string& member : members)
-      if (zip->read(member, bytes)) predecodein(std::move(bytes), generation);
+    if (!packs) {
+      if (zip->list(archive))
+        for (const std::string& member : members)
+          if (zip->read(member, bytes)) predecodein(std::move(bytes), generation);
+      return;
+    }
+    for (const std::string& member : members) {
+      if (!zip->list(archive) || !zip->read(member, bytes) || !zip->list(member, std::move(bytes))) continue;
+      std::vector<std::string> inner;
+      for (const ZipMember& m : zip->members()) inner.push_back(m.name);
+      for (const std::string& name : inner)
+        if (zip->read(name, bytes)) predecodein(std::move(bytes), generation);
+    }
   });
+}
+
+}  // namespace
+
+void predecodemembers(const std::string& archive, std::vector<std::string> members, const ZipComponent& keys) {
+  readahead(archive, std::move(members), false, keys);
+}
+
+void predecodepacks(const std::string& archive, std::vector<std::string> packs, const ZipComponent& keys) {
+  readahead(archive, std::move(packs), true, keys);
 }
 
 void droppredecoded() {

@@ -42,6 +42,8 @@ void predecode(std::vector<std::uint8_t> bytes);
 // The same for members of an archive, read into memory on a worker by a zip
 // component of its own with the password of `keys` (nothing is written).
 void predecodemembers(const std::string& archive, std::vector<std::string> members, const ZipComponent& keys);
+// The same for every member of archives that are themselves members of archive.
+void predecodepacks(const std::string& archive, std::vector<std::string> packs, const ZipComponent& keys);
 // Drops what no batch took, and what members still being read would add.
 void droppredecoded();
 

@@ -159,6 +159,7 @@ bool zipnamematches(std::string_view pattern, std::string_view name) {
 
 struct ZipComponent::Handle {
   zip_t* za = nullptr;
+  std::vector<std::uint8_t> bytes;  // of an archive in memory
   ~Handle() {
     if (za) zip_discard(za);
   }
@@ -201,6 +202,35 @@ bool ZipComponent::list(std::string_view zipfilename) {
   }
   archive_ = std::make_unique<Handle>();
   archive_->za = za;
+  readdirectory();
+  return true;
+}
+
+bool ZipComponent::list(std::string_view name, std::vector<std::uint8_t> bytes) {
+  close();
+  zipfilename_ = name;
+  error_.clear();
+  auto handle = std::make_unique<Handle>();
+  handle->bytes = std::move(bytes);
+  zip_error_t e;
+  zip_error_init(&e);
+  zip_source_t* source = zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &e);
+  zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &e) : nullptr;
+  if (!za) {
+    if (source) zip_source_free(source);
+    error_ = std::string(lastpart(zipfilename_)) + ": cannot open the archive (" + zip_error_strerror(&e) + ")";
+    zip_error_fini(&e);
+    return false;
+  }
+  zip_error_fini(&e);
+  handle->za = za;
+  archive_ = std::move(handle);
+  readdirectory();
+  return true;
+}
+
+void ZipComponent::readdirectory() {
+  zip_t* za = archive_->za;
   const zip_int64_t count = zip_get_num_entries(za, 0);
   members_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
   for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -213,7 +243,6 @@ bool ZipComponent::list(std::string_view zipfilename) {
     m.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     m.folder = !m.name.empty() && isseparator(m.name.back());
   }
-  return true;
 }
 
 ZipReport ZipComponent::extract() {

@@ -50,6 +50,9 @@ class ZipComponent {
   // Names the archive and reads its directory. A missing or damaged archive
   // gives false; error() says why and the next extract() reports it again.
   bool list(std::string_view zipfilename);
+  // The same for an archive held in memory (a member of another one), named
+  // `name` in messages.
+  bool list(std::string_view name, std::vector<std::uint8_t> bytes);
   const std::string& zipfilename() const { return zipfilename_; }
   const std::vector<ZipMember>& members() const { return members_; }
   const std::string& error() const { return error_; }
@@ -95,6 +98,7 @@ class ZipComponent {
 
  private:
   void close();
+  void readdirectory();
 
   struct Handle;
   std::unique_ptr<Handle> archive_;

@@ -150,6 +150,19 @@ TEST_F(ZipTest, ReadGivesAMembersBytesInMemoryUnderThePasswordAndLimits) {
   zip.limits = {};
   EXPECT_FALSE(zip.read("pic.png", bytes));
   EXPECT_TRUE(names(out.path()).empty()) << "nothing is written";
+
+  // An archive that is itself a member, listed from memory.
+  const std::string outer = src / "fonts.dat";
+  ASSERT_TRUE(run("cd '" + src.path() + "' && zip -q -P s3cret '" + outer + "' gfx.dat"));
+  zip.setpassword("s3cret");
+  ASSERT_TRUE(zip.list(outer));
+  ASSERT_TRUE(zip.read("gfx.dat", bytes));
+  ASSERT_TRUE(zip.list("gfx.dat", std::move(bytes))) << zip.error();
+  EXPECT_EQ(zip.members().size(), 2u);
+  ASSERT_TRUE(zip.read("door.wav", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "RIFF door sound");
+  EXPECT_FALSE(zip.list("junk", std::vector<std::uint8_t>(100, 'x')));
+  EXPECT_NE(zip.error().find("junk: cannot open the archive"), std::string::npos) << zip.error();
 }
 
 TEST(ZipPattern, Wildcards) {
