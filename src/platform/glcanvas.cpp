@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -324,9 +325,14 @@ struct GlState {
   GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
   GLuint opaqueprogram = 0;
   GLint opaquescaleloc = -1, opaqueoffsetloc = -1;
-  GLuint reductionprogram = 0;
-  GLint reductionscaleloc = -1, reductionoffsetloc = -1, reductiongridloc = -1,
-        reductionalphatestloc = -1;
+  struct ReductionProgram {
+    GLuint id = 0;
+    GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
+  };
+  std::array<ReductionProgram, 3> reductions;  // by grid 1, 2 and 4
+  ReductionProgram& reductionfor(int grid) {
+    return reductions[grid == 1 ? 0 : grid == 2 ? 1 : 2];
+  }
   // The pixel-to-clip mapping of the surface drawn into.
   float scale[2] = {}, offset[2] = {};
   GLuint vao = 0, vbo = 0;
@@ -384,7 +390,8 @@ struct GlState {
     if (program) glDeleteProgram(program);
     if (copyprogram) glDeleteProgram(copyprogram);
     if (opaqueprogram) glDeleteProgram(opaqueprogram);
-    if (reductionprogram) glDeleteProgram(reductionprogram);
+    for (const ReductionProgram& r : reductions)
+      if (r.id) glDeleteProgram(r.id);
     if (edgesampler) glDeleteSamplers(1, &edgesampler);
   }
 
@@ -602,10 +609,10 @@ struct GlState {
     GlTexture* tex = batchtextured ? batchtexture : &white;
     const bool reduction = batchgrid > 0 && batchtextured;
     if (reduction) {
-      glUseProgram(reductionprogram);
-      glUniform2f(reductionscaleloc, scale[0], scale[1]);
-      glUniform2f(reductionoffsetloc, offset[0], offset[1]);
-      glUniform1i(reductiongridloc, batchgrid);
+      const ReductionProgram& r = reductionfor(batchgrid);
+      glUseProgram(r.id);
+      glUniform2f(r.scaleloc, scale[0], scale[1]);
+      glUniform2f(r.offsetloc, offset[0], offset[1]);
     }
     if (batchblend == copyblend) {
       glUseProgram(copyprogram);
@@ -644,7 +651,7 @@ struct GlState {
                                [tex->clampy ? 1 : 0]);
     const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
     if (!ownprogram)
-      glUniform1i(reduction ? reductionalphatestloc : alphatestloc,
+      glUniform1i(reduction ? reductionfor(batchgrid).alphatestloc : alphatestloc,
                   alphatest && !replacing(batchblend) ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
@@ -812,14 +819,16 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->opaquescaleloc = glGetUniformLocation(s->opaqueprogram, "scale");
   s->opaqueoffsetloc = glGetUniformLocation(s->opaqueprogram, "offset");
   glUniform1i(glGetUniformLocation(s->opaqueprogram, "tex"), 0);
-  s->reductionprogram = link(canvasvertexshader, canvasreductionshader, error);
-  if (!s->reductionprogram) return nullptr;
-  glUseProgram(s->reductionprogram);
-  s->reductionscaleloc = glGetUniformLocation(s->reductionprogram, "scale");
-  s->reductionoffsetloc = glGetUniformLocation(s->reductionprogram, "offset");
-  s->reductiongridloc = glGetUniformLocation(s->reductionprogram, "grid");
-  s->reductionalphatestloc = glGetUniformLocation(s->reductionprogram, "alphatest");
-  glUniform1i(glGetUniformLocation(s->reductionprogram, "tex"), 0);
+  for (const int grid : {1, 2, 4}) {
+    GlState::ReductionProgram& r = s->reductionfor(grid);
+    r.id = link(canvasvertexshader, canvasreductionshader(grid).c_str(), error);
+    if (!r.id) return nullptr;
+    glUseProgram(r.id);
+    r.scaleloc = glGetUniformLocation(r.id, "scale");
+    r.offsetloc = glGetUniformLocation(r.id, "offset");
+    r.alphatestloc = glGetUniformLocation(r.id, "alphatest");
+    glUniform1i(glGetUniformLocation(r.id, "tex"), 0);
+  }
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");

@@ -1,6 +1,8 @@
 // The canvas's shader sources.
 #include "platform/glshaders.h"
 
+#include <string>
+
 namespace qv {
 
 const char* const canvasvertexshader = R"(#version 330 core
@@ -57,12 +59,13 @@ void main() {
 }
 )";
 
-const char* const canvasreductionshader = R"(#version 330 core
+std::string canvasreductionshader(int grid) {
+  // The grid is written in, so the taps of the others are not there to run.
+  return "#version 330 core\nconst int grid = " + std::to_string(grid) + ";\n" + R"(
 in vec2 fuv;
 in vec4 fcolor;
 in float ftextured;
 uniform sampler2D tex;
-uniform int grid;
 uniform bool alphatest;
 out vec4 outcolor;
 
@@ -102,5 +105,6 @@ void main() {
   outcolor = c;
 }
 )";
+}
 
 }  // namespace qv

@@ -9,11 +9,13 @@
 // which is what blending the texture onto the cleared surface gives. The opaque
 // copy program does the same for a texture whose every alpha is 255: its texels.
 //
-// The reduction program draws a texture reduced by 2 grid (2, 4 or 8) onto
+// The reduction programs draw a texture reduced by 2 grid (2, 4 or 8) onto
 // whole pixels, each the mean of its block of texels as the mip-map levels hold
 // it, from the texture itself (sampled linearly, without mip-maps), times the
 // colour and with the alpha test, as the canvas program draws.
 #pragma once
+
+#include <string>
 
 namespace qv {
 
@@ -21,6 +23,6 @@ extern const char* const canvasvertexshader;
 extern const char* const canvasfragmentshader;
 extern const char* const canvascopyshader;
 extern const char* const canvasopaquecopyshader;
-extern const char* const canvasreductionshader;
+std::string canvasreductionshader(int grid);
 
 }  // namespace qv
