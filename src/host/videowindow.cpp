@@ -30,9 +30,9 @@ VideoWindow::~VideoWindow() { stop(); }
 
 VideoStart VideoWindow::start(const std::string& file) {
   stop();
-  auto decoder = std::make_unique<video::VideoDecoder>();
   std::string error;
-  if (!decoder->open(file, error)) return {false, error, 0};
+  video::DecoderHandle decoder = video::newdecoder(error);
+  if (!decoder || !decoder->open(file, error)) return {false, error, 0};
   const double seconds = decoder->seconds();
   decoder_ = std::move(decoder);
   started_ = clock_.seconds();

@@ -11,8 +11,8 @@
 #include "gamedata/hostservices.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/ffmpegmodule.h"
 #include "platform/monotonicclock.h"
-#include "platform/video/videodecoder.h"
 
 namespace qv {
 
@@ -34,7 +34,7 @@ class VideoWindow {
  private:
   const MonotonicClock& clock_;
   bool lockstep_;
-  std::unique_ptr<video::VideoDecoder> decoder_;
+  video::DecoderHandle decoder_;  // the FFmpeg module is loaded while it lives
   double started_ = 0;
   audio::Handle sound_ = 0;
   std::pair<video::VideoDecoder*, bool> feed_;  // the sound procedure's: decoder, lockstep

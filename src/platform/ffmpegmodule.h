@@ -1,0 +1,59 @@
+// The FFmpeg module: FFmpeg's decoders in a library of their own (built from
+// platform/video and platform/ffmpeg), loaded when a video or an image in a
+// format only FFmpeg reads here first needs them, and unloaded when the last
+// user lets go. The table below is all that passes between it and the player.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/image.h"
+#include "platform/video/videodecoder.h"
+
+namespace qv {
+
+struct FfmpegModule {
+  // Decodes an image in one of the formats FFmpeg reads for us ("BMP", "GIF",
+  // "TGA", "PCX", "XPM", "PNM"; an animated GIF gives its first frame).
+  // sizeok checks the decoded picture's sides before its pixels are made.
+  std::optional<Image> (*decodeimage)(std::span<const std::uint8_t> data, const char* format,
+                                      bool (*sizeok)(int, int, std::string&), std::string& error);
+  // A new decoder, not open yet; the caller deletes it.
+  video::VideoDecoder* (*newvideodecoder)();
+};
+
+// The module's one exported function gives its table when it was built for
+// the player's version of the table, and null otherwise.
+inline constexpr int ffmpegmoduleversion = 1;
+inline constexpr const char* ffmpegmoduleentry = "qvffmpegmoduletable";
+inline constexpr const char* ffmpegmodulefile = "ffmpegmodule.so";
+using FfmpegModuleEntry = const FfmpegModule* (*)(int version);
+
+// The module, loaded on first use from beside the program (or the installed
+// library folder found from it); null with the reason in error when it cannot
+// be loaded. It stays loaded while a pointer given out lives, and for the rest
+// of the run once one is asked for with stay.
+std::shared_ptr<const FfmpegModule> ffmpegmodule(std::string& error, bool stay = false);
+
+namespace video {
+
+// A decoder of the module, which stays loaded while the decoder lives. The
+// deleter lets go of the module too, as a reset handle keeps its deleter.
+struct DecoderRelease {
+  std::shared_ptr<const FfmpegModule> module;
+  void operator()(VideoDecoder* decoder) {
+    delete decoder;
+    module.reset();
+  }
+};
+using DecoderHandle = std::unique_ptr<VideoDecoder, DecoderRelease>;
+
+// Null with the reason in error when the module cannot be loaded.
+DecoderHandle newdecoder(std::string& error);
+
+}  // namespace video
+
+}  // namespace qv
