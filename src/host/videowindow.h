@@ -37,7 +37,7 @@ class VideoWindow {
   video::DecoderHandle decoder_;  // the FFmpeg module is loaded while it lives
   double started_ = 0;
   audio::Handle sound_ = 0;
-  std::pair<video::VideoDecoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
+  std::pair<video::Decoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
   // The streaming texture, made on the canvas of the first frame drawn; it
   // keeps its storage from one video to the next.
   const Canvas* streamcanvas_ = nullptr;

@@ -81,7 +81,7 @@ namespace video {
 DecoderHandle newdecoder(std::string& error) {
   std::shared_ptr<const FfmpegModule> module = ffmpegmodule(error);
   if (!module) return {};
-  VideoDecoder* decoder = module->newvideodecoder();
+  Decoder* decoder = module->newvideodecoder();
   return DecoderHandle(decoder, DecoderRelease{std::move(module)});
 }
 

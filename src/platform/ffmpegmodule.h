@@ -4,6 +4,7 @@
 // user lets go. The table below is all that passes between it and the player.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,9 +12,28 @@
 #include <string>
 
 #include "platform/image.h"
-#include "platform/video/videodecoder.h"
 
 namespace qv {
+
+namespace video {
+
+// A video decoder of the module (platform/video/videodecoder.h has what each
+// call does), reached through this interface alone.
+class Decoder {
+ public:
+  virtual ~Decoder() = default;
+  virtual bool open(const std::string& path, std::string& error) = 0;
+  virtual double seconds() const = 0;
+  virtual bool opaque() const = 0;
+  virtual std::optional<Image> take(double at, bool lockstep) = 0;
+  virtual bool finished() = 0;
+  virtual bool hassound() const = 0;
+  virtual std::size_t readsound(float* out, std::size_t frames, bool lockstep) = 0;
+  virtual double soundseconds() = 0;
+  virtual bool soundended() = 0;
+};
+
+}  // namespace video
 
 struct FfmpegModule {
   // Decodes an image in one of the formats FFmpeg reads for us ("BMP", "GIF",
@@ -22,7 +42,7 @@ struct FfmpegModule {
   std::optional<Image> (*decodeimage)(std::span<const std::uint8_t> data, const char* format,
                                       bool (*sizeok)(int, int, std::string&), std::string& error);
   // A new decoder, not open yet; the caller deletes it.
-  video::VideoDecoder* (*newvideodecoder)();
+  video::Decoder* (*newvideodecoder)();
 };
 
 // The module's one exported function gives its table when it was built for
@@ -44,12 +64,12 @@ namespace video {
 // deleter lets go of the module too, as a reset handle keeps its deleter.
 struct DecoderRelease {
   std::shared_ptr<const FfmpegModule> module;
-  void operator()(VideoDecoder* decoder) {
+  void operator()(Decoder* decoder) {
     delete decoder;
     module.reset();
   }
 };
-using DecoderHandle = std::unique_ptr<VideoDecoder, DecoderRelease>;
+using DecoderHandle = std::unique_ptr<Decoder, DecoderRelease>;
 
 // Null with the reason in error when the module cannot be loaded.
 DecoderHandle newdecoder(std::string& error);

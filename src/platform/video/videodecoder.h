@@ -14,18 +14,16 @@
 
 namespace qv::video {
 
-// It lives in the FFmpeg module (platform/ffmpegmodule.h), which makes it; the
-// player reaches its methods through the object alone, so they are virtual.
 class VideoDecoder {
  public:
   VideoDecoder();
-  virtual ~VideoDecoder();
+  ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
   // Opens the file and starts decoding; false with the reason when the file
   // cannot be played.
-  virtual bool open(const std::string& path, std::string& error);
+  bool open(const std::string& path, std::string& error);
   double seconds() const { return seconds_; }
   // The pictures carry no transparency (their source format has no alpha).
   bool opaque() const { return opaque_; }
@@ -34,17 +32,17 @@ class VideoDecoder {
   // ones are dropped. With lockstep the call waits until the decoder has gone
   // past `at` (or ended), so that the pictures do not depend on its speed;
   // otherwise it never waits.
-  virtual std::optional<Image> take(double at, bool lockstep);
+  std::optional<Image> take(double at, bool lockstep);
   // The last picture has been decoded and taken.
-  virtual bool finished();
+  bool finished();
 
-  virtual bool hassound() const;
+  bool hassound() const;
   // Up to `frames` stereo float frames of the sound at 44100 Hz; the count
   // given. With lockstep it waits until they are decoded (or the sound ended).
-  virtual std::size_t readsound(float* out, std::size_t frames, bool lockstep);
+  std::size_t readsound(float* out, std::size_t frames, bool lockstep);
   // Frames of sound read so far, and whether all of it has been read.
-  virtual double soundseconds();
-  virtual bool soundended();
+  double soundseconds();
+  bool soundended();
 
  private:
   struct Frame {
