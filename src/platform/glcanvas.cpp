@@ -104,6 +104,33 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
+// A program of the two shaders; 0 and the reason in error when it cannot be made.
+GLuint link(const char* vertexsource, const char* fragmentsource, std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexsource, error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentsource, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader program: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 // Whole pixels from the top left of a surface, right and bottom excluded.
 struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -219,6 +246,11 @@ int storedside(int held, int side) {
 // transparent black (or, in the window, opaque black) gives the source
 // colour times its alpha, and in a target the alpha squared.
 constexpr int replaceblend = -1;
+// The same for a whole-pixel copy in white: the copy program draws it with
+// blending off, so the device reads nothing of the surface.
+constexpr int copyblend = -2;
+
+bool replacing(int key) { return key == replaceblend || key == copyblend; }
 
 }  // namespace
 
@@ -258,6 +290,10 @@ struct GlState {
 
   GLuint program = 0;
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
+  GLuint copyprogram = 0;
+  GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
+  // The pixel-to-clip mapping of the surface drawn into.
+  float scale[2] = {}, offset[2] = {};
   GLuint vao = 0, vbo = 0;
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GlTexture white;
@@ -309,6 +345,7 @@ struct GlState {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
+    if (copyprogram) glDeleteProgram(copyprogram);
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
@@ -507,6 +544,7 @@ struct GlState {
       sy = 2.0f / static_cast<float>(t.height);
       ox = oy = -1.0f;
     }
+    scale[0] = sx, scale[1] = sy, offset[0] = ox, offset[1] = oy;
     glUniform2f(scaleloc, sx, sy);
     glUniform2f(offsetloc, ox, oy);
   }
@@ -522,7 +560,14 @@ struct GlState {
   void flush() {
     if (batch.empty()) return;
     GlTexture* tex = batchtextured ? batchtexture : &white;
-    if (batchblend == replaceblend) {
+    if (batchblend == copyblend) {
+      glUseProgram(copyprogram);
+      glUniform2f(copyscaleloc, scale[0], scale[1]);
+      glUniform2f(copyoffsetloc, offset[0], offset[1]);
+      // The window's alpha is never shown (nor read back).
+      glUniform1i(copysquareloc, surface >= 0 ? 1 : 0);
+      glDisable(GL_BLEND);
+    } else if (batchblend == replaceblend) {
       // The window's alpha is never shown (nor read back): colour alone counts there.
       if (surface < 0)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
@@ -540,11 +585,16 @@ struct GlState {
     const bool linear = antialias && !batchnearest;
     glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
                              [tex->clampy ? 1 : 0]);
-    glUniform1i(alphatestloc, alphatest && batchblend != replaceblend ? 1 : 0);
+    if (batchblend != copyblend)
+      glUniform1i(alphatestloc, alphatest && !replacing(batchblend) ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
+    if (batchblend == copyblend) {
+      glEnable(GL_BLEND);
+      glUseProgram(program);
+    }
     batch.clear();
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
   }
@@ -553,7 +603,7 @@ struct GlState {
   // hands the batch over first. tex nullptr: untextured, any texture will do.
   void prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool nearest = false,
                GLenum mode = GL_TRIANGLES) {
-    const int key = blend == replaceblend ? replaceblend : blendkey(blend);
+    const int key = replacing(blend) ? blend : blendkey(blend);
     if (!batch.empty()) {
       bool same = key == batchblend && mode == batchmode;
       if (tex && batchtextured &&
@@ -629,7 +679,9 @@ struct GlState {
     const bool pending = surface < 0 ? windowclearpending
                                      : targets[static_cast<std::size_t>(surface)].clearpending;
     if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
-      blend = replaceblend;
+      const bool white = std::all_of(c.begin(), c.end(),
+                                     [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
+      blend = nearest && !mips && white ? copyblend : replaceblend;
     } else {
       resolvesurface();
     }
@@ -685,27 +737,15 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->description = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                    " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
 
-  const GLuint vs = compile(GL_VERTEX_SHADER, canvasvertexshader, error);
-  if (!vs) return nullptr;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, canvasfragmentshader, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return nullptr;
-  }
-  s->program = glCreateProgram();
-  glAttachShader(s->program, vs);
-  glAttachShader(s->program, fs);
-  glLinkProgram(s->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(s->program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(s->program, sizeof log, nullptr, log);
-    error = std::string("shader program: ") + log;
-    return nullptr;
-  }
+  s->program = link(canvasvertexshader, canvasfragmentshader, error);
+  if (!s->program) return nullptr;
+  s->copyprogram = link(canvasvertexshader, canvascopyshader, error);
+  if (!s->copyprogram) return nullptr;
+  glUseProgram(s->copyprogram);
+  s->copyscaleloc = glGetUniformLocation(s->copyprogram, "scale");
+  s->copyoffsetloc = glGetUniformLocation(s->copyprogram, "offset");
+  s->copysquareloc = glGetUniformLocation(s->copyprogram, "squarealpha");
+  glUniform1i(glGetUniformLocation(s->copyprogram, "tex"), 0);
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");

@@ -1,5 +1,6 @@
-// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader, blend
-// factors by blend number, samplers from the filtering switches with repeat
+// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader (and a
+// copy shader for whole-pixel copies over a cleared surface), blend factors by
+// blend number, samplers from the filtering switches with repeat
 // addressing, framebuffer-object render targets made on first use and stored
 // no larger than the area drawn into them (read beyond it as transparent black).
 // Window-sized work is kept to what the picture needs: a clear to black waits

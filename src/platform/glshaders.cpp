@@ -35,4 +35,15 @@ void main() {
 }
 )";
 
+const char* const canvascopyshader = R"(#version 330 core
+in vec2 fuv;
+uniform sampler2D tex;
+uniform bool squarealpha;
+out vec4 outcolor;
+void main() {
+  vec4 c = texture(tex, fuv);
+  outcolor = vec4(c.rgb * c.a, squarealpha ? c.a * c.a : c.a);
+}
+)";
+
 }  // namespace qv

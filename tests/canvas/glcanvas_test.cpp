@@ -446,6 +446,47 @@ TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) 
   EXPECT_EQ(canvas->readwindow().argb(2, 2), 0xFF000000u);
 }
 
+TEST_F(GlCanvasTest, AWholePixelCopyOverAClearedSurfaceGivesThePictureOfBlendingIt) {
+  // Texels of several alphas copied 1:1 (and repeated) over all of a cleared
+  // surface: colour times alpha, and in a target alpha times alpha, as the
+  // normal blend over the cleared pixels gives; a colour other than white
+  // still multiplies.
+  const std::uint32_t texels[] = {0x80C04020, 0x40FF8000, 0xFF123456, 0x00FFFFFF, 0xC0FFFFFF,
+                                  0x01FFFFFF, 0xFE806040, 0x7F7F7F7F};
+  const int image = addimage(8, 1, {texels[0], texels[1], texels[2], texels[3], texels[4],
+                                    texels[5], texels[6], texels[7]});
+  auto blended = [&](std::uint32_t texel, std::uint32_t colour, std::uint32_t background) {
+    std::uint32_t src = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      src |= static_cast<std::uint32_t>(std::lround(channel(texel, shift) *
+                                                    channel(colour, shift) / 255.0))
+             << shift;
+    return expected(blendcases[1].formula, src, background);
+  };
+  struct Case {
+    const char* name;
+    bool window;
+    std::uint32_t colour;
+  };
+  for (const Case& c : {Case{"window", true, 0xFFFFFFFF}, Case{"target", false, 0xFFFFFFFF},
+                        Case{"window, half grey", true, 0xFF808080}}) {
+    const int t = canvas->addtargets(1, windowside);
+    if (c.window)
+      canvas->beginwindow(0xFF000000, true);
+    else
+      canvas->begintarget(t, 0, true);
+    canvas->useimage(image, boundsquad(0, 0, windowside, windowside));
+    canvas->texmap(boundsquad(0, 0, windowside, windowside), colors4(c.colour), beNormal);
+    const Image shot = c.window ? canvas->readwindow() : canvas->readtarget(t);
+    for (int x = 0; x < windowside; x += 3) {
+      const std::uint32_t texel = texels[x % 8];
+      const std::uint32_t want = c.window ? blended(texel, c.colour, 0) | 0xFF000000u
+                                          : blended(texel, c.colour, 0);
+      EXPECT_TRUE(near(shot.argb(x, x / 2), want, 1)) << c.name << " at " << x;
+    }
+  }
+}
+
 TEST_F(GlCanvasTest, ATargetClearedAgainLosesEverythingDrawnIntoIt) {
   const int t = canvas->addtargets(1, 64);
   canvas->begintarget(t, 0, true);
