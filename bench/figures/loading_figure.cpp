@@ -53,7 +53,7 @@ struct Archive {
 std::vector<Archive> archives(const fs::path& data, const fs::path& fonts) {
   std::vector<Archive> list = {{data / "game.dat", ""}, {data / "music.dat", "music"},
                                {data / "fonts.dat", "fonts"}, {data / "gfx.dat", ""},
-                               {data / "sfx.dat", ""}};
+                               {data / "sfx.dat", ""}, {data / "movie.dat", ""}};
   for (int n = 1; n <= 9; ++n)
     if (fs::exists(fonts / ("font.00" + std::to_string(n))))
       list.push_back({fonts / ("font.00" + std::to_string(n)), "fonts"});

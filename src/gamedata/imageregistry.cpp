@@ -1,8 +1,10 @@
 // The image table over the image list. Lookups scan the table in slot order so
-// that the first slot of a key wins, whoever wrote the table.
+// that the first slot of a key wins, whoever wrote the table; they read it
+// without adding storage and skip the slots that never had any.
 #include "gamedata/imageregistry.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "gamedata/folders.h"
 #include "gamedata/lookups.h"
@@ -13,8 +15,9 @@
 namespace qv {
 
 int freeimgslot() {
-  for (long i = 1; i <= mv.imagetable.hi; ++i)
-    if (mv.imagetable[i].id == -1) return static_cast<int>(i);
+  const auto& table = std::as_const(mv.imagetable);
+  for (long i = 1; i <= table.hi; ++i)
+    if (table[i].id == -1) return static_cast<int>(i);
   return -1;
 }
 
@@ -73,8 +76,10 @@ std::string workfile(std::string_view name) {
 int findimage(std::string_view category, std::string_view name, bool load) {
   if (name.empty()) return -1;
   const std::string key = imagekey(category, name);
-  for (long i = 1; i <= mv.imagetable.hi; ++i)
-    if (mv.imagetable[i].name == key) return static_cast<int>(i);
+  // Slots never written hold no name.
+  const auto& table = std::as_const(mv.imagetable);
+  for (long i = table.nextstored(1); i <= table.hi; i = table.nextstored(i + 1))
+    if (table[i].name == key) return static_cast<int>(i);
   if (!load) return -1;
   const std::string path = workfile(name);
   if (path.empty()) return -1;

@@ -29,7 +29,7 @@ std::string mediafile(std::string_view name) {
   if (name.empty()) return "-1";
   std::string key = lowercase(name);
   const Rmediaspeicher& pool = mv.imagepool;
-  for (long i = pool.name.lo; i <= pool.name.hi; ++i)
+  for (long i = pool.name.nextstored(pool.name.lo); i <= pool.name.hi; i = pool.name.nextstored(i + 1))
     if (pool.name[i] == key) return pool.name[i] + "." + pool.endung[i];
   return "-1";
 }

@@ -309,7 +309,9 @@ SaveOutcome savegame(int slot) {
   std::string folder = savefolder(slot);
   try {
     setcurrentfolder(folder);
-    writewholefile(joinpath(folder, savefilename(slot)), savefiletext());
+    // The restart point lives in the work folder, which goes with the run.
+    writewholefile(joinpath(folder, savefilename(slot)), savefiletext(),
+                   slot == 99 ? Durability::run : Durability::disk);
   } catch (const InOutError& e) {
     logengine("Game not saved to slot " + inttostr(slot) + ": " + e.what());
     return {};

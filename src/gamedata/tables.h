@@ -90,6 +90,13 @@ class Table {
 
   // Whether element i has storage (a const read of one without gives a default T).
   bool stored(long i) const { return valid(i) && chunks_[static_cast<std::size_t>(i - Lo) / chunk] != nullptr; }
+  // The first element from i on that has storage, or Hi + 1: a scan for a value
+  // other than the default skips what was never reached.
+  long nextstored(long i) const {
+    for (std::size_t k = static_cast<std::size_t>(std::max(i, Lo) - Lo); k < count; k = (k / chunk + 1) * chunk)
+      if (chunks_[k / chunk]) return Lo + static_cast<long>(k);
+    return Hi + 1;
+  }
 
   template <bool Const>
   class Iterator {

@@ -1,5 +1,6 @@
 // Whole-file reading and atomic whole-file replacement (temporary file, fsync,
-// rename), so that settings and saves are either old or new, never torn.
+// rename), so that settings and saves are either old or new, never torn; files
+// that live only for the run skip the flushes.
 #include "gamedata/wholefile.h"
 
 #include <fcntl.h>
@@ -67,7 +68,7 @@ std::string readwholefile(const std::string& path) {
   return data;
 }
 
-void writewholefile(const std::string& path, std::string_view data) {
+void writewholefile(const std::string& path, std::string_view data, Durability durability) {
   std::string folder = folderof(path);
   std::string base = path.substr(path.find_last_of('/') + 1);  // npos + 1 is 0
   TempFile tmp;
@@ -93,12 +94,13 @@ void writewholefile(const std::string& path, std::string_view data) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(tmp.fd) != 0) fail("cannot write", path, errno);
+  if (durability == Durability::disk && ::fsync(tmp.fd) != 0) fail("cannot write", path, errno);
   int fd = tmp.fd;
   tmp.fd = -1;
   if (::close(fd) != 0) fail("cannot write", path, errno);
   if (::rename(tmp.name.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
   tmp.keep = true;
+  if (durability == Durability::run) return;
 
   // Make the rename itself durable; the new contents are already in place.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -23,8 +23,10 @@
 #include "gamedata/savegames.h"
 #include "gamedata/soundextract.h"
 #include "gamedata/wholefile.h"
+#include "platform/decodeahead.h"
 #include "platform/imagelist.h"
 #include "platform/zip.h"
+#include "script/roomimages.h"
 
 namespace qv {
 
@@ -210,10 +212,18 @@ bool readgamedat() {
     stage(6);
     int first = setdefaultvalues();
     if (first > 0) extractsounds("cut", first, 0);
+    // The font sheets and the first room's pictures decode on other cores
+    // while the stages go on.
+    std::vector<std::string> packs;
+    for (int n = 1; n <= mv.fontcount; ++n) packs.push_back("font.00" + std::to_string(n));
+    predecodepacks(datafile("fonts.dat"), std::move(packs), zipmaster());
+    if (first > 0) predecodefirstroom(first);
 
     stage(7);
     if (!savegame(99)) throw InOutError("the restart point could not be written");
-    for (long i = 1; i <= 15100; ++i) mv.imagetable[i].id = -1;
+    // A slot without storage is free already.
+    for (long i = mv.imagetable.nextstored(1); i <= 15100; i = mv.imagetable.nextstored(i + 1))
+      mv.imagetable[i].id = -1;
 
     stage(8);
     std::string music = joinpath(mv.temppath, "music");

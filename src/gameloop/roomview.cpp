@@ -89,7 +89,8 @@ void releaseimage(Rimg& img) {
 }
 
 void releaseimages(std::string_view prefix) {
-  for (long i = mv.imagetable.lo; i <= mv.imagetable.hi; ++i) {
+  for (long i = mv.imagetable.nextstored(mv.imagetable.lo); i <= mv.imagetable.hi;
+       i = mv.imagetable.nextstored(i + 1)) {
     Rimg& img = mv.imagetable[i];
     if (img.id != -1 && std::string_view(img.name).starts_with(prefix)) releaseimage(img);
   }

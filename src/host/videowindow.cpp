@@ -66,9 +66,10 @@ void VideoWindow::draw(Canvas& canvas, const TRect& viewport) {
       stream_ = canvas.addstream();
       streamcanvas_ = &canvas;
     }
-    canvas.streamupload(stream_, *picture);
+    canvas.streamupload(stream_, *picture, {true, decoder_->opaque()});
     width_ = picture->width;
     height_ = picture->height;
+    decoder_->recycle(std::move(*picture));
   }
   // Until the first picture of this video arrives nothing is drawn.
   if (width_ <= 0 || height_ <= 0 || streamcanvas_ != &canvas) return;

@@ -115,7 +115,14 @@ class Canvas {
   // storage); usestream chooses it as usetarget does. Quads drawn before an
   // upload show the pixels they were drawn with.
   virtual int addstream() = 0;
-  virtual void streamupload(int stream, const Image& picture) = 0;
+  // How a streamed picture's bytes are laid out: red first as in any Image, or
+  // blue first (the order window surfaces hold, which a device takes as it is);
+  // opaque when every alpha is 255, so that it may simply replace what it covers.
+  struct StreamPixels {
+    bool bluefirst = false;
+    bool opaque = false;
+  };
+  virtual void streamupload(int stream, const Image& picture, StreamPixels pixels) = 0;
   virtual void usestream(int stream, const Quad& source) = 0;
 
   // The texture in use onto dest, multiplied by the corner colours. Nothing is

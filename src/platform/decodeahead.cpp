@@ -12,6 +12,7 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -31,6 +32,48 @@ bool pngorjpeg(const std::vector<std::uint8_t>& b) {
   return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
 
+// Images decoded from bytes known in advance, by the bytes' hash. Whoever
+// claims an entry first decodes it: a batch job that finds one not started yet
+// decodes it itself rather than wait for a job queued behind it.
+struct Predecoded {
+  std::vector<std::uint8_t> bytes;
+  std::atomic<bool> claimed{false};
+  std::promise<std::optional<Image>> promise;
+  std::shared_future<std::optional<Image>> image;
+  std::string error;  // set before the promise
+};
+
+void decodeentry(Predecoded& p) {
+  try {
+    std::optional<Image> image = decodeimage(p.bytes, p.error);
+    p.promise.set_value(std::move(image));
+  } catch (...) {
+    p.promise.set_exception(std::current_exception());
+  }
+}
+
+std::mutex predecodedmutex;
+std::unordered_multimap<std::size_t, std::shared_ptr<Predecoded>> predecoded;
+// Counts the drops: members read for an earlier generation are not kept.
+std::uint64_t predecodedgeneration = 0;
+
+std::size_t hashof(const std::vector<std::uint8_t>& bytes) {
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::shared_ptr<Predecoded> takepredecoded(const std::vector<std::uint8_t>& bytes) {
+  const std::lock_guard lock(predecodedmutex);
+  auto [from, to] = predecoded.equal_range(hashof(bytes));
+  for (auto it = from; it != to; ++it)
+    if (it->second->bytes == bytes) {
+      std::shared_ptr<Predecoded> p = std::move(it->second);
+      predecoded.erase(it);
+      return p;
+    }
+  return nullptr;
+}
+
 Result decodefile(const std::string& file) {
   Result r;
   std::ifstream in(file, std::ios::binary);
@@ -42,7 +85,13 @@ Result decodefile(const std::string& file) {
     r.taken = false;
     return r;
   }
-  r.image = decodeimage(bytes, r.error);
+  if (std::shared_ptr<Predecoded> early = takepredecoded(bytes)) {
+    if (!early->claimed.exchange(true)) decodeentry(*early);
+    r.image = early->image.get();
+    r.error = early->error;
+  } else {
+    r.image = decodeimage(bytes, r.error);
+  }
   if (!r.image) r.error = file + ": " + r.error;
   return r;
 }
@@ -139,6 +188,79 @@ DecodeAhead::~DecodeAhead() {
       break;
     }
   state_->ended = true;
+}
+
+namespace {
+
+void predecodein(std::vector<std::uint8_t> bytes, std::optional<std::uint64_t> generation) {
+  if (!pngorjpeg(bytes)) return;
+  auto entry = std::make_shared<Predecoded>();
+  entry->bytes = std::move(bytes);
+  entry->image = entry->promise.get_future().share();
+  {
+    const std::lock_guard lock(predecodedmutex);
+    if (generation && *generation != predecodedgeneration) return;
+    predecoded.emplace(hashof(entry->bytes), entry);
+  }
+  // The job holds the entry weakly: one dropped and taken by no batch is not
+  // decoded at all.
+  std::weak_ptr<Predecoded> weak = entry;
+  Workers::get().run([weak] {
+    if (std::shared_ptr<Predecoded> p = weak.lock(); p && !p->claimed.exchange(true)) decodeentry(*p);
+  });
+}
+
+}  // namespace
+
+void predecode(std::vector<std::uint8_t> bytes) { predecodein(std::move(bytes), std::nullopt); }
+
+namespace {
+
+// Reads on a worker: the members of archive, or with packs every member of each
+// pack in archive.
+void readahead(const std::string& archive, std::vector<std::string> members, bool packs, const ZipComponent& keys) {
+  if (members.empty()) return;
+  auto zip = std::make_shared<ZipComponent>();
+  zip->sharepassword(keys);
+  // Only pictures and the packs holding them are wanted here.
+  zip->limits.maxsize = std::uint64_t{64} << 20;
+  std::uint64_t generation = 0;
+  {
+    const std::lock_guard lock(predecodedmutex);
+    generation = predecodedgeneration;
+  }
+  Workers::get().run([zip, archive, members = std::move(members), packs, generation] {
+    std::vector<std::uint8_t> bytes;
+    if (!packs) {
+      if (zip->list(archive))
+        for (const std::string& member : members)
+          if (zip->read(member, bytes)) predecodein(std::move(bytes), generation);
+      return;
+    }
+    for (const std::string& member : members) {
+      if (!zip->list(archive) || !zip->read(member, bytes) || !zip->list(member, std::move(bytes))) continue;
+      std::vector<std::string> inner;
+      for (const ZipMember& m : zip->members()) inner.push_back(m.name);
+      for (const std::string& name : inner)
+        if (zip->read(name, bytes)) predecodein(std::move(bytes), generation);
+    }
+  });
+}
+
+}  // namespace
+
+void predecodemembers(const std::string& archive, std::vector<std::string> members, const ZipComponent& keys) {
+  readahead(archive, std::move(members), false, keys);
+}
+
+void predecodepacks(const std::string& archive, std::vector<std::string> packs, const ZipComponent& keys) {
+  readahead(archive, std::move(packs), true, keys);
+}
+
+void droppredecoded() {
+  const std::lock_guard lock(predecodedmutex);
+  predecoded.clear();
+  ++predecodedgeneration;
 }
 
 std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error) {

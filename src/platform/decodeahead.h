@@ -3,15 +3,18 @@
 // takes a file's image (or its error) from the batch that lives, so messages
 // and ids come out exactly as without it. Only PNG and JPEG files are decoded
 // ahead (their decoders keep no shared state); any other file is decoded when
-// it is added. What is not taken is dropped with the batch.
+// it is added. What is not taken is dropped with the batch. Images whose bytes
+// are known before their files exist can be decoded earlier still (predecode).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/zip.h"
 
 namespace qv {
 
@@ -31,5 +34,17 @@ class DecodeAhead {
 // The result for file from the live batch, waiting for it if need be; nullopt
 // when no batch holds it (it is then loaded as usual). A file is taken once.
 std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error);
+
+// Starts decoding a PNG or JPEG file's bytes before the file is there: a batch
+// that later decodes a file holding exactly these bytes takes this image instead
+// of decoding it again (once). Other bytes are ignored.
+void predecode(std::vector<std::uint8_t> bytes);
+// The same for members of an archive, read into memory on a worker by a zip
+// component of its own with the password of `keys` (nothing is written).
+void predecodemembers(const std::string& archive, std::vector<std::string> members, const ZipComponent& keys);
+// The same for every member of archives that are themselves members of archive.
+void predecodepacks(const std::string& archive, std::vector<std::string> packs, const ZipComponent& keys);
+// Drops what no batch took, and what members still being read would add.
+void droppredecoded();
 
 }  // namespace qv

@@ -131,6 +131,14 @@ GLuint link(const char* vertexsource, const char* fragmentsource, std::string& e
   return program;
 }
 
+// Texture coordinates that stay within the texture, where clamping to its
+// edge and repeating it sample alike at texel centres.
+bool withintexture(const Quad& uv) {
+  for (const PointF& p : uv)
+    if (p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+  return true;
+}
+
 // Whole pixels from the top left of a surface, right and bottom excluded.
 struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -249,8 +257,13 @@ constexpr int replaceblend = -1;
 // The same for a whole-pixel copy in white: the copy program draws it with
 // blending off, so the device reads nothing of the surface.
 constexpr int copyblend = -2;
+// A whole-pixel copy of an opaque texture within its edges: its texels as they
+// are, which a driver can copy row by row.
+constexpr int opaquecopyblend = -3;
 
-bool replacing(int key) { return key == replaceblend || key == copyblend; }
+bool replacing(int key) {
+  return key == replaceblend || key == copyblend || key == opaquecopyblend;
+}
 
 }  // namespace
 
@@ -263,6 +276,8 @@ struct GlTexture {
   // Beyond a stored side smaller than the target's side, sampling reads transparent black.
   bool clampx = false;
   bool clampy = false;
+  bool opaque = false;  // every alpha is 255
+  bool bluefirst = false;  // a stream's bytes are blue, green, red, alpha
 };
 
 struct GlTarget {
@@ -292,10 +307,13 @@ struct GlState {
   GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
   GLuint copyprogram = 0;
   GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
+  GLuint opaqueprogram = 0;
+  GLint opaquescaleloc = -1, opaqueoffsetloc = -1;
   // The pixel-to-clip mapping of the surface drawn into.
   float scale[2] = {}, offset[2] = {};
   GLuint vao = 0, vbo = 0;
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
+  GLuint edgesampler = 0;  // nearest, clamped to the edge: what a driver copies as it is
   GlTexture white;
 
   // Deques, so the batch's texture pointer survives new entries.
@@ -346,6 +364,8 @@ struct GlState {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program) glDeleteProgram(program);
     if (copyprogram) glDeleteProgram(copyprogram);
+    if (opaqueprogram) glDeleteProgram(opaqueprogram);
+    if (edgesampler) glDeleteSamplers(1, &edgesampler);
   }
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
@@ -567,6 +587,11 @@ struct GlState {
       // The window's alpha is never shown (nor read back).
       glUniform1i(copysquareloc, surface >= 0 ? 1 : 0);
       glDisable(GL_BLEND);
+    } else if (batchblend == opaquecopyblend) {
+      glUseProgram(opaqueprogram);
+      glUniform2f(opaquescaleloc, scale[0], scale[1]);
+      glUniform2f(opaqueoffsetloc, offset[0], offset[1]);
+      glDisable(GL_BLEND);
     } else if (batchblend == replaceblend) {
       // The window's alpha is never shown (nor read back): colour alone counts there.
       if (surface < 0)
@@ -583,15 +608,19 @@ struct GlState {
       tex->mipsvalid = true;
     }
     const bool linear = antialias && !batchnearest;
-    glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
-                             [tex->clampy ? 1 : 0]);
-    if (batchblend != copyblend)
+    if (batchblend == opaquecopyblend)
+      glBindSampler(0, edgesampler);
+    else
+      glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
+                               [tex->clampy ? 1 : 0]);
+    const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
+    if (!ownprogram)
       glUniform1i(alphatestloc, alphatest && !replacing(batchblend) ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
-    if (batchblend == copyblend) {
+    if (ownprogram) {
       glEnable(GL_BLEND);
       glUseProgram(program);
     }
@@ -681,7 +710,8 @@ struct GlState {
     if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
       const bool white = std::all_of(c.begin(), c.end(),
                                      [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
-      blend = nearest && !mips && white ? copyblend : replaceblend;
+      const bool opaque = tex && tex->opaque && withintexture(*uv);
+      blend = nearest && !mips && white ? (opaque ? opaquecopyblend : copyblend) : replaceblend;
     } else {
       resolvesurface();
     }
@@ -746,6 +776,12 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->copyoffsetloc = glGetUniformLocation(s->copyprogram, "offset");
   s->copysquareloc = glGetUniformLocation(s->copyprogram, "squarealpha");
   glUniform1i(glGetUniformLocation(s->copyprogram, "tex"), 0);
+  s->opaqueprogram = link(canvasvertexshader, canvasopaquecopyshader, error);
+  if (!s->opaqueprogram) return nullptr;
+  glUseProgram(s->opaqueprogram);
+  s->opaquescaleloc = glGetUniformLocation(s->opaqueprogram, "scale");
+  s->opaqueoffsetloc = glGetUniformLocation(s->opaqueprogram, "offset");
+  glUniform1i(glGetUniformLocation(s->opaqueprogram, "tex"), 0);
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");
@@ -784,6 +820,11 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
                                        : (linear ? GL_LINEAR : GL_NEAREST);
           glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minfilter);
         }
+  glGenSamplers(1, &s->edgesampler);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(s->edgesampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &s->white.id);
@@ -943,7 +984,7 @@ int GlCanvas::addstream() {
   return static_cast<int>(s_->streams.size()) - 1;
 }
 
-void GlCanvas::streamupload(int stream, const Image& picture) {
+void GlCanvas::streamupload(int stream, const Image& picture, StreamPixels pixels) {
   if (!s_->validstream(stream)) return;
   GlTexture& t = s_->streams[static_cast<std::size_t>(stream)];
   // What the batch holds was drawn with the pixels from before.
@@ -959,15 +1000,19 @@ void GlCanvas::streamupload(int stream, const Image& picture) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (t.width == picture.width && t.height == picture.height) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA,
+  const GLenum order = pixels.bluefirst ? GL_BGRA : GL_RGBA;
+  if (t.width == picture.width && t.height == picture.height && t.bluefirst == pixels.bluefirst) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, order,
                     GL_UNSIGNED_BYTE, picture.pixels.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+    // Unsized, so that the driver may store the bytes in the order they come.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, order,
                  GL_UNSIGNED_BYTE, picture.pixels.data());
     t.width = picture.width;
     t.height = picture.height;
+    t.bluefirst = pixels.bluefirst;
   }
+  t.opaque = pixels.opaque;
   t.mipsvalid = false;
 }
 

@@ -1,5 +1,6 @@
-// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader (and a
-// copy shader for whole-pixel copies over a cleared surface), blend factors by
+// The canvas on OpenGL 3.3 core: one batched vertex buffer, one shader (and
+// copy shaders for whole-pixel copies over a cleared surface, one of them for
+// opaque pictures, which drivers can turn into a plain copy), blend factors by
 // blend number, samplers from the filtering switches with repeat
 // addressing, framebuffer-object render targets made on first use and stored
 // no larger than the area drawn into them (read beyond it as transparent black).
@@ -59,7 +60,7 @@ class GlCanvas final : public Canvas {
   void useimage(int image, const Quad& source) override;
   void usetarget(int target, const Quad& source) override;
   int addstream() override;
-  void streamupload(int stream, const Image& picture) override;
+  void streamupload(int stream, const Image& picture, StreamPixels pixels) override;
   void usestream(int stream, const Quad& source) override;
   void texmap(const Quad& dest, const Colors4& colors, int blend) override;
   void fillrect(float left, float top, float width, float height, std::uint32_t color,

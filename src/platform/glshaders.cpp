@@ -46,4 +46,15 @@ void main() {
 }
 )";
 
+// An opaque texture's texels as they are, with nothing else in the shader: a
+// driver can copy them row by row.
+const char* const canvasopaquecopyshader = R"(#version 330 core
+in vec2 fuv;
+uniform sampler2D tex;
+out vec4 outcolor;
+void main() {
+  outcolor = texture(tex, fuv);
+}
+)";
+
 }  // namespace qv

@@ -6,7 +6,8 @@
 //
 // The copy program draws a texture over a surface it replaces, with blending
 // off: the texel's colour times its alpha, and (squarealpha) its alpha squared,
-// which is what blending the texture onto the cleared surface gives.
+// which is what blending the texture onto the cleared surface gives. The opaque
+// copy program does the same for a texture whose every alpha is 255: its texels.
 #pragma once
 
 namespace qv {
@@ -14,5 +15,6 @@ namespace qv {
 extern const char* const canvasvertexshader;
 extern const char* const canvasfragmentshader;
 extern const char* const canvascopyshader;
+extern const char* const canvasopaquecopyshader;
 
 }  // namespace qv

@@ -39,7 +39,7 @@ class NullCanvas : public Canvas {
   void useimage(int, const Quad&) override {}
   void usetarget(int, const Quad&) override {}
   int addstream() override { return streams_++; }
-  void streamupload(int, const Image&) override {}
+  void streamupload(int, const Image&, StreamPixels) override {}
   void usestream(int, const Quad&) override {}
   void texmap(const Quad&, const Colors4&, int) override {}
   void fillrect(float, float, float, float, std::uint32_t, int) override {}

@@ -159,6 +159,7 @@ bool zipnamematches(std::string_view pattern, std::string_view name) {
 
 struct ZipComponent::Handle {
   zip_t* za = nullptr;
+  std::vector<std::uint8_t> bytes;  // of an archive in memory
   ~Handle() {
     if (za) zip_discard(za);
   }
@@ -201,6 +202,35 @@ bool ZipComponent::list(std::string_view zipfilename) {
   }
   archive_ = std::make_unique<Handle>();
   archive_->za = za;
+  readdirectory();
+  return true;
+}
+
+bool ZipComponent::list(std::string_view name, std::vector<std::uint8_t> bytes) {
+  close();
+  zipfilename_ = name;
+  error_.clear();
+  auto handle = std::make_unique<Handle>();
+  handle->bytes = std::move(bytes);
+  zip_error_t e;
+  zip_error_init(&e);
+  zip_source_t* source = zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &e);
+  zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &e) : nullptr;
+  if (!za) {
+    if (source) zip_source_free(source);
+    error_ = std::string(lastpart(zipfilename_)) + ": cannot open the archive (" + zip_error_strerror(&e) + ")";
+    zip_error_fini(&e);
+    return false;
+  }
+  zip_error_fini(&e);
+  handle->za = za;
+  archive_ = std::move(handle);
+  readdirectory();
+  return true;
+}
+
+void ZipComponent::readdirectory() {
+  zip_t* za = archive_->za;
   const zip_int64_t count = zip_get_num_entries(za, 0);
   members_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
   for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -213,7 +243,6 @@ bool ZipComponent::list(std::string_view zipfilename) {
     m.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     m.folder = !m.name.empty() && isseparator(m.name.back());
   }
-  return true;
 }
 
 ZipReport ZipComponent::extract() {
@@ -347,6 +376,50 @@ ZipReport ZipComponent::extract() {
   for (std::size_t s = 0; s < specs.size(); ++s)
     if (!patternused[s] && !haswildcard(specs[s])) report.missing.push_back(fspecargs[s]);
   return report;
+}
+
+bool ZipComponent::read(std::string_view filename, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  if (!archive_) return false;
+  zip_t* za = archive_->za;
+  const std::string wanted = lowerascii(filename);
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    const ZipMember& m = members_[i];
+    if (m.folder || lowerascii(lastpart(m.name)) != wanted) continue;
+    if (!refusal(m.name).empty() || !typerefusal(za, i).empty() ||
+        !overlimit(limits, m.size, m.compressedsize).empty())
+      return false;
+    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) != 0 ||
+                       ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+                        !zip_encryption_method_supported(st.encryption_method, 0)))
+      return false;
+    zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
+    if (!zf) {
+      zip_error_clear(za);
+      return false;
+    }
+    // The declared size may lie: the buffer grows as bytes come, under the limits.
+    bytes.resize(std::min<std::uint64_t>(m.size, std::uint64_t{1} << 24) + 1);
+    std::uint64_t filled = 0;
+    bool ok = true;
+    for (;;) {
+      if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+      const zip_int64_t n = zip_fread(zf, bytes.data() + filled, bytes.size() - filled);
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      filled += static_cast<std::uint64_t>(n);
+      if (!overlimit(limits, filled, m.compressedsize).empty()) {
+        ok = false;
+        break;
+      }
+    }
+    if (zip_fclose(zf) != 0) ok = false;
+    bytes.resize(ok ? filled : 0);
+    return ok;
+  }
+  return false;
 }
 
 ZipComponent& zipmaster() {

@@ -50,6 +50,9 @@ class ZipComponent {
   // Names the archive and reads its directory. A missing or damaged archive
   // gives false; error() says why and the next extract() reports it again.
   bool list(std::string_view zipfilename);
+  // The same for an archive held in memory (a member of another one), named
+  // `name` in messages.
+  bool list(std::string_view name, std::vector<std::uint8_t> bytes);
   const std::string& zipfilename() const { return zipfilename_; }
   const std::vector<ZipMember>& members() const { return members_; }
   const std::string& error() const { return error_; }
@@ -74,6 +77,8 @@ class ZipComponent {
   // It is never logged or reported.
   void setpassword(std::string_view password);
   bool haspassword() const { return !password_.empty(); }
+  // The other component's password, for a second component reading the same archives.
+  void sharepassword(const ZipComponent& from) { setpassword(from.password_); }
 
   // Writes each selected member into extrbasedir under its file name (folders in
   // the stored name are dropped). A member is written to a temporary file and
@@ -83,11 +88,17 @@ class ZipComponent {
   // special files, are refused with a message.
   ZipReport extract();
 
+  // The bytes of the member whose file name matches (ignoring ASCII case), read
+  // into memory under the same refusals and limits as extract(); nothing is
+  // written. False when there is no such member or it cannot be read.
+  bool read(std::string_view filename, std::vector<std::uint8_t>& bytes);
+
   // Back to the state after construction: no archive, no password, empty lists.
   void reset();
 
  private:
   void close();
+  void readdirectory();
 
   struct Handle;
   std::unique_ptr<Handle> archive_;

@@ -17,4 +17,10 @@ void registerimages(const std::vector<std::string>& names, std::string_view cate
 // for the current room, "sub" for a sub room).
 void registerroomimages(int room, std::string_view category, bool parallax);
 
+// The room the cutscene shows first, when one of its statements before its first
+// wait is a loadroom with a plain room name: the images of that room start
+// decoding from the graphics archive in memory (nothing is written), for the
+// room's registration to take. A guess: a room never shown only costs the work.
+void predecodefirstroom(int cutscene);
+
 }  // namespace qv

@@ -317,13 +317,13 @@ TEST_F(GlCanvasTest, AStreamTakesEachUploadInPlaceAfterTheQuadsDrawnBeforeIt) {
     canvas->usestream(stream, boundsquad(0, 0, static_cast<float>(side), static_cast<float>(side)));
     canvas->texmap(boundsquad(left, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
   };
-  canvas->streamupload(stream, picture(2, 2, 0xFFFF0000));
+  canvas->streamupload(stream, picture(2, 2, 0xFFFF0000), {});
   draw(0, 2);
-  canvas->streamupload(stream, picture(2, 2, 0xFF00FF00));
+  canvas->streamupload(stream, picture(2, 2, 0xFF00FF00), {});
   draw(2, 2);
-  canvas->streamupload(stream, picture(4, 4, 0xFF0000FF));
+  canvas->streamupload(stream, picture(4, 4, 0xFF0000FF), {});
   draw(4, 4);
-  canvas->streamupload(stream, Image());
+  canvas->streamupload(stream, Image(), {});
   draw(6, 4);
   canvas->usestream(stream + 5, boundsquad(0, 0, 2, 2));
   canvas->texmap(boundsquad(8, 0, 2, 2), colors4(0xFFFFFFFF), beNormal);
@@ -333,6 +333,63 @@ TEST_F(GlCanvasTest, AStreamTakesEachUploadInPlaceAfterTheQuadsDrawnBeforeIt) {
   EXPECT_EQ(img.argb(5, 1), 0xFF0000FFu);
   EXPECT_EQ(img.argb(7, 1), 0xFF000000u);
   EXPECT_EQ(img.argb(9, 1), 0xFF000000u);
+}
+
+// A blue-first picture shows its colours whichever way it is drawn: copied
+// as it is where it is opaque, white and 1:1 over the window it replaces;
+// otherwise still tinted, scaled, repeated beyond its edges, or multiplied by
+// its alpha as a replacing draw is.
+TEST_F(GlCanvasTest, ABlueFirstStreamShowsItsColoursCopiedOrDrawn) {
+  auto texel = [](int x, int y, std::uint32_t alpha) {
+    return alpha << 24 | static_cast<std::uint32_t>(x * 4) << 16 |
+           static_cast<std::uint32_t>(y * 4) << 8 | static_cast<std::uint32_t>((x ^ y) * 4);
+  };
+  auto bluefirst = [&](std::uint32_t alpha) {
+    Image img(windowside, windowside);
+    for (int y = 0; y < windowside; ++y)
+      for (int x = 0; x < windowside; ++x) img.setargb(x, y, texel(x, y, alpha));
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4) std::swap(img.pixels[i], img.pixels[i + 2]);
+    return img;
+  };
+  auto times = [](std::uint32_t argb, int factor) {
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+      out |= static_cast<std::uint32_t>(channel(argb, shift) * factor / 255) << shift;
+    return out;
+  };
+  constexpr float side = windowside;
+  struct Case {
+    const char* what;
+    std::uint32_t alpha;
+    bool opaque;
+    Quad source;
+    std::uint32_t tint;
+    std::function<std::uint32_t(int x, int y)> shown;
+  };
+  const Case cases[] = {
+      {"copied", 0xFF, true, boundsquad(0, 0, side, side), 0xFFFFFFFF,
+       [&](int x, int y) { return texel(x, y, 0xFF); }},
+      {"tinted", 0xFF, true, boundsquad(0, 0, side, side), 0xFF808080,
+       [&](int x, int y) { return times(texel(x, y, 0xFF), 0x80); }},
+      {"scaled", 0xFF, true, boundsquad(0, 0, side / 2, side / 2), 0xFFFFFFFF,
+       [&](int x, int y) { return texel(x / 2, y / 2, 0xFF); }},
+      {"repeated", 0xFF, true, boundsquad(-8, 0, side, side), 0xFFFFFFFF,
+       [&](int x, int y) { return texel((x + windowside - 8) % windowside, y, 0xFF); }},
+      {"half transparent", 0x80, false, boundsquad(0, 0, side, side), 0xFFFFFFFF,
+       [&](int x, int y) { return times(texel(x, y, 0xFF), 0x80); }},
+  };
+  canvas->setantialias(false);
+  const int stream = canvas->addstream();
+  for (const Case& c : cases) {
+    canvas->streamupload(stream, bluefirst(c.alpha), {true, c.opaque});
+    canvas->beginwindow(0xFF000000, true);
+    canvas->usestream(stream, c.source);
+    canvas->texmap(boundsquad(0, 0, side, side), colors4(c.tint), beNormal);
+    const Image shown = canvas->readwindow();
+    for (int y = 0; y < windowside; y += 5)
+      for (int x = 0; x < windowside; x += 3)
+        ASSERT_TRUE(near(shown.argb(x, y), c.shown(x, y), 1)) << c.what << " at " << x << "," << y;
+  }
 }
 
 TEST_F(GlCanvasTest, LinesFramesAndPixelsCoverThePixelsTheyName) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "gamedata/mainvars.h"
 #include "platform/imagelist.h"
@@ -84,6 +85,21 @@ TEST_F(ImageTable, FindImageRegistersOnlyCatalogueFilesFromTheWorkFolder) {
   EXPECT_EQ(mv.imagetable[1].name, "roo_Door");
   EXPECT_EQ(findimage("roo", "Door", true), 1) << "registered once";
   EXPECT_EQ(findimage("cha3", "Door", true), 2) << "one key per category";
+}
+
+TEST_F(ImageTable, LookupsFindTheFirstSlotOfAKeyAnywhereWithoutStoringTheRest) {
+  const auto& table = std::as_const(mv.imagetable);
+  mv.imagetable[15100].name = "roo_door";
+  EXPECT_EQ(findimage("roo", "door", false), 15100);
+  mv.imagetable[9000].name = "roo_door";
+  EXPECT_EQ(findimage("roo", "door", true), 9000) << "the first slot wins";
+  mv.imagetable[1].name = "roo_other";
+  mv.imagetable[2].name = "roo_door";
+  EXPECT_EQ(findimage("roo", "door", false), 2);
+  EXPECT_EQ(findimage("roo", "absent", false), -1);
+  EXPECT_EQ(freeimgslot(), 1);
+  EXPECT_FALSE(table.stored(5000)) << "lookups add no storage";
+  EXPECT_FALSE(table.stored(12000));
 }
 
 TEST_F(ImageTable, FailedLookupIsRetriedLater) {

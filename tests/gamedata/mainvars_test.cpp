@@ -60,6 +60,7 @@ TEST(MainVars, TablesStoreOnlyTheElementsReached) {
   EXPECT_FALSE(catalogue.stored(14999));
   EXPECT_EQ(std::as_const(mv.textmode.rows)[4000][9][9], -1);
   EXPECT_FALSE(mv.textmode.rows.stored(4000));
+  EXPECT_EQ(catalogue.nextstored(0), 15000) << "nothing stored: one past the end";
 
   // Elements keep their place while later ones are stored.
   std::string& first = mv.soundpool.name[0];
@@ -68,6 +69,9 @@ TEST(MainVars, TablesStoreOnlyTheElementsReached) {
   EXPECT_EQ(&first, &mv.soundpool.name[0]);
   EXPECT_EQ(first, "door");
   EXPECT_EQ(mv.soundpool.name[14999], "s14999");
+  mv.gameints[3000].wert = 1;
+  EXPECT_GT(std::as_const(mv.gameints).nextstored(1), 2000) << "only the last chunk is stored";
+  EXPECT_EQ(std::as_const(mv.gameints).nextstored(3000), 3000);
 
   // Iterating reaches every element; copies are deep.
   EXPECT_EQ(std::count(catalogue.begin(), catalogue.end(), "door"), 1);

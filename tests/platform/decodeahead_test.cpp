@@ -77,5 +77,44 @@ TEST(DecodeAhead, WhatIsNotTakenIsDroppedWithTheBatch) {
   EXPECT_EQ(add(list, dir / "a.png").width, 3);
 }
 
+TEST(DecodeAhead, BytesDecodedEarlyAreTakenOnceByAFileHoldingThem) {
+  Scratch dir;
+  ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir / "a.png" +
+                  "'"));
+  ASSERT_TRUE(run("convert -size 6x2 xc:blue PNG32:'" + dir / "other.png" + "'"));
+  const std::string png = readfile(dir / "a.png");
+  std::string badcrc = png;
+  badcrc[badcrc.find("IDAT") + 6] ^= 0x55;
+  writefile(dir / "crc.png", badcrc);
+  writefile(dir / "copy.png", png);
+  auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  // The same pixels and messages as the plain path: the first file of the
+  // bytes takes the early image, the second decodes its own; other bytes
+  // (other.png) and damaged ones (crc.png, with the file's name) as usual.
+  const std::vector<std::string> order = {dir / "a.png", dir / "copy.png", dir / "other.png", dir / "crc.png"};
+  ImageList plain, early;
+  std::vector<Added> expected;
+  for (const std::string& f : order) expected.push_back(add(plain, f));
+  predecode(bytes(png));
+  predecode(bytes(badcrc));
+  predecode(bytes("not an image"));
+  {
+    const DecodeAhead batch(order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Added got = add(early, order[i]);
+      SCOPED_TRACE(order[i]);
+      EXPECT_EQ(got.error, expected[i].error);
+      EXPECT_EQ(got.width, expected[i].width);
+      EXPECT_EQ(got.pixels, expected[i].pixels);
+    }
+  }
+  EXPECT_NE(expected[3].error.find("crc.png: "), std::string::npos) << expected[3].error;
+  // Dropped bytes are decoded afresh.
+  predecode(bytes(png));
+  droppredecoded();
+  const DecodeAhead batch({dir / "a.png"});
+  EXPECT_EQ(add(early, dir / "a.png").pixels, expected[0].pixels);
+}
+
 }  // namespace
 }  // namespace qv

@@ -132,6 +132,39 @@ TEST_F(ZipTest, AMemberInAnUnknownEncryptionIsRefused) {
   EXPECT_TRUE(names(out.path()).empty());
 }
 
+TEST_F(ZipTest, ReadGivesAMembersBytesInMemoryUnderThePasswordAndLimits) {
+  const std::string archive = makezip("gfx.dat", "-P s3cret");
+  ZipComponent keys;
+  keys.setpassword("s3cret");
+  ZipComponent zip;
+  zip.sharepassword(keys);
+  ASSERT_TRUE(zip.list(archive)) << zip.error();
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(zip.read("PIC.png", bytes)) << "names match without regard to case";
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(5000, 'p'));
+  EXPECT_FALSE(zip.read("absent.png", bytes));
+  zip.limits.maxsize = 4000;
+  EXPECT_FALSE(zip.read("pic.png", bytes)) << "beyond the size limit";
+  EXPECT_TRUE(bytes.empty());
+  zip.setpassword("bad-guess");
+  zip.limits = {};
+  EXPECT_FALSE(zip.read("pic.png", bytes));
+  EXPECT_TRUE(names(out.path()).empty()) << "nothing is written";
+
+  // An archive that is itself a member, listed from memory.
+  const std::string outer = src / "fonts.dat";
+  ASSERT_TRUE(run("cd '" + src.path() + "' && zip -q -P s3cret '" + outer + "' gfx.dat"));
+  zip.setpassword("s3cret");
+  ASSERT_TRUE(zip.list(outer));
+  ASSERT_TRUE(zip.read("gfx.dat", bytes));
+  ASSERT_TRUE(zip.list("gfx.dat", std::move(bytes))) << zip.error();
+  EXPECT_EQ(zip.members().size(), 2u);
+  ASSERT_TRUE(zip.read("door.wav", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "RIFF door sound");
+  EXPECT_FALSE(zip.list("junk", std::vector<std::uint8_t>(100, 'x')));
+  EXPECT_NE(zip.error().find("junk: cannot open the archive"), std::string::npos) << zip.error();
+}
+
 TEST(ZipPattern, Wildcards) {
   struct Case {
     const char* pattern;

@@ -1,5 +1,5 @@
-// One worker thread demuxes and decodes; pictures are converted to RGBA by
-// libswscale and queued, a few ahead of their time.
+// One worker thread demuxes and decodes; pictures are converted by libswscale
+// into storage of pictures already shown and queued, a few ahead of their time.
 #include "platform/video/videodecoder.h"
 
 #include <algorithm>
@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t queuedframes = 6;
 // Pictures nobody takes (no frame drawn) are dropped beyond this many.
 constexpr std::size_t maxframes = 64;
+// Storage of pictures shown kept for the next ones.
+constexpr std::size_t sparepictures = 3;
 constexpr int soundrate = 44100;
 // The sound decoded ahead before the decoder rests.
 constexpr std::size_t soundahead = 2 * soundrate / 2;  // half a second, stereo floats
@@ -201,24 +203,54 @@ void VideoDecoder::run() {
     }
     const int w = c.frame->width, h = c.frame->height;
     c.scaler = sws_getCachedContext(c.scaler, w, h, static_cast<AVPixelFormat>(c.frame->format),
-                                    w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                    w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
                                     nullptr);
     Frame out;
-    out.image = Image(w, h);
+    out.image = newpicture(w, h);
     const std::int64_t pts = c.frame->best_effort_timestamp;
     out.at = pts == AV_NOPTS_VALUE ? decodedto_ + 0.04 : pts * c.timebase - c.start;
-    if (c.scaler) {
-      std::uint8_t* planes[4] = {out.image.pixels.data(), nullptr, nullptr, nullptr};
-      int strides[4] = {4 * w, 0, 0, 0};
-      sws_scale(c.scaler, c.frame->data, c.frame->linesize, 0, h, planes, strides);
-    }
+    std::uint8_t* planes[4] = {out.image.pixels.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {4 * w, 0, 0, 0};
+    if (!c.scaler ||
+        sws_scale(c.scaler, c.frame->data, c.frame->linesize, 0, h, planes, strides) <= 0)
+      std::fill(out.image.pixels.begin(), out.image.pixels.end(), std::uint8_t{0});
     av_frame_unref(c.frame);
     std::lock_guard guard(lock_);
     decodedto_ = out.at;
     frames_.push_back(std::move(out));
-    if (frames_.size() > maxframes) frames_.pop_front();
+    if (frames_.size() > maxframes) {
+      keepspare(std::move(frames_.front().image.pixels));
+      frames_.pop_front();
+    }
     changed_.notify_all();
   }
+}
+
+// A picture of w x h pixels, each of which the scaler writes.
+Image VideoDecoder::newpicture(int width, int height) {
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  Image picture;
+  {
+    std::lock_guard guard(lock_);
+    if (!spare_.empty()) {
+      picture.pixels = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.resize(bytes);
+  return picture;
+}
+
+// With the lock held.
+void VideoDecoder::keepspare(PixelBytes&& pixels) {
+  if (spare_.size() < sparepictures && !pixels.empty()) spare_.push_back(std::move(pixels));
+}
+
+void VideoDecoder::recycle(Image&& picture) {
+  std::lock_guard guard(lock_);
+  keepspare(std::move(picture.pixels));
 }
 
 std::optional<Image> VideoDecoder::take(double at, bool lockstep) {
@@ -226,6 +258,7 @@ std::optional<Image> VideoDecoder::take(double at, bool lockstep) {
   std::optional<Image> due;
   for (;;) {
     while (!frames_.empty() && frames_.front().at <= at) {
+      if (due) keepspare(std::move(due->pixels));
       due = std::move(frames_.front().image);
       frames_.pop_front();
     }

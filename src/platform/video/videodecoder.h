@@ -1,5 +1,6 @@
-// A video file decoded off the caller's thread: its pictures as RGBA images
-// with their times, waiting in a short queue for the one who shows them.
+// A video file decoded off the caller's thread: its pictures with their
+// times, waiting in a short queue for the one who shows them. The pictures'
+// bytes are blue, green, red, alpha (the order window surfaces hold).
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -33,6 +35,8 @@ class VideoDecoder {
   // past `at` (or ended), so that the pictures do not depend on its speed;
   // otherwise it never waits.
   std::optional<Image> take(double at, bool lockstep);
+  // Gives a taken picture back once shown: its storage holds the next ones.
+  void recycle(Image&& picture);
   // The last picture has been decoded and taken.
   bool finished();
 
@@ -53,6 +57,8 @@ class VideoDecoder {
   void run();
   bool openaudio();
   void queuesound();
+  Image newpicture(int width, int height);
+  void keepspare(PixelBytes&& pixels);
 
   std::unique_ptr<Codec> codec_;
   double seconds_ = 0;
@@ -60,6 +66,7 @@ class VideoDecoder {
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<Frame> frames_;
+  std::vector<PixelBytes> spare_;  // storage of pictures shown or dropped
   std::deque<float> sound_;  // interleaved stereo
   long long soundread_ = 0;  // frames
   double decodedto_ = -1;  // time of the newest picture decoded
