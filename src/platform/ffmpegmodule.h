@@ -26,6 +26,8 @@ class Decoder {
   virtual double seconds() const = 0;
   virtual bool opaque() const = 0;
   virtual std::optional<Image> take(double at, bool lockstep) = 0;
+  // A picture already shown, handed back so its storage holds a later one.
+  virtual void recycle(Image&& picture) = 0;
   virtual bool finished() = 0;
   virtual bool hassound() const = 0;
   virtual std::size_t readsound(float* out, std::size_t frames, bool lockstep) = 0;
@@ -47,7 +49,7 @@ struct FfmpegModule {
 
 // The module's one exported function gives its table when it was built for
 // the player's version of the table, and null otherwise.
-inline constexpr int ffmpegmoduleversion = 1;
+inline constexpr int ffmpegmoduleversion = 2;
 inline constexpr const char* ffmpegmoduleentry = "qvffmpegmoduletable";
 inline constexpr const char* ffmpegmodulefile = "ffmpegmodule.so";
 using FfmpegModuleEntry = const FfmpegModule* (*)(int version);

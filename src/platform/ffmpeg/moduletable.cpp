@@ -1,4 +1,6 @@
 // The FFmpeg module's one exported function: its table for the player.
+#include <utility>
+
 #include "platform/ffmpeg/imagedecoder.h"
 #include "platform/ffmpegmodule.h"
 #include "platform/video/videodecoder.h"
@@ -14,6 +16,7 @@ class ModuleDecoder final : public qv::video::Decoder {
   double seconds() const override { return d_.seconds(); }
   bool opaque() const override { return d_.opaque(); }
   std::optional<Image> take(double at, bool lockstep) override { return d_.take(at, lockstep); }
+  void recycle(Image&& picture) override { d_.recycle(std::move(picture)); }
   bool finished() override { return d_.finished(); }
   bool hassound() const override { return d_.hassound(); }
   std::size_t readsound(float* out, std::size_t frames, bool lockstep) override {
