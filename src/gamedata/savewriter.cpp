@@ -152,11 +152,13 @@ T& described(const T& v) {
 }
 
 void writetagged(Writer& w) {
+  // Read through const: the tables' non-const access stores every element it reaches.
+  const MainVars& m = mv;
   for (int n = 1; n <= maxcutscenes; ++n) {
-    if (mv.cutscenes[n].name.empty()) continue;
-    w.line("t;" + mv.cutscenes[n].name);
+    if (m.cutscenes[n].name.empty()) continue;
+    w.line("t;" + m.cutscenes[n].name);
     for (int level = 1; level <= 9; ++level) {
-      const auto& rows = mv.textmode.rows[n][level];
+      const auto& rows = m.textmode.rows[n][level];
       bool unset = true;
       std::string s;
       for (int r = 1; r <= 9; ++r) {
@@ -169,19 +171,19 @@ void writetagged(Writer& w) {
   // This player's mark: the boolean table is exactly the records that follow,
   // also for booleans created in play.
   w.line("bx");
-  for (const RGamebool& g : mv.gamebools) {
+  for (const RGamebool& g : m.gamebools) {
     if (g.name.empty()) continue;
     FieldWriter f(w);
     booleanfields(f.keys("b", g.name), described(g));
     f.end();
   }
-  for (const Rgameint& v : mv.gameints) {
+  for (const Rgameint& v : m.gameints) {
     if (v.name.empty()) continue;
     FieldWriter f(w);
     variablefields(f.keys("i"), described(v));
     f.end("ix");
   }
-  for (const Rfunction& fn : mv.functionslots) {
+  for (const Rfunction& fn : m.functionslots) {
     if (fn.scriptname.empty()) continue;
     FieldWriter f(w);
     functionfields(f.keys("u", fn.scriptname), described(fn));
@@ -189,23 +191,23 @@ void writetagged(Writer& w) {
   }
   for (int n = 1; n <= maxtextlines; ++n) {
     FieldWriter f(w);
-    textlinefields(f.keys("z", i(n)), described(mv.textlines[n]));
+    textlinefields(f.keys("z", i(n)), described(m.textlines[n]));
     f.end("zx;" + i(n));
   }
-  for (const RItem& it : mv.gameitems) {
+  for (const RItem& it : m.gameitems) {
     if (it.name.empty()) continue;
     FieldWriter f(w);
     itemfields(f.keys("m", it.name), described(it));
     f.end();
   }
-  for (const Rroom& r : mv.rooms) {
+  for (const Rroom& r : m.rooms) {
     if (r.name.empty()) continue;
     FieldWriter f(w);
     roomfields(f.keys("r", r.name), described(r));
     f.end();
     writewalkmap(w, r);
   }
-  for (const Rroom& r : mv.rooms) {
+  for (const Rroom& r : m.rooms) {
     if (r.name.empty() || !r.objekt.allocated()) continue;
     const auto& objects = r.objekt.get();
     // This player's mark: the slots that hold an object, in the order of the
@@ -226,13 +228,13 @@ void writetagged(Writer& w) {
     }
   }
   for (int n = 1; n <= 25; ++n) {
-    const RGroup& g = mv.objgroups[n];
+    const RGroup& g = m.objgroups[n];
     if (g.name.empty()) continue;
     FieldWriter f(w);
     groupfields(f.keys("g", i(n)), described(g));
     f.end();
   }
-  for (const Rroomchar& c : mv.roomchars) {
+  for (const Rroomchar& c : m.roomchars) {
     if (c.instance.empty()) continue;
     FieldWriter f(w);
     characterfields(f.keys("c", c.instance), described(c), described(c.walksound_name));
@@ -245,56 +247,57 @@ void writetagged(Writer& w) {
   }
   w.line("x");
   FieldWriter particles(w);
-  particlefields(particles, described(mv.particlesetup));
+  particlefields(particles, described(m.particlesetup));
   particles.end();
   w.line("f");
   double timerspeed = host().timerspeed();
   bool antialias = host().antialias();
   FieldWriter effects(w);
-  effectfields(effects, described(mv.effects), timerspeed, antialias);
+  effectfields(effects, described(m.effects), timerspeed, antialias);
   effects.end();
   w.line("1");
   FieldWriter zoom(w);
-  zoomfields(zoom, described(mv.effects));
+  zoomfields(zoom, described(m.effects));
   zoom.end();
   w.line("2");
-  for (const Rlightning& l : mv.lightnings) {
+  for (const Rlightning& l : m.lightnings) {
     FieldWriter f(w);
     lightningfields(f, described(l));
     f.end();
   }
   FieldWriter language(w);
-  languagefields(language.keys("l"), described(mv.langnum));
+  languagefields(language.keys("l"), described(m.langnum));
   language.end();
   FieldWriter run(w);
-  runfactorfields(run.keys("d"), described(mv.runfactor));
+  runfactorfields(run.keys("d"), described(m.runfactor));
   run.end();
 }
 
 }  // namespace
 
 std::string savefiletext() {
+  const MainVars& m = mv;
   Writer w;
-  w.line(mv.focuschar);
-  w.line(mv.lastfocuschar);
-  w.line(join(i(mv.currentroom), i(mv.musiclevel), i(mv.inventorynum)));
-  w.line(i(mv.textfont));
-  w.line(i(mv.transitionstyle));
-  w.line(b(mv.textshown));
-  w.line(i(mv.textspeedlevel));
-  w.line(u(static_cast<Cardinal>(mv.offspeechcolor)));
-  w.line(b(mv.taskbarshown));
-  w.line(b(mv.actionlineshown));
+  w.line(m.focuschar);
+  w.line(m.lastfocuschar);
+  w.line(join(i(m.currentroom), i(m.musiclevel), i(m.inventorynum)));
+  w.line(i(m.textfont));
+  w.line(i(m.transitionstyle));
+  w.line(b(m.textshown));
+  w.line(i(m.textspeedlevel));
+  w.line(u(static_cast<Cardinal>(m.offspeechcolor)));
+  w.line(b(m.taskbarshown));
+  w.line(b(m.actionlineshown));
   for (int s = 1; s <= maxtimers; ++s)
-    if (mv.timercounts[s] > 0) {
-      w.line(mv.timerslots[s]);
-      w.line(i(mv.timercounts[s]));
+    if (m.timercounts[s] > 0) {
+      w.line(m.timerslots[s]);
+      w.line(i(m.timercounts[s]));
     }
   w.line("end");
-  w.line(b(mv.textmode.intextscene));
-  w.line(i(mv.textmode.currentlevel));
-  w.line(mv.textmode.name_of_scene);
-  writeinventories(w, mv.inventories, mv.inventorycounts);
+  w.line(b(m.textmode.intextscene));
+  w.line(i(m.textmode.currentlevel));
+  w.line(m.textmode.name_of_scene);
+  writeinventories(w, m.inventories, m.inventorycounts);
   writetagged(w);
   // A trailer that the format's readers ignore: it lets a cut file be told
   // from a whole one.

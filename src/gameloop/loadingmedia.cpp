@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
@@ -193,16 +194,16 @@ void loaditemimages() {
   };
   {
     Batch images("gfx.dat");
-    for (const RItem& it : mv.gameitems)
+    for (const RItem& it : std::as_const(mv.gameitems))
       if (!it.name.empty()) eachimage(it, [&](const std::string& name) { images.addimage(name); });
     images.extract();
   }
   std::vector<std::string> names;
-  for (const RItem& it : mv.gameitems)
+  for (const RItem& it : std::as_const(mv.gameitems))
     if (!it.name.empty()) eachimage(it, [&](const std::string& name) { names.push_back(name); });
   const DecodeAhead ahead = decodeimagesahead("ite", names);
   Batch sounds("sfx.dat");
-  for (const RItem& it : mv.gameitems) {
+  for (const RItem& it : std::as_const(mv.gameitems)) {
     if (it.name.empty()) continue;
     for (const std::string& s : it.exlist) {
       if (std::find(mv.extractedsounds.begin(), mv.extractedsounds.end(), s) != mv.extractedsounds.end())

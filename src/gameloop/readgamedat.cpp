@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "gamedata/closerequest.h"
 #include "gamedata/errors.h"
@@ -93,7 +94,9 @@ void resetconsoleandlanguages() {
   mv.konsole.pos = 0;
   mv.konsole.scrollpos = 0;
   mv.konsole.liste.clear();
-  for (RItem& it : mv.gameitems) it.name.clear();
+  // Only items that have a name: a non-const walk over the table would store every element.
+  for (long k = mv.gameitems.lo; k <= mv.gameitems.hi; ++k)
+    if (!std::as_const(mv.gameitems)[k].name.empty()) mv.gameitems[k].name.clear();
   mv.originlang = RLang{};
   for (RLang& l : mv.langs) l = RLang{};
 }

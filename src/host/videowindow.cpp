@@ -14,7 +14,7 @@ namespace {
 // On the mixing thread (the main thread in headless runs, where it waits for
 // the decoder; elsewhere what is not decoded yet is silence).
 std::uint32_t videosound(audio::Handle, void* buffer, std::uint32_t length, void* user) {
-  auto* pair = static_cast<std::pair<video::VideoDecoder*, bool>*>(user);
+  auto* pair = static_cast<std::pair<video::Decoder*, bool>*>(user);
   const std::size_t frames = length / (2 * sizeof(float));
   float* out = static_cast<float*>(buffer);
   const std::size_t given = pair->first->readsound(out, frames, pair->second);
@@ -30,9 +30,9 @@ VideoWindow::~VideoWindow() { stop(); }
 
 VideoStart VideoWindow::start(const std::string& file) {
   stop();
-  auto decoder = std::make_unique<video::VideoDecoder>();
   std::string error;
-  if (!decoder->open(file, error)) return {false, error, 0};
+  video::DecoderHandle decoder = video::newdecoder(error);
+  if (!decoder || !decoder->open(file, error)) return {false, error, 0};
   const double seconds = decoder->seconds();
   decoder_ = std::move(decoder);
   started_ = clock_.seconds();

@@ -11,8 +11,8 @@
 #include "gamedata/hostservices.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/ffmpegmodule.h"
 #include "platform/monotonicclock.h"
-#include "platform/video/videodecoder.h"
 
 namespace qv {
 
@@ -34,10 +34,10 @@ class VideoWindow {
  private:
   const MonotonicClock& clock_;
   bool lockstep_;
-  std::unique_ptr<video::VideoDecoder> decoder_;
+  video::DecoderHandle decoder_;  // the FFmpeg module is loaded while it lives
   double started_ = 0;
   audio::Handle sound_ = 0;
-  std::pair<video::VideoDecoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
+  std::pair<video::Decoder*, bool> feed_;  // the sound procedure's: decoder, lockstep
   // The streaming texture, made on the canvas of the first frame drawn; it
   // keeps its storage from one video to the next.
   const Canvas* streamcanvas_ = nullptr;

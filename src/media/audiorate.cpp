@@ -2,6 +2,7 @@
 #include "media/audiorate.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
@@ -33,7 +34,8 @@ void applyaudiorate(double speed) {
   scaleall(mv.soundstreams, mv.soundfreqs, speed);
   scaleall(mv.speechstreams, mv.speechfreqs, speed);
   scaleall(mv.loopstreams, mv.loopfreqs, speed);
-  for (const Rroomchar& rc : mv.roomchars)
+  // Read through const: a non-const walk over the table stores every element.
+  for (const Rroomchar& rc : std::as_const(mv.roomchars))
     if (!rc.instance.empty() && rc.walksound != 0)
       audio::channelsetattribute(rc.walksound, audio::attribfreq,
                                  static_cast<float>(scaledrate(rc.walksound_freq, speed)));

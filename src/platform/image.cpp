@@ -1,18 +1,12 @@
-// The image decoder on libspng and libjpeg-turbo (imagecodecs.h), FFmpeg, SDL2_image
-// (TIFF, through libtiff) and OpenJPEG. Every format is told here from its first
-// bytes (SDL_image's checks, and our own for TGA and JPEG 2000) and its decoder
-// then called by name.
+// The image decoder on libspng and libjpeg-turbo (imagecodecs.h), FFmpeg (in its
+// module, ffmpegmodule.h), SDL2_image (TIFF, through libtiff) and OpenJPEG. Every
+// format is told here from its first bytes (SDL_image's checks, and our own for
+// TGA and JPEG 2000) and its decoder then called by name.
 #include "platform/image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <openjpeg.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <climits>
@@ -22,6 +16,7 @@ extern "C" {
 #include <memory>
 #include <string_view>
 
+#include "platform/ffmpegmodule.h"
 #include "platform/imagecodecs.h"
 
 namespace qv {
@@ -130,16 +125,15 @@ bool isj2k(Bytes d) { return startswith(d, "\xFF\x4F\xFF\x51"); }
 struct Format {
   const char* name;   // as imageformat() reports it
   int (*is)(SDL_RWops*);
-  AVCodecID codec;    // AV_CODEC_ID_NONE: one of the others, by name
+  bool ffmpeg;        // false: one of the others, by name
 };
 
 const Format formats[] = {
-    {"PNG", IMG_isPNG, AV_CODEC_ID_NONE},  {"JPEG", IMG_isJPG, AV_CODEC_ID_NONE},
-    {"BMP", IMG_isBMP, AV_CODEC_ID_BMP},   {"GIF", IMG_isGIF, AV_CODEC_ID_GIF},
-    {"TIFF", IMG_isTIF, AV_CODEC_ID_NONE}, {"PCX", IMG_isPCX, AV_CODEC_ID_PCX},
-    {"XPM", IMG_isXPM, AV_CODEC_ID_XPM},   {"PNM", IMG_isPNM, AV_CODEC_ID_PPM},
+    {"PNG", IMG_isPNG, false},  {"JPEG", IMG_isJPG, false}, {"BMP", IMG_isBMP, true},
+    {"GIF", IMG_isGIF, true},   {"TIFF", IMG_isTIF, false}, {"PCX", IMG_isPCX, true},
+    {"XPM", IMG_isXPM, true},   {"PNM", IMG_isPNM, true},
 };
-const Format tga{"TGA", nullptr, AV_CODEC_ID_TARGA};
+const Format tga{"TGA", nullptr, true};
 
 struct RwCloser {
   void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
@@ -188,90 +182,6 @@ std::optional<Image> decodetiff(Bytes d, std::string& error) {
     std::memcpy(image.pixels.data() + row * static_cast<std::size_t>(y),
                 static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(rgba->pitch) * y, row);
   if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
-  return image;
-}
-
-// ---- FFmpeg -------------------------------------------------------------------
-
-struct ContextFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ScalerFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
-std::string averror(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-// The JPEG forms of the YUV layouts are full-range YUV; naming them as such
-// keeps swscale from warning about each one.
-AVPixelFormat fullrangeof(AVPixelFormat f) {
-  switch (f) {
-    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
-    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
-    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
-    case AV_PIX_FMT_YUVJ440P: return AV_PIX_FMT_YUV440P;
-    case AV_PIX_FMT_YUVJ411P: return AV_PIX_FMT_YUV411P;
-    default: return AV_PIX_FMT_NONE;
-  }
-}
-
-// The file is one packet; an animated GIF gives its first frame.
-std::optional<Image> decodewithffmpeg(Bytes d, const char* name, AVCodecID codec, std::string& error) {
-  auto fail = [&](const std::string& why) {
-    error = std::string("damaged or unsupported ") + name + " image (" + why + ")";
-    return std::nullopt;
-  };
-  const AVCodec* decoder = avcodec_find_decoder(codec);
-  std::unique_ptr<AVCodecContext, ContextFreer> context(decoder ? avcodec_alloc_context3(decoder) : nullptr);
-  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-  if (!context || !packet || !frame) return fail("no decoder");
-  context->thread_count = 1;
-  // The caller gets the reason in error; FFmpeg's own lines stay out of the log.
-  context->log_level_offset = AV_LOG_VERBOSE;
-  // FFmpeg counts its padded buffers against this and says so on standard
-  // error; the pixel limit is checked from the header and after decoding.
-  context->max_pixels = static_cast<std::int64_t>(maximagesize) * maximagesize;
-  int code = avcodec_open2(context.get(), decoder, nullptr);
-  if (code >= 0 && d.size() > static_cast<std::size_t>(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) code = AVERROR(E2BIG);
-  if (code >= 0) code = av_new_packet(packet.get(), static_cast<int>(d.size()));
-  if (code < 0) return fail(averror(code));
-  if (!d.empty()) std::memcpy(packet->data, d.data(), d.size());
-  code = avcodec_send_packet(context.get(), packet.get());
-  if (code >= 0) code = avcodec_send_packet(context.get(), nullptr);
-  if (code >= 0) code = avcodec_receive_frame(context.get(), frame.get());
-  if (code < 0) return fail(code == AVERROR_EOF ? std::string("no picture") : averror(code));
-  if (!imagesizeok(frame->width, frame->height, error)) return std::nullopt;
-
-  auto source = static_cast<AVPixelFormat>(frame->format);
-  const bool fullrange = fullrangeof(source) != AV_PIX_FMT_NONE;
-  if (fullrange) source = fullrangeof(source);
-  std::unique_ptr<SwsContext, ScalerFreer> scaler(sws_getContext(frame->width, frame->height, source, frame->width,
-                                                                 frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr,
-                                                                 nullptr, nullptr));
-  if (!scaler) {
-    error = std::string("cannot convert the ") + name + " image (pixel format " +
-            (av_get_pix_fmt_name(source) ? av_get_pix_fmt_name(source) : "unknown") + ")";
-    return std::nullopt;
-  }
-  if (fullrange) {
-    const int* matrix = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, 1, 0, 1 << 16, 1 << 16);
-  }
-  Image image = Image::unfilled(frame->width, frame->height);
-  std::uint8_t* planes[4] = {image.pixels.data(), nullptr, nullptr, nullptr};
-  const int strides[4] = {image.width * 4, 0, 0, 0};
-  sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
   return image;
 }
 
@@ -424,13 +334,14 @@ std::optional<Image> decode(Bytes d, const Format& f, std::string& error) {
   const std::string_view name = f.name;
   if (name == "PNG") return decodepng(d, error);
   if (name == "JPEG") return decodejpeg(d, error);
-  if (f.codec == AV_CODEC_ID_NONE) return decodetiff(d, error);
-  AVCodecID codec = f.codec;
-  if (codec == AV_CODEC_ID_PPM) {  // P1 to P6: the second byte tells the kind
-    const char kind = static_cast<char>(d[1]);
-    codec = kind == '1' || kind == '4' ? AV_CODEC_ID_PBM : kind == '2' || kind == '5' ? AV_CODEC_ID_PGM : codec;
+  if (!f.ffmpeg) return decodetiff(d, error);
+  // A game whose pictures need FFmpeg goes on needing it: the module stays.
+  const std::shared_ptr<const FfmpegModule> ffmpeg = ffmpegmodule(error, true);
+  if (!ffmpeg) {
+    error = std::string(f.name) + " images cannot be read: " + error;
+    return std::nullopt;
   }
-  return decodewithffmpeg(d, f.name, codec, error);
+  return ffmpeg->decodeimage(d, f.name, imagesizeok, error);
 }
 
 }  // namespace

@@ -229,6 +229,18 @@ void eachrecord(Visit& v, double& timerspeed, bool& antialias) {
   runfactorfields(v, mv.runfactor);
 }
 
+// Writing reads the tables: it stores no element the game never reached.
+TEST_F(SaveTest, WritingStoresNoTableElement) {
+  play();
+  savefiletext();
+  EXPECT_FALSE(mv.rooms.stored(maxrooms));
+  EXPECT_FALSE(mv.roomchars.stored(maxroomchars));
+  EXPECT_FALSE(mv.gameitems.stored(maxitems));
+  EXPECT_FALSE(mv.gamebools.stored(maxgamebools));
+  EXPECT_FALSE(mv.gameints.stored(maxgameints));
+  EXPECT_FALSE(mv.cutscenes.stored(maxcutscenes));
+}
+
 TEST_F(SaveTest, EveryFieldOfEveryRecordComesBack) {
   std::mt19937 random(20261216);
   for (int round = 0; round < 25; ++round) {
