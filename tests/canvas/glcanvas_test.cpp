@@ -14,6 +14,7 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
+#include "support/hiddenglwindow.h"
 
 using namespace qv;
 
@@ -21,22 +22,8 @@ namespace {
 
 constexpr int windowside = 64;
 
-class GlCanvasTest : public ::testing::Test {
+class GlCanvasTest : public test::HiddenGlWindowTest<windowside, windowside> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    GlWindowOptions options;
-    options.title = "canvas test";
-    options.width = options.height = windowside;
-    options.hidden = true;
-    window_ = GlWindow::open(options, error).release();
-    ASSERT_NE(window_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_NE(window_, nullptr);
     std::string error;
@@ -61,7 +48,6 @@ class GlCanvasTest : public ::testing::Test {
     return images.add(std::move(img), "", false);
   }
 
-  static inline GlWindow* window_ = nullptr;
   ImageList images;
   std::unique_ptr<GlCanvas> canvas;
 };

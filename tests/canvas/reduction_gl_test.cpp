@@ -12,6 +12,7 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
+#include "support/hiddenglwindow.h"
 
 using namespace qv;
 
@@ -20,22 +21,8 @@ namespace {
 constexpr int side = 64;
 constexpr int w = 48, h = 40;  // the stored area of each target
 
-class ReductionGlTest : public ::testing::Test {
+class ReductionGlTest : public test::HiddenGlWindowTest<w, h> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    GlWindowOptions options;
-    options.width = w;
-    options.height = h;
-    options.hidden = true;
-    window_ = GlWindow::open(options, error).release();
-    ASSERT_NE(window_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_NE(window_, nullptr);
     std::string error;
@@ -94,7 +81,6 @@ class ReductionGlTest : public ::testing::Test {
     return most;
   }
 
-  static inline GlWindow* window_ = nullptr;
   ImageList images;
   std::unique_ptr<GlCanvas> canvas;
   int first = 0;

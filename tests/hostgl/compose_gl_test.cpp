@@ -13,28 +13,15 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
+#include "support/hiddenglwindow.h"
 
 namespace qv {
 namespace {
 
 constexpr int clientw = 160, clienth = 100;
 
-class ComposeGlTest : public ::testing::Test {
+class ComposeGlTest : public test::HiddenGlWindowTest<clientw, clienth> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    GlWindowOptions o;
-    o.width = clientw;
-    o.height = clienth;
-    o.hidden = true;
-    window_ = GlWindow::open(o, error).release();
-    ASSERT_NE(window_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_NE(window_, nullptr);
     resetmainvars();
@@ -70,7 +57,6 @@ class ComposeGlTest : public ::testing::Test {
     return canvas->readwindow();
   }
 
-  static inline GlWindow* window_ = nullptr;
   ImageList images;
   std::unique_ptr<GlCanvas> canvas;
 };

@@ -13,28 +13,15 @@
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
 #include "render/effectpasses.h"
+#include "support/hiddenglwindow.h"
 
 namespace qv {
 namespace {
 
 constexpr std::uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu;
 
-class EffectPassesGlTest : public ::testing::Test {
+class EffectPassesGlTest : public test::HiddenGlWindowTest<64, 64> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    GlWindowOptions o;
-    o.width = 64;
-    o.height = 64;
-    o.hidden = true;
-    window_ = GlWindow::open(o, error).release();
-    ASSERT_NE(window_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_NE(window_, nullptr);
     resetmainvars();
@@ -67,7 +54,6 @@ class EffectPassesGlTest : public ::testing::Test {
 
   Image drawn() { return canvas->readtarget(mv.scenetarget + 1); }
 
-  static inline GlWindow* window_ = nullptr;
   ImageList images;
   std::unique_ptr<GlCanvas> canvas;
 };
