@@ -21,8 +21,8 @@
 #include "host/device.h"
 #include "host/frametick.h"
 #include "host/hostvars.h"
+#include "offscreengl.h"
 #include "platform/glcanvas.h"
-#include "platform/glwindow.h"
 #include "platform/imagelist.h"
 #include "render/effectpasses.h"
 #include "render/overlayrender.h"
@@ -141,23 +141,10 @@ int main(int argc, char** argv) {
   auto wanted = [&](const std::string& name) {
     return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
   };
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  GlWindowOptions o;
-  o.width = width;
-  o.height = height;
-  o.hidden = true;
-  auto window = GlWindow::open(o, error);
-  if (!window) {
-    std::fprintf(stderr, "effects figure: %s\n", error.c_str());
-    return 1;
-  }
   imagelist().clear();
-  auto canvas = GlCanvas::create(imagelist(), width, height, error);
-  if (!canvas) {
-    std::fprintf(stderr, "effects figure: %s\n", error.c_str());
-    return 1;
-  }
+  figure::OffscreenGl gl = figure::offscreengl(imagelist(), width, height, "effects figure");
+  if (!gl) return 1;
+  auto& canvas = gl.canvas;
   buildroom(*canvas);
 
   // One finished frame: its passes, the composition into the window, and the

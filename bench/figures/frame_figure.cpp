@@ -15,8 +15,8 @@
 #include "host/compose.h"
 #include "host/device.h"
 #include "host/hostvars.h"
+#include "offscreengl.h"
 #include "platform/glcanvas.h"
-#include "platform/glwindow.h"
 #include "platform/imagelist.h"
 
 namespace {
@@ -79,23 +79,11 @@ void draw(qv::Canvas& canvas, qv::ImageList& images, const std::vector<Drawn>& q
 }  // namespace
 
 int main() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  qv::GlWindowOptions o;
-  o.width = width;
-  o.height = height;
-  o.hidden = true;
-  auto window = qv::GlWindow::open(o, error);
-  if (!window) {
-    std::fprintf(stderr, "frame: %s\n", error.c_str());
-    return 1;
-  }
   qv::ImageList images;
-  auto canvas = qv::GlCanvas::create(images, width, height, error);
-  if (!canvas) {
-    std::fprintf(stderr, "frame: %s\n", error.c_str());
-    return 1;
-  }
+  qv::figure::OffscreenGl gl = qv::figure::offscreengl(images, width, height, "frame");
+  if (!gl) return 1;
+  auto& window = gl.window;
+  auto& canvas = gl.canvas;
   qv::resetmainvars();
   qv::resethostvars();
   qv::mv.screenwidth = width;

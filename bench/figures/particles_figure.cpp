@@ -17,8 +17,8 @@
 #include "host/device.h"
 #include "host/frametick.h"
 #include "host/hostvars.h"
+#include "offscreengl.h"
 #include "platform/glcanvas.h"
-#include "platform/glwindow.h"
 #include "platform/imagelist.h"
 
 namespace {
@@ -102,22 +102,9 @@ void buildroom() {
 }  // namespace
 
 int main() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  GlWindowOptions o;
-  o.width = sw;
-  o.height = sh;
-  o.hidden = true;
-  auto window = GlWindow::open(o, error);
-  if (!window) {
-    std::fprintf(stderr, "particles: %s\n", error.c_str());
-    return 1;
-  }
-  auto canvas = GlCanvas::create(imagelist(), sw, sh, error);
-  if (!canvas) {
-    std::fprintf(stderr, "particles: %s\n", error.c_str());
-    return 1;
-  }
+  figure::OffscreenGl gl = figure::offscreengl(imagelist(), sw, sh, "particles");
+  if (!gl) return 1;
+  auto& canvas = gl.canvas;
   buildroom();
   createrendertargets(*canvas);
 

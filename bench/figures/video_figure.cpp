@@ -20,9 +20,9 @@
 
 #include "figure.h"
 #include "host/videowindow.h"
+#include "offscreengl.h"
 #include "platform/audio.h"
 #include "platform/glcanvas.h"
-#include "platform/glwindow.h"
 #include "platform/imagelist.h"
 #include "platform/monotonicclock.h"
 
@@ -103,19 +103,14 @@ int main() {
     return 1;
   }
 
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  GlWindowOptions o;
-  o.width = width;
-  o.height = height;
-  o.hidden = true;
-  auto window = GlWindow::open(o, error);
-  auto canvas = window ? GlCanvas::create(imagelist(), width, height, error) : nullptr;
-  if (!canvas || !audio::init(audio::Output::buffer)) {
-    std::fprintf(stderr, "video: %s\n", error.empty() ? audio::lasterror().c_str() : error.c_str());
+  figure::OffscreenGl gl = figure::offscreengl(imagelist(), width, height, "video");
+  const bool sound = gl && audio::init(audio::Output::buffer);
+  if (gl && !sound) std::fprintf(stderr, "video: %s\n", audio::lasterror().c_str());
+  if (!sound) {
     std::filesystem::remove_all(folder);
     return 1;
   }
+  auto& canvas = gl.canvas;
   audio::start();
   std::vector<double> shares;
   for (int i = 0; i < 3; ++i) {
