@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -54,11 +55,17 @@ class GlCanvasTest : public test::HiddenGlWindowTest<windowside, windowside> {
 
 int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
+// A failure message streams each value on its own, so a manipulator would not last.
+std::string hex(std::uint32_t c) {
+  char text[11];
+  std::snprintf(text, sizeof text, "0x%08X", c);
+  return text;
+}
+
 ::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tolerance = 2) {
   for (int shift = 0; shift < 32; shift += 8)
     if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance)
-      return ::testing::AssertionFailure()
-             << std::hex << "0x" << actual << " is not near 0x" << expected;
+      return ::testing::AssertionFailure() << hex(actual) << " is not near " << hex(expected);
   return ::testing::AssertionSuccess();
 }
 
