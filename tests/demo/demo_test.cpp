@@ -287,22 +287,11 @@ TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
     EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
 }
 
-// A home and a runtime folder of the test's own for a run of the player.
-void playerfolders(const fs::path& work) {
-  const fs::path home = work / "home", run = work / "run";
-  fs::create_directories(home);
-  fs::create_directories(run);
-  fs::permissions(run, fs::perms::owner_all);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-}
-
 // The player on the demo, headless: once the garden's music has begun it is
 // heard without a break (the recording's every second has sound in it).
 TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
   const fs::path wav = work / "demo.wav";
-  playerfolders(work.path());
+  test::playerfolders(work.path());
   const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
                                    (*game / "data").string(), "--headless", "--ticks", "600",
                                    "--audio", wav.string()});
@@ -330,7 +319,7 @@ TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
 // garden (the test picture's white bar at the right), and in the garden snow
 // drifts through the sky above the hills, where nothing else moves.
 TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
-  playerfolders(work.path());
+  test::playerfolders(work.path());
   const fs::path film = work / "film.png", snow1 = work / "snow1.png", snow2 = work / "snow2.png";
   const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
                                    (*game / "data").string(), "--headless", "--ticks", "410",

@@ -43,13 +43,7 @@ class DemoPlay : public ::testing::Test {
   // A headless run with a home and runtime folder of the suite's own, so that
   // the saves of one run are there for the next.
   static test::ProgramResult play(const std::string& input, int ticks) {
-    fs::path home = *folder / "home", run = *folder / "run";
-    fs::create_directories(home);
-    fs::create_directories(run);
-    fs::permissions(run, fs::perms::owner_all);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    test::playerfolders(folder->path());
     return test::runprogram({playerpath(), "--data", (*folder / "data").string(), "--headless", "--ticks",
                              std::to_string(ticks), "--events", events(input), "--log", "-"});
   }

@@ -24,13 +24,7 @@ TEST(CostlyStatements, RepeatedSavesAreSpreadOverTicks) {
   scripts.replace(scripts.find(intro), intro.size(), intro + saves + "loadroom(cellar)\n");
   test::BuiltGame game("minimal", std::map<std::string, std::string>{{"game.003", scripts}});
   ASSERT_TRUE(game.ok()) << game.result().output;
-  const fs::path home = game.folder() / "home", run = game.folder() / "run";
-  fs::create_directories(home);
-  fs::create_directories(run);
-  fs::permissions(run, fs::perms::owner_all);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
+  test::playerfolders(game.folder().path());
   const fs::path log = game.folder() / "log.txt";
   const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
                                    "--ticks", "400", "--log", log.string()});

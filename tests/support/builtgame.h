@@ -115,6 +115,18 @@ inline void writefile(const std::filesystem::path& file, const std::string& text
   out << text;
 }
 
+// A home and a runtime folder of the test's own under work for the player runs
+// that follow: HOME and XDG_RUNTIME_DIR point there, XDG_CONFIG_HOME is unset.
+inline void playerfolders(const std::filesystem::path& work) {
+  const std::filesystem::path home = work / "home", run = work / "run";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(run);
+  std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 // The fixture game `name` built into its own scratch folder: data() is the
 // data folder, result() what the builder said.
 class BuiltGame {

@@ -58,12 +58,7 @@ TEST(ContainersRun, EachContainerPlaysWithItsPictureAndSoundAndEndsAfterItsLengt
   test::BuiltGame game("containers");
   ASSERT_TRUE(game.ok()) << game.result().output;
   const fs::path out = game.folder().path();
-  fs::create_directories(out / "home");
-  fs::create_directories(out / "run");
-  fs::permissions(out / "run", fs::perms::owner_all);
-  setenv("HOME", (out / "home").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (out / "run").c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
+  test::playerfolders(out);
   std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data", game.data().string(),
                                    "--headless", "--ticks", std::to_string(lastshot), "--log", "-",
                                    "--audio", (out / "run.wav").string()};

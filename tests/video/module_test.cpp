@@ -57,12 +57,7 @@ TEST(FfmpegModule, APlayerWithoutItLogsWhyTheVideoIsNotPlayedAndGoesOn) {
   fs::create_hard_link(TEST_BINARY_DIR "/../player", bare / "player");
   for (const char* name : {"passline.cfg", "limits.cfg"})
     fs::copy_file(fs::path(TEST_BINARY_DIR "/..") / name, bare / name);
-  fs::create_directories(out / "home");
-  fs::create_directories(out / "run");
-  fs::permissions(out / "run", fs::perms::owner_all);
-  setenv("HOME", (out / "home").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (out / "run").c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
+  test::playerfolders(out);
   const auto r = test::runprogram({(bare / "player").string(), "--data", game.data().string(),
                                    "--headless", "--ticks", "100", "--log", "-"});
   EXPECT_EQ(r.status, 0) << r.output;
