@@ -27,6 +27,7 @@
 #include "render/effectpasses.h"
 #include "render/overlayrender.h"
 #include "render/worldrender.h"
+#include "screenstate.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ constexpr double offgoal = 1.05;
 
 // One room whose picture fills the screen, and the textures the loader draws.
 void buildroom(Canvas& canvas) {
-  resetmainvars();
-  resethostvars();
-  mv.screenwidth = width;
-  mv.screenheight = height;
-  mv.viewport = {0, 0, width, height};
-  hv().monitorwidth = width;
-  hv().monitorheight = height;
-  mv.gamestate = "ingame";
-  mv.fadestate = FadeState::voll;
+  figure::ingamescreen(width, height);
   mv.currentroom = 1;
   mv.roomcount = 1;
   mv.rooms[1].name = "hall";

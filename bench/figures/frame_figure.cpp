@@ -14,10 +14,10 @@
 #include "gamedata/mainvars.h"
 #include "host/compose.h"
 #include "host/device.h"
-#include "host/hostvars.h"
 #include "offscreengl.h"
 #include "platform/glcanvas.h"
 #include "platform/imagelist.h"
+#include "screenstate.h"
 
 namespace {
 
@@ -84,15 +84,7 @@ int main() {
   if (!gl) return 1;
   auto& window = gl.window;
   auto& canvas = gl.canvas;
-  qv::resetmainvars();
-  qv::resethostvars();
-  qv::mv.screenwidth = width;
-  qv::mv.screenheight = height;
-  qv::mv.viewport = {0, 0, width, height};
-  qv::hv().monitorwidth = width;
-  qv::hv().monitorheight = height;
-  qv::mv.gamestate = "ingame";
-  qv::mv.fadestate = qv::FadeState::voll;
+  qv::figure::ingamescreen(width, height);
   qv::createrendertargets(*canvas);
   const Scene scene = makescene(images);
 

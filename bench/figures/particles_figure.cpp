@@ -16,10 +16,10 @@
 #include "host/compose.h"
 #include "host/device.h"
 #include "host/frametick.h"
-#include "host/hostvars.h"
 #include "offscreengl.h"
 #include "platform/glcanvas.h"
 #include "platform/imagelist.h"
+#include "screenstate.h"
 
 namespace {
 
@@ -43,16 +43,8 @@ void addimage(const std::string& key, int w, int h, std::uint32_t argb) {
 }
 
 void buildroom() {
-  resetmainvars();
-  resethostvars();
-  mv.screenwidth = sw;
-  mv.screenheight = sh;
-  mv.viewport = {0, 0, sw, sh};
-  hv().monitorwidth = sw;
-  hv().monitorheight = sh;
+  figure::ingamescreen(sw, sh);
   mv.cellsize = sh / 24;
-  mv.gamestate = "ingame";
-  mv.fadestate = FadeState::voll;
   mv.currentroom = 1;
   mv.roomcount = 1;
   Rroom& room = mv.rooms[1];
