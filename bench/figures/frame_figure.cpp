@@ -1,7 +1,7 @@
 // One 1920 x 1080 frame on the OpenGL canvas, waited for to the finished
-// picture: the scene's textured quads into the scene target, the interface into
-// the overlay target, and the frame composed into the window as the player does
-// it; against the same quads drawn straight into the window in the same process.
+// picture: the frame composed into the window as the player does it, then the
+// scene's textured quads into the scene target and the interface into the
+// overlay target; against the same quads drawn straight into the window in the same process.
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -88,18 +88,18 @@ int main() {
   qv::createrendertargets(*canvas);
   const Scene scene = makescene(images);
 
+  // As the player does it without effects: the frame drawn last is composed,
+  // and the new one is drawn over the targets it was shown from.
   auto frame = [&] {
-    const int p2 = qv::mv.frameparity ^ 1;
-    canvas->begintarget(qv::mv.scenetarget + p2, 0, true);
-    draw(*canvas, images, scene.world);
-    canvas->begintarget(qv::mv.overlaytarget + p2, 0, true);
-    draw(*canvas, images, scene.interface);
     canvas->beginwindow(0xFF000000u, true);
     qv::composeframe(*canvas);
+    canvas->begintarget(qv::mv.scenetarget + qv::mv.frameparity, 0, true);
+    draw(*canvas, images, scene.world);
+    canvas->begintarget(qv::mv.overlaytarget + qv::mv.frameparity, 0, true);
+    draw(*canvas, images, scene.interface);
     canvas->flush();
     glFinish();
     window->present();
-    qv::mv.frameparity ^= 1;
   };
   auto direct = [&] {
     canvas->beginwindow(0xFF000000u, true);

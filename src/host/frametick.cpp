@@ -86,11 +86,26 @@ void captureghost(Canvas& canvas) {
   e.motionblur_flag = false;
 }
 
-void drawpasses(MainWindow& win) {
-  Canvas& canvas = *win.canvas;
-  renderpasses(canvas, framestatestep());
+// Whether this frame needs the scene on screen now kept apart from the one it
+// draws: pixelate and warpspeed read it while the new one is drawn, a ghost
+// capture moves the slot the composition reads, and a cross-fade style may
+// capture it for a room change during the next ticks. Otherwise the scene and
+// interface are each drawn over the target they were just shown from, and the
+// second member of each pair is never made.
+bool secondsceneneeded() {
+  const Reffects& e = mv.effects;
+  return (e.pixelate_on && e.pixelate_level >= 1 && e.pixelate_level <= 3) || e.warpspeed_on ||
+         e.motionblur_on || e.motionblur_flag || mv.transitionstyle > 5;
+}
 
-  // The window is cleared first: what no step covers shows black.
+void swapshown(Canvas& canvas) {
+  canvas.swaptargets(mv.scenetarget, mv.scenetarget + 1);
+  canvas.swaptargets(mv.overlaytarget, mv.overlaytarget + 1);
+}
+
+// The window: cleared first, so that what no step covers shows black.
+void windowpass(MainWindow& win) {
+  Canvas& canvas = *win.canvas;
   canvas.beginwindow(opaqueblack, true);
   // A video over the whole window hides the composed frame, which is then
   // not drawn; the video sees the sampling the composition would have left.
@@ -102,6 +117,29 @@ void drawpasses(MainWindow& win) {
   }
   if (win.video) win.video->draw(canvas, mv.viewport);
   if (win.aftercompose) win.aftercompose(canvas);
+}
+
+void drawpasses(MainWindow& win) {
+  Canvas& canvas = *win.canvas;
+  const bool loadingscreen = framestatestep();
+  int& latest = drawdevice().latestscene;
+  const int p2 = mv.frameparity ^ 1;
+  // The latest picture is the one shown; frames skipped without drawing and
+  // frames drawn into the member shown leave it in either member.
+  if (latest == p2) swapshown(canvas);
+  if (secondsceneneeded()) {
+    renderpasses(canvas, loadingscreen);
+    windowpass(win);
+    latest = p2;
+  } else {
+    windowpass(win);
+    // Drawn into the member shown, which then stays the one shown until the
+    // frame ends: what the ticks read of it is the newest scene.
+    swapshown(canvas);
+    renderpasses(canvas, loadingscreen);
+    swapshown(canvas);
+    latest = mv.frameparity;
+  }
   canvas.flush();
   if (win.form) win.form->present();
 }

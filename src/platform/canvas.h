@@ -84,6 +84,10 @@ class Canvas {
   // be never: what it draws must not depend on when that is. A target begun
   // cleared before that forgets fill.
   virtual void fillwhenused(int target, std::function<void(Canvas&)> fill) = 0;
+  // Two targets of one size trade what they hold (and its storage): each
+  // reads and is drawn into as the other was. Drawing into either goes
+  // nowhere until a surface is begun again. Targets of unlike sizes stay.
+  virtual void swaptargets(int a, int b) = 0;
 
   // Where the following drawing goes: the window, or a render target (an index
   // that names no target swallows the drawing). clear fills the whole surface

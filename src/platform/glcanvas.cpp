@@ -962,6 +962,21 @@ void GlCanvas::fillwhenused(int target, std::function<void(Canvas&)> fill) {
   if (s_->validtarget(target)) s_->targets[static_cast<std::size_t>(target)].filler = std::move(fill);
 }
 
+void GlCanvas::swaptargets(int a, int b) {
+  if (a == b || !s_->validtarget(a) || !s_->validtarget(b)) return;
+  GlTarget& x = s_->targets[static_cast<std::size_t>(a)];
+  GlTarget& y = s_->targets[static_cast<std::size_t>(b)];
+  if (x.side != y.side || x.width != y.width || x.height != y.height) return;
+  s_->flush();
+  std::swap(x, y);
+  // The batch is empty; its texture names a slot that now holds the other one.
+  if (s_->batchtexture == &x.texture || s_->batchtexture == &y.texture) {
+    s_->batchtexture = nullptr;
+    s_->batchtextured = false;
+  }
+  if (s_->surface == a || s_->surface == b) s_->discard = true;
+}
+
 void GlCanvas::begintarget(int target, std::uint32_t background, bool clear) {
   s_->flush();
   s_->resolvewindowclear();

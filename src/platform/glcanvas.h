@@ -46,6 +46,7 @@ class GlCanvas final : public Canvas {
   int createdtargets() const;
 
   void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
+  void swaptargets(int a, int b) override;
   void beginwindow(std::uint32_t background, bool clear) override;
   void begintarget(int target, std::uint32_t background, bool clear) override;
   void flush() override;

@@ -25,6 +25,7 @@ class NullCanvas : public Canvas {
   int targetside(int target) const override;
 
   void fillwhenused(int, std::function<void(Canvas&)>) override {}
+  void swaptargets(int, int) override {}
   void beginwindow(std::uint32_t, bool) override {}
   void begintarget(int, std::uint32_t, bool) override {}
   void flush() override {}

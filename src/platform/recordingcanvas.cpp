@@ -29,6 +29,12 @@ void RecordingCanvas::begintarget(int target, std::uint32_t background, bool cle
   op.flag = clear;
 }
 
+void RecordingCanvas::swaptargets(int a, int b) {
+  CanvasOp& op = add(CanvasOp::swaptargets);
+  op.target = a;
+  op.other = b;
+}
+
 void RecordingCanvas::setantialias(bool on) {
   NullCanvas::setantialias(on);
   add(CanvasOp::antialias).flag = on;

@@ -22,9 +22,11 @@ struct CanvasOp {
     line,
     wuline,
     putpixel,
+    swaptargets,
   };
   Kind kind = texmap;
-  int target = -1;             // begintarget
+  int target = -1;             // begintarget; swaptargets: the first
+  int other = -1;              // swaptargets: the second
   std::uint32_t background = 0;
   bool flag = false;           // begin...: clear; switches: the new value
   TextureRef texture;          // texmap: the texture in use and its source corners
@@ -46,6 +48,7 @@ class RecordingCanvas : public NullCanvas {
 
   void beginwindow(std::uint32_t background, bool clear) override;
   void begintarget(int target, std::uint32_t background, bool clear) override;
+  void swaptargets(int a, int b) override;
   void setantialias(bool on) override;
   void setmipmapping(bool on) override;
   void setalphatest(bool on) override;

@@ -13,6 +13,8 @@ struct DrawDevice {
   // (style 0) and the wall-mirror pass (style 1); + frameparity picks the member.
   Arr<int, 1, 3> shapetargets;
   Arr<int, 1, 3> shapetargets2;
+  // The member of the scene and interface pairs drawn last (-1: none yet).
+  int latestscene = -1;
   DrawDevice() {
     shapetargets.fill(-1);
     shapetargets2.fill(-1);

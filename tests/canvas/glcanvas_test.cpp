@@ -274,6 +274,45 @@ TEST_F(GlCanvasTest, TargetsTakeStorageOnlyWhenUsedAndBadIndexesDrawNothing) {
   EXPECT_EQ(canvas->readwindow().argb(1, 1), 0xFF000000u);
 }
 
+TEST_F(GlCanvasTest, SwappedTargetsTradeWhatTheyHoldAndTheirStorage) {
+  const int pair = canvas->addtargets(2, 16);
+  const int other = canvas->addtargets(1, 32);
+  canvas->begintarget(pair, 0, true);
+  canvas->fillrect(2, 2, 4, 4, 0xFFFF0000, beNormal);
+  EXPECT_EQ(canvas->createdtargets(), 1);
+  // Into the member without storage: it now has the drawn one's, and drawing
+  // into the surface begun before goes nowhere until one is begun again.
+  canvas->swaptargets(pair, pair + 1);
+  canvas->fillrect(8, 8, 4, 4, 0xFF00FF00, beNormal);
+  EXPECT_EQ(canvas->createdtargets(), 1);
+  EXPECT_EQ(canvas->readtarget(pair + 1).argb(3, 3), 0xFFFF0000u);
+  EXPECT_EQ(canvas->readtarget(pair + 1).argb(9, 9), 0u);
+  EXPECT_EQ(canvas->createdtargets(), 1);
+
+  // Drawn over after the swap, then swapped back: each keeps its own picture,
+  // and one drawn from within a batch shows what it held before.
+  canvas->begintarget(pair + 1, 0, false);
+  canvas->fillrect(8, 8, 4, 4, 0xFF0000FF, beNormal);
+  canvas->beginwindow(0xFF000000, true);
+  canvas->usetarget(pair + 1, boundsquad(0, 0, 16, 16));
+  canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), beNormal);
+  canvas->swaptargets(pair, pair + 1);
+  canvas->usetarget(pair, boundsquad(0, 0, 16, 16));
+  canvas->texmap(boundsquad(16, 0, 16, 16), colors4(0xFFFFFFFF), beNormal);
+  const Image shown = canvas->readwindow();
+  EXPECT_EQ(shown.argb(3, 3), 0xFFFF0000u);
+  EXPECT_EQ(shown.argb(9, 9), 0xFF0000FFu);
+  EXPECT_EQ(shown.argb(19, 3), 0xFFFF0000u);
+  EXPECT_EQ(shown.argb(25, 9), 0xFF0000FFu);
+  EXPECT_EQ(canvas->createdtargets(), 1);
+  EXPECT_EQ(canvas->readtarget(pair + 1).argb(9, 9), 0u);
+
+  // Targets of unlike sizes keep what they hold.
+  canvas->swaptargets(pair, other);
+  EXPECT_EQ(canvas->readtarget(pair).argb(3, 3), 0xFFFF0000u);
+  EXPECT_EQ(canvas->readtarget(other).argb(3, 3), 0u);
+}
+
 TEST_F(GlCanvasTest, ImagesAreUploadedWhenDrawnAndFreedWhenRemoved) {
   const int red = addimage(1, 1, {0xFFFF0000});
   const int t = cleartarget(0xFF000000);

@@ -122,6 +122,55 @@ TEST_F(FrameTickTest, PassesDrawTheMembersTheNextFrameShows) {
   EXPECT_EQ(begun()[0], std::make_pair(mv.scenetarget + 1, false));
 }
 
+// Kinds of the frame's window, target and swap calls, in order.
+std::string framesteps(const RecordingCanvas& c) {
+  std::string out;
+  for (const CanvasOp& op : c.ops()) {
+    if (op.kind == CanvasOp::beginwindow) out += 'W';
+    if (op.kind == CanvasOp::begintarget) out += 'T';
+    if (op.kind == CanvasOp::swaptargets) out += 'S';
+  }
+  return out;
+}
+
+TEST_F(FrameTickTest, WithoutAReaderOfTheShownSceneItIsDrawnOverOnceComposed) {
+  frame();
+  frame();
+  // The members trade storage (a swap each for the scene and the interface)
+  // so that the newest picture is the one shown; composed; traded so that
+  // the new ones are drawn over what was just shown; traded back, so that the
+  // ticks that follow see the newest scene as the one shown.
+  EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
+  const auto swaps = canvas->ops(CanvasOp::swaptargets);
+  EXPECT_EQ(swaps[0].target, mv.scenetarget);
+  EXPECT_EQ(swaps[0].other, mv.scenetarget + 1);
+  EXPECT_EQ(swaps[1].target, mv.overlaytarget);
+  EXPECT_EQ(swaps[1].other, mv.overlaytarget + 1);
+
+  // A frame skipped flips the members without drawing: the newest picture
+  // is in the member shown already.
+  mv.cutmode.jumpover = true;
+  frame();
+  mv.cutmode.jumpover = false;
+  frame();
+  EXPECT_EQ(framesteps(*canvas), "WSSTTSS");
+
+  // Warpspeed reads the scene on screen while the new one is drawn, and a
+  // cross-fade style may capture it during the ticks: both members are kept,
+  // drawn first and composed last.
+  for (auto set : {+[] { mv.effects.warpspeed_on = true; }, +[] { mv.transitionstyle = 6; }}) {
+    mv.effects.warpspeed_on = false;
+    mv.transitionstyle = 1;
+    frame();
+    set();
+    frame();
+    const std::string steps = framesteps(*canvas);
+    ASSERT_EQ(steps.rfind("SS", 0), 0u) << steps;
+    EXPECT_EQ(steps.find('S', 2), std::string::npos) << steps;
+    EXPECT_EQ(steps.find('W'), steps.size() - 1) << steps;
+  }
+}
+
 TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {
   frame();
   mv.cutmode.jumpover = true;
