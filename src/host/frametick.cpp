@@ -87,15 +87,15 @@ void captureghost(Canvas& canvas) {
 }
 
 // Whether this frame needs the scene on screen now kept apart from the one it
-// draws: pixelate and warpspeed read it while the new one is drawn, a ghost
-// capture moves the slot the composition reads, and a cross-fade style may
-// capture it for a room change during the next ticks. Otherwise the scene and
+// draws: pixelate and warpspeed read it while the new one is drawn, and a
+// ghost capture moves the slot the composition reads. Otherwise the scene and
 // interface are each drawn over the target they were just shown from, and the
-// second member of each pair is never made.
+// second member of each pair is never made; a room change's cross-fade then
+// captures the newest scene, the one the next frame shows.
 bool secondsceneneeded() {
   const Reffects& e = mv.effects;
   return (e.pixelate_on && e.pixelate_level >= 1 && e.pixelate_level <= 3) || e.warpspeed_on ||
-         e.motionblur_on || e.motionblur_flag || mv.transitionstyle > 5;
+         e.motionblur_on || e.motionblur_flag;
 }
 
 void swapshown(Canvas& canvas) {

@@ -325,9 +325,11 @@ struct GlState {
   GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
   GLuint opaqueprogram = 0;
   GLint opaquescaleloc = -1, opaqueoffsetloc = -1;
+  bool opaquefailed = false;
   struct ReductionProgram {
     GLuint id = 0;
     GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
+    bool failed = false;
   };
   std::array<ReductionProgram, 3> reductions;  // by grid 1, 2 and 4
   ReductionProgram& reductionfor(int grid) {
@@ -397,6 +399,39 @@ struct GlState {
 
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
   bool validstream(int t) const { return t >= 0 && t < static_cast<int>(streams.size()); }
+
+  // The programs of the opaque copy and of the reductions, which most games
+  // never draw with, are linked when first needed; the draw goes the general
+  // way when one cannot be. The general program stays in use.
+  bool haveopaqueprogram() {
+    if (opaqueprogram || opaquefailed) return opaqueprogram != 0;
+    std::string error;
+    opaqueprogram = link(canvasvertexshader, canvasopaquecopyshader, error);
+    opaquefailed = opaqueprogram == 0;
+    if (opaquefailed) return false;
+    glUseProgram(opaqueprogram);
+    opaquescaleloc = glGetUniformLocation(opaqueprogram, "scale");
+    opaqueoffsetloc = glGetUniformLocation(opaqueprogram, "offset");
+    glUniform1i(glGetUniformLocation(opaqueprogram, "tex"), 0);
+    glUseProgram(program);
+    return true;
+  }
+
+  bool havereductionprogram(int grid) {
+    ReductionProgram& r = reductionfor(grid);
+    if (r.id || r.failed) return r.id != 0;
+    std::string error;
+    r.id = link(canvasvertexshader, canvasreductionshader(grid).c_str(), error);
+    r.failed = r.id == 0;
+    if (r.failed) return false;
+    glUseProgram(r.id);
+    r.scaleloc = glGetUniformLocation(r.id, "scale");
+    r.offsetloc = glGetUniformLocation(r.id, "offset");
+    r.alphatestloc = glGetUniformLocation(r.id, "alphatest");
+    glUniform1i(glGetUniformLocation(r.id, "tex"), 0);
+    glUseProgram(program);
+    return true;
+  }
 
   // Makes a target's storage, cleared to transparent black, when it has none.
   GlTarget* maketarget(int index) {
@@ -747,7 +782,7 @@ struct GlState {
     if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
       const bool white = std::all_of(c.begin(), c.end(),
                                      [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
-      const bool opaque = tex && tex->opaque && withintexture(*uv);
+      const bool opaque = tex && tex->opaque && withintexture(*uv) && haveopaqueprogram();
       blend = nearest && !mips && white ? (opaque ? opaquecopyblend : copyblend) : replaceblend;
     } else {
       resolvesurface();
@@ -813,22 +848,6 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->copyoffsetloc = glGetUniformLocation(s->copyprogram, "offset");
   s->copysquareloc = glGetUniformLocation(s->copyprogram, "squarealpha");
   glUniform1i(glGetUniformLocation(s->copyprogram, "tex"), 0);
-  s->opaqueprogram = link(canvasvertexshader, canvasopaquecopyshader, error);
-  if (!s->opaqueprogram) return nullptr;
-  glUseProgram(s->opaqueprogram);
-  s->opaquescaleloc = glGetUniformLocation(s->opaqueprogram, "scale");
-  s->opaqueoffsetloc = glGetUniformLocation(s->opaqueprogram, "offset");
-  glUniform1i(glGetUniformLocation(s->opaqueprogram, "tex"), 0);
-  for (const int grid : {1, 2, 4}) {
-    GlState::ReductionProgram& r = s->reductionfor(grid);
-    r.id = link(canvasvertexshader, canvasreductionshader(grid).c_str(), error);
-    if (!r.id) return nullptr;
-    glUseProgram(r.id);
-    r.scaleloc = glGetUniformLocation(r.id, "scale");
-    r.offsetloc = glGetUniformLocation(r.id, "offset");
-    r.alphatestloc = glGetUniformLocation(r.id, "alphatest");
-    glUniform1i(glGetUniformLocation(r.id, "tex"), 0);
-  }
   glUseProgram(s->program);
   s->scaleloc = glGetUniformLocation(s->program, "scale");
   s->offsetloc = glGetUniformLocation(s->program, "offset");
@@ -1131,7 +1150,8 @@ void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
   const Quad uv = normalized(src);
   // A whole-block reduction averages its blocks from the texture itself, as
   // the mip-maps would hold them, without making them.
-  const int grid = s_->mipmapping && minified ? reductiongrid(dest, src) : 0;
+  int grid = s_->mipmapping && minified ? reductiongrid(dest, src) : 0;
+  if (grid > 0 && !s_->havereductionprogram(grid)) grid = 0;
   s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified && grid == 0, false, grid);
 }
 

@@ -155,12 +155,12 @@ TEST_F(FrameTickTest, WithoutAReaderOfTheShownSceneItIsDrawnOverOnceComposed) {
   frame();
   EXPECT_EQ(framesteps(*canvas), "WSSTTSS");
 
-  // Warpspeed reads the scene on screen while the new one is drawn, and a
-  // cross-fade style may capture it during the ticks: both members are kept,
+  // Warpspeed reads the scene on screen while the new one is drawn, and
+  // motion blur moves the ghost the composition reads: both members are kept,
   // drawn first and composed last.
-  for (auto set : {+[] { mv.effects.warpspeed_on = true; }, +[] { mv.transitionstyle = 6; }}) {
+  for (auto set : {+[] { mv.effects.warpspeed_on = true; }, +[] { mv.effects.motionblur_on = true; }}) {
     mv.effects.warpspeed_on = false;
-    mv.transitionstyle = 1;
+    mv.effects.motionblur_on = false;
     frame();
     set();
     frame();
