@@ -524,9 +524,10 @@ struct Rchannelinfo {
 };
 
 // A decoded picture held in memory (the room's particle mask).
+// A one-bit bitmap: each pixel black (true) or white.
 struct RBitmap {
   int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;  // ARGB, row by row
+  std::vector<bool> pixels;  // row by row
 };
 
 }  // namespace qv

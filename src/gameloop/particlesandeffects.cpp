@@ -124,7 +124,7 @@ bool maskedout(const Rparticle& part, TPoint size) {
   const RBitmap& mask = mv.fxbitmap;
   if (cx < 0 || cy < 0 || cx >= mask.width || cy >= mask.height) return false;
   const std::size_t at = static_cast<std::size_t>(cy) * mask.width + static_cast<std::size_t>(cx);
-  return at < mask.pixels.size() && (mask.pixels[at] & 0xFFFFFFu) == 0;
+  return at < mask.pixels.size() && mask.pixels[at];
 }
 
 void removeparticles() {

@@ -8,8 +8,8 @@
 
 namespace qv {
 
-inline constexpr std::uint32_t maskfilled = 0xFF000000u;  // black: a particle here ends
-inline constexpr std::uint32_t maskclear = 0xFFFFFFFFu;
+inline constexpr bool maskfilled = true;  // black: a particle here ends
+inline constexpr bool maskclear = false;
 
 // Largest mask made, in pixels; a room claiming more gets none, with a message.
 inline constexpr long long maxmaskpixels = 64LL * 1024 * 1024;

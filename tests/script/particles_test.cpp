@@ -232,8 +232,8 @@ TEST_F(Particles, MaskEndsParticlesOnBlack) {
   mv.roomfxbitmap = true;
   mv.fxbitmap.width = 40;
   mv.fxbitmap.height = 40;
-  mv.fxbitmap.pixels.assign(40 * 40, 0xFFFFFFFFu);
-  mv.fxbitmap.pixels[23 * 40 + 24] = 0xFF000000u;  // black at room (24, 23)
+  mv.fxbitmap.pixels.assign(40 * 40, false);
+  mv.fxbitmap.pixels[23 * 40 + 24] = true;  // black at room (24, 23)
   for (int slot : {1, 2}) {
     Rparticle& p = mv.particles[slot];
     p = Rparticle{};
