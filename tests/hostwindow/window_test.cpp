@@ -211,9 +211,10 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   EXPECT_GT(ink, 100) << "the box shows no text";
   EXPECT_TRUE(player.running());
   runprogram({"xdotool", "windowfocus", "--sync", window});
+  // The box may close on the key before xdotool is done with the window, which
+  // it then reports as a bad window: what counts is that the program ends.
   const auto pressed = runprogram({"xdotool", "key", "--window", window, "Return"});
-  ASSERT_EQ(pressed.status, 0) << pressed.output;
-  EXPECT_EQ(player.wait(), 1);
+  EXPECT_EQ(player.wait(), 1) << pressed.output;
   EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
             std::string::npos);
 }
