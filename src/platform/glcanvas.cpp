@@ -341,6 +341,7 @@ struct GlState {
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GLuint edgesampler = 0;  // nearest, clamped to the edge: what a driver copies as it is
   GlTexture white;
+  GlTexture blank;  // one transparent black texel
 
   // Deques, so the batch's texture pointer survives new entries.
   std::deque<GlTarget> targets;
@@ -382,6 +383,7 @@ struct GlState {
     for (GlTexture& t : streams)
       if (t.id) glDeleteTextures(1, &t.id);
     if (white.id) glDeleteTextures(1, &white.id);
+    if (blank.id) glDeleteTextures(1, &blank.id);
     for (auto& a : samplers)
       for (auto& b : a)
         for (auto& c : b)
@@ -477,6 +479,41 @@ struct GlState {
     return &t;
   }
 
+  // Clears rectangles of a target to transparent black by copying the blank
+  // texel over them with blending off: a scissored clear would make the
+  // driver build programs of its own (some MB), where this shares the copy
+  // program's. The surface drawn into is bound again after.
+  void clearrects(const GlTarget& t, const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
+    std::vector<Vertex> v;
+    v.reserve(rects.size() * 6);
+    for (const PixelRect& r : rects) {
+      const float xs[6] = {float(r.left), float(r.right), float(r.right), float(r.left), float(r.right), float(r.left)};
+      const float ys[6] = {float(r.top), float(r.top), float(r.bottom), float(r.top), float(r.bottom), float(r.bottom)};
+      for (int i = 0; i < 6; ++i) {
+        Vertex c{};
+        c.x = xs[i], c.y = ys[i], c.u = 0.5f, c.v = 0.5f, c.textured = 1.0f;
+        v.push_back(c);
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+    glUseProgram(copyprogram);
+    glUniform2f(copyscaleloc, 2.0f / static_cast<float>(t.width), 2.0f / static_cast<float>(t.height));
+    glUniform2f(copyoffsetloc, -1.0f, -1.0f);
+    glUniform1i(copysquareloc, 1);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, blank.id);
+    glBindSampler(0, samplers[0][0][1][1]);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    glEnable(GL_BLEND);
+    glUseProgram(program);
+    bindsurface();
+  }
+
   // Puts a target's pending clear on the device: only where it was drawn,
   // unless that is most of it.
   void resolveclear(GlTarget& t) {
@@ -484,20 +521,15 @@ struct GlState {
     t.clearpending = false;
     t.texture.mipsvalid = false;
     if (t.drawn.rects().empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glClearColor(0, 0, 0, 0);
     if (t.drawn.area() * 2 > static_cast<long long>(t.width) * t.height) {
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
+      bindsurface();
     } else {
-      glEnable(GL_SCISSOR_TEST);
-      for (const PixelRect& r : t.drawn.rects()) {
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        glClear(GL_COLOR_BUFFER_BIT);
-      }
-      glDisable(GL_SCISSOR_TEST);
+      clearrects(t, t.drawn.rects());
     }
     t.drawn.clear();
-    bindsurface();
   }
 
   void resolvewindowclear() {
@@ -752,15 +784,7 @@ struct GlState {
       rest.push_back({std::max(r.left, covered.right), top, r.right, bottom});
     }
     std::erase_if(rest, [](const PixelRect& r) { return r.empty(); });
-    if (!rest.empty()) {
-      glClearColor(0, 0, 0, 0);
-      glEnable(GL_SCISSOR_TEST);
-      for (const PixelRect& r : rest) {
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        glClear(GL_COLOR_BUFFER_BIT);
-      }
-      glDisable(GL_SCISSOR_TEST);
-    }
+    clearrects(t, rest);
     t.clearpending = false;
     t.texture.mipsvalid = false;
     t.drawn.clear();
@@ -898,6 +922,11 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   s->white.width = s->white.height = 1;
   s->white.mipsvalid = true;
+  const std::uint8_t blank[4] = {0, 0, 0, 0};
+  glGenTextures(1, &s->blank.id);
+  glBindTexture(GL_TEXTURE_2D, s->blank.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
+  s->blank.width = s->blank.height = 1;
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
