@@ -132,6 +132,16 @@ GLuint link(const char* vertexsource, const char* fragmentsource, std::string& e
   return program;
 }
 
+// A linked program and its uniforms (-1 where its shaders have none).
+struct Program {
+  GLuint id = 0;
+  GLint scale = -1, offset = -1, alphatest = -1, squarealpha = -1;
+  bool failed = false;  // linking was tried and did not work
+};
+
+// The corners of a quad in the order of its two triangles.
+constexpr int quadorder[6] = {0, 1, 2, 0, 2, 3};
+
 // Texture coordinates that stay within the texture, where clamping to its
 // edge and repeating it sample alike at texel centres.
 bool withintexture(const Quad& uv) {
@@ -319,20 +329,11 @@ struct GlState {
   int windowheight = 0;
   std::string description;
 
-  GLuint program = 0;
-  GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
-  GLuint copyprogram = 0;
-  GLint copyscaleloc = -1, copyoffsetloc = -1, copysquareloc = -1;
-  GLuint opaqueprogram = 0;
-  GLint opaquescaleloc = -1, opaqueoffsetloc = -1;
-  bool opaquefailed = false;
-  struct ReductionProgram {
-    GLuint id = 0;
-    GLint scaleloc = -1, offsetloc = -1, alphatestloc = -1;
-    bool failed = false;
-  };
-  std::array<ReductionProgram, 3> reductions;  // by grid 1, 2 and 4
-  ReductionProgram& reductionfor(int grid) {
+  Program general;  // in use whenever no batch is being drawn
+  Program copy;
+  Program opaque;
+  std::array<Program, 3> reductions;  // by grid 1, 2 and 4
+  Program& reductionfor(int grid) {
     return reductions[grid == 1 ? 0 : grid == 2 ? 1 : 2];
   }
   // The pixel-to-clip mapping of the surface drawn into.
@@ -391,10 +392,9 @@ struct GlState {
             if (s) glDeleteSamplers(1, &s);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
-    if (copyprogram) glDeleteProgram(copyprogram);
-    if (opaqueprogram) glDeleteProgram(opaqueprogram);
-    for (const ReductionProgram& r : reductions)
+    for (const Program* p : {&general, &copy, &opaque})
+      if (p->id) glDeleteProgram(p->id);
+    for (const Program& r : reductions)
       if (r.id) glDeleteProgram(r.id);
     if (edgesampler) glDeleteSamplers(1, &edgesampler);
   }
@@ -402,37 +402,41 @@ struct GlState {
   bool validtarget(int t) const { return t >= 0 && t < static_cast<int>(targets.size()); }
   bool validstream(int t) const { return t >= 0 && t < static_cast<int>(streams.size()); }
 
-  // The programs of the opaque copy and of the reductions, which most games
-  // never draw with, are linked when first needed; the draw goes the general
-  // way when one cannot be. The general program stays in use.
-  bool haveopaqueprogram() {
-    if (opaqueprogram || opaquefailed) return opaqueprogram != 0;
-    std::string error;
-    opaqueprogram = link(canvasvertexshader, canvasopaquecopyshader, error);
-    opaquefailed = opaqueprogram == 0;
-    if (opaquefailed) return false;
-    glUseProgram(opaqueprogram);
-    opaquescaleloc = glGetUniformLocation(opaqueprogram, "scale");
-    opaqueoffsetloc = glGetUniformLocation(opaqueprogram, "offset");
-    glUniform1i(glGetUniformLocation(opaqueprogram, "tex"), 0);
-    glUseProgram(program);
+  // Links a fragment shader with the canvas's vertex shader into p and looks
+  // up its uniforms; the general program is in use again after.
+  bool linkprogram(Program& p, const char* fragmentsource, std::string& error) {
+    p.id = link(canvasvertexshader, fragmentsource, error);
+    p.failed = p.id == 0;
+    if (p.failed) return false;
+    glUseProgram(p.id);
+    p.scale = glGetUniformLocation(p.id, "scale");
+    p.offset = glGetUniformLocation(p.id, "offset");
+    p.alphatest = glGetUniformLocation(p.id, "alphatest");
+    p.squarealpha = glGetUniformLocation(p.id, "squarealpha");
+    glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
+    glUseProgram(general.id);
     return true;
   }
 
-  bool havereductionprogram(int grid) {
-    ReductionProgram& r = reductionfor(grid);
-    if (r.id || r.failed) return r.id != 0;
+  // The programs of the opaque copy and of the reductions, which most games
+  // never draw with, are linked when first needed; the draw goes the general
+  // way when one cannot be.
+  bool linkedwhenneeded(Program& p, const char* fragmentsource) {
+    if (p.id || p.failed) return p.id != 0;
     std::string error;
-    r.id = link(canvasvertexshader, canvasreductionshader(grid).c_str(), error);
-    r.failed = r.id == 0;
-    if (r.failed) return false;
-    glUseProgram(r.id);
-    r.scaleloc = glGetUniformLocation(r.id, "scale");
-    r.offsetloc = glGetUniformLocation(r.id, "offset");
-    r.alphatestloc = glGetUniformLocation(r.id, "alphatest");
-    glUniform1i(glGetUniformLocation(r.id, "tex"), 0);
-    glUseProgram(program);
-    return true;
+    return linkprogram(p, fragmentsource, error);
+  }
+  bool haveopaqueprogram() { return linkedwhenneeded(opaque, canvasopaquecopyshader); }
+  bool havereductionprogram(int grid) {
+    Program& r = reductionfor(grid);
+    return r.id || (!r.failed && linkedwhenneeded(r, canvasreductionshader(grid).c_str()));
+  }
+
+  // Uses p with the pixel-to-clip mapping (sx, sy, ox, oy).
+  static void useprogram(const Program& p, float sx, float sy, float ox, float oy) {
+    glUseProgram(p.id);
+    glUniform2f(p.scale, sx, sy);
+    glUniform2f(p.offset, ox, oy);
   }
 
   // Makes a target's storage, cleared to transparent black, when it has none.
@@ -488,20 +492,21 @@ struct GlState {
     std::vector<Vertex> v;
     v.reserve(rects.size() * 6);
     for (const PixelRect& r : rects) {
-      const float xs[6] = {float(r.left), float(r.right), float(r.right), float(r.left), float(r.right), float(r.left)};
-      const float ys[6] = {float(r.top), float(r.top), float(r.bottom), float(r.top), float(r.bottom), float(r.bottom)};
-      for (int i = 0; i < 6; ++i) {
+      const Quad q = rectquad(r.left, r.top, r.right, r.bottom);
+      for (int i : quadorder) {
         Vertex c{};
-        c.x = xs[i], c.y = ys[i], c.u = 0.5f, c.v = 0.5f, c.textured = 1.0f;
+        c.x = q[static_cast<std::size_t>(i)].x;
+        c.y = q[static_cast<std::size_t>(i)].y;
+        c.u = c.v = 0.5f;
+        c.textured = 1.0f;
         v.push_back(c);
       }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.width, t.height);
-    glUseProgram(copyprogram);
-    glUniform2f(copyscaleloc, 2.0f / static_cast<float>(t.width), 2.0f / static_cast<float>(t.height));
-    glUniform2f(copyoffsetloc, -1.0f, -1.0f);
-    glUniform1i(copysquareloc, 1);
+    useprogram(copy, 2.0f / static_cast<float>(t.width), 2.0f / static_cast<float>(t.height), -1.0f,
+               -1.0f);
+    glUniform1i(copy.squarealpha, 1);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, blank.id);
     glBindSampler(0, samplers[0][0][1][1]);
@@ -510,7 +515,7 @@ struct GlState {
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
     glEnable(GL_BLEND);
-    glUseProgram(program);
+    glUseProgram(general.id);
     bindsurface();
   }
 
@@ -659,8 +664,8 @@ struct GlState {
       ox = oy = -1.0f;
     }
     scale[0] = sx, scale[1] = sy, offset[0] = ox, offset[1] = oy;
-    glUniform2f(scaleloc, sx, sy);
-    glUniform2f(offsetloc, ox, oy);
+    glUniform2f(general.scale, sx, sy);
+    glUniform2f(general.offset, ox, oy);
   }
 
   void clearsurface(std::uint32_t background) {
@@ -675,23 +680,15 @@ struct GlState {
     if (batch.empty()) return;
     GlTexture* tex = batchtextured ? batchtexture : &white;
     const bool reduction = batchgrid > 0 && batchtextured;
-    if (reduction) {
-      const ReductionProgram& r = reductionfor(batchgrid);
-      glUseProgram(r.id);
-      glUniform2f(r.scaleloc, scale[0], scale[1]);
-      glUniform2f(r.offsetloc, offset[0], offset[1]);
-    }
-    if (batchblend == copyblend) {
-      glUseProgram(copyprogram);
-      glUniform2f(copyscaleloc, scale[0], scale[1]);
-      glUniform2f(copyoffsetloc, offset[0], offset[1]);
+    const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
+    const Program& used = batchblend == copyblend         ? copy
+                          : batchblend == opaquecopyblend ? opaque
+                          : reduction                     ? reductionfor(batchgrid)
+                                                          : general;
+    if (&used != &general) useprogram(used, scale[0], scale[1], offset[0], offset[1]);
+    if (ownprogram) {
       // The window's alpha is never shown (nor read back).
-      glUniform1i(copysquareloc, surface >= 0 ? 1 : 0);
-      glDisable(GL_BLEND);
-    } else if (batchblend == opaquecopyblend) {
-      glUseProgram(opaqueprogram);
-      glUniform2f(opaquescaleloc, scale[0], scale[1]);
-      glUniform2f(opaqueoffsetloc, offset[0], offset[1]);
+      if (batchblend == copyblend) glUniform1i(copy.squarealpha, surface >= 0 ? 1 : 0);
       glDisable(GL_BLEND);
     } else if (batchblend == replaceblend) {
       // The window's alpha is never shown (nor read back): colour alone counts there.
@@ -716,16 +713,13 @@ struct GlState {
     else
       glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
                                [tex->clampy ? 1 : 0]);
-    const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
-    if (!ownprogram)
-      glUniform1i(reduction ? reductionfor(batchgrid).alphatestloc : alphatestloc,
-                  alphatest && !replacing(batchblend) ? 1 : 0);
+    if (!ownprogram) glUniform1i(used.alphatest, alphatest && !replacing(batchblend) ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
     if (ownprogram) glEnable(GL_BLEND);
-    if (ownprogram || reduction) glUseProgram(program);
+    if (&used != &general) glUseProgram(general.id);
     batch.clear();
     if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
   }
@@ -813,8 +807,7 @@ struct GlState {
     }
     markdrawn(touched(q, surfacewidth(), surfaceheight()));
     prepare(6, tex, blend, mips, nearest, GL_TRIANGLES, grid);
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) {
+    for (int i : quadorder) {
       Vertex v{};
       v.x = q[static_cast<std::size_t>(i)].x;
       v.y = q[static_cast<std::size_t>(i)].y;
@@ -863,20 +856,8 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->description = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                    " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
 
-  s->program = link(canvasvertexshader, canvasfragmentshader, error);
-  if (!s->program) return nullptr;
-  s->copyprogram = link(canvasvertexshader, canvascopyshader, error);
-  if (!s->copyprogram) return nullptr;
-  glUseProgram(s->copyprogram);
-  s->copyscaleloc = glGetUniformLocation(s->copyprogram, "scale");
-  s->copyoffsetloc = glGetUniformLocation(s->copyprogram, "offset");
-  s->copysquareloc = glGetUniformLocation(s->copyprogram, "squarealpha");
-  glUniform1i(glGetUniformLocation(s->copyprogram, "tex"), 0);
-  glUseProgram(s->program);
-  s->scaleloc = glGetUniformLocation(s->program, "scale");
-  s->offsetloc = glGetUniformLocation(s->program, "offset");
-  s->alphatestloc = glGetUniformLocation(s->program, "alphatest");
-  glUniform1i(glGetUniformLocation(s->program, "tex"), 0);
+  if (!s->linkprogram(s->general, canvasfragmentshader, error)) return nullptr;
+  if (!s->linkprogram(s->copy, canvascopyshader, error)) return nullptr;
 
   glGenVertexArrays(1, &s->vao);
   glBindVertexArray(s->vao);
