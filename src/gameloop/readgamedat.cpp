@@ -200,6 +200,12 @@ bool readgamedat() {
     }
     removenewmarks();
     if (memberexists("game.005")) readpassline();
+    // With the password known, the font sheets are read and decoded on other
+    // cores while the stages go on, and so are the first room's pictures from
+    // the next stage.
+    std::vector<std::string> packs;
+    for (int n = 1; n <= mv.fontcount; ++n) packs.push_back("font.00" + std::to_string(n));
+    predecodepacks(datafile("fonts.dat"), std::move(packs), zipmaster());
     readsoundlists(readmember("game.006"));
     deletemember("game.006");
     logengine("All Game Data read :");
@@ -211,13 +217,8 @@ bool readgamedat() {
 
     stage(6);
     int first = setdefaultvalues();
-    if (first > 0) extractsounds("cut", first, 0);
-    // The font sheets and the first room's pictures decode on other cores
-    // while the stages go on.
-    std::vector<std::string> packs;
-    for (int n = 1; n <= mv.fontcount; ++n) packs.push_back("font.00" + std::to_string(n));
-    predecodepacks(datafile("fonts.dat"), std::move(packs), zipmaster());
     if (first > 0) predecodefirstroom(first);
+    if (first > 0) extractsounds("cut", first, 0);
 
     stage(7);
     if (!savegame(99)) throw InOutError("the restart point could not be written");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <semaphore>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -39,7 +39,7 @@ struct Predecoded {
   std::vector<std::uint8_t> bytes;
   std::atomic<bool> claimed{false};
   std::promise<std::optional<Image>> promise;
-  std::shared_future<std::optional<Image>> image;
+  std::future<std::optional<Image>> image;  // got once, by the batch that took the entry
   std::string error;  // set before the promise
 };
 
@@ -109,14 +109,14 @@ class Workers {
       const std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
     }
-    wake_.notify_one();
+    // A semaphore, not a condition variable: glibc's signal can block the
+    // caller until the woken worker has left the wait, and the caller is the
+    // main thread.
+    ready_.release();
   }
+  // The jobs left run first; then each worker takes a count that has no job.
   ~Workers() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
+    ready_.release(static_cast<std::ptrdiff_t>(threads_.size()));
     for (std::thread& t : threads_) t.join();
   }
 
@@ -127,10 +127,10 @@ class Workers {
   }
   void work() {
     for (;;) {
+      ready_.acquire();
       std::function<void()> job;
       {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        const std::lock_guard lock(mutex_);
         if (jobs_.empty()) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -139,10 +139,18 @@ class Workers {
     }
   }
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::counting_semaphore<> ready_{0};  // one count a job, and one a worker to stop
   std::deque<std::function<void()>> jobs_;
-  bool stop_ = false;
   std::vector<std::thread> threads_;
+};
+
+// One file of a batch. Whoever starts it first decodes it: the main thread
+// that needs a file still queued decodes it itself rather than wait.
+struct Job {
+  std::string file;
+  std::atomic<bool> started{false};
+  std::promise<Result> promise;
+  std::future<Result> result = promise.get_future();
 };
 
 }  // namespace
@@ -150,7 +158,7 @@ class Workers {
 // Shared with the jobs, which may outlive the batch: a job whose batch has
 // ended decodes nothing.
 struct DecodeAhead::State {
-  std::unordered_map<std::string, std::future<Result>> pending;
+  std::unordered_map<std::string, std::shared_ptr<Job>> pending;
   std::atomic<bool> ended{false};
   State* outer = nullptr;
 };
@@ -163,14 +171,15 @@ DecodeAhead::DecodeAhead(std::vector<std::string> files) : state_(std::make_shar
   State& s = *state_;
   for (std::string& f : files) {
     if (s.pending.count(f)) continue;
-    auto promise = std::make_shared<std::promise<Result>>();
-    s.pending.emplace(f, promise->get_future());
-    Workers::get().run([state = state_, promise, file = std::move(f)] {
-      if (state->ended) return;
+    auto job = std::make_shared<Job>();
+    job->file = std::move(f);
+    s.pending.emplace(job->file, job);
+    Workers::get().run([state = state_, job] {
+      if (state->ended || job->started.exchange(true)) return;
       try {
-        promise->set_value(decodefile(file));
+        job->promise.set_value(decodefile(job->file));
       } catch (...) {
-        promise->set_exception(std::current_exception());
+        job->promise.set_exception(std::current_exception());
       }
     });
   }
@@ -196,7 +205,7 @@ void predecodein(std::vector<std::uint8_t> bytes, std::optional<std::uint64_t> g
   if (!pngorjpeg(bytes)) return;
   auto entry = std::make_shared<Predecoded>();
   entry->bytes = std::move(bytes);
-  entry->image = entry->promise.get_future().share();
+  entry->image = entry->promise.get_future();
   {
     const std::lock_guard lock(predecodedmutex);
     if (generation && *generation != predecodedgeneration) return;
@@ -216,35 +225,40 @@ void predecode(std::vector<std::uint8_t> bytes) { predecodein(std::move(bytes), 
 
 namespace {
 
-// Reads on a worker: the members of archive, or with packs every member of each
-// pack in archive.
+// Reads on a worker: the members of archive; with packs, each pack of archive
+// on a worker of its own, then every member of it.
 void readahead(const std::string& archive, std::vector<std::string> members, bool packs, const ZipComponent& keys) {
   if (members.empty()) return;
-  auto zip = std::make_shared<ZipComponent>();
-  zip->sharepassword(keys);
-  // Only pictures and the packs holding them are wanted here.
-  zip->limits.maxsize = std::uint64_t{64} << 20;
   std::uint64_t generation = 0;
   {
     const std::lock_guard lock(predecodedmutex);
     generation = predecodedgeneration;
   }
-  Workers::get().run([zip, archive, members = std::move(members), packs, generation] {
-    std::vector<std::uint8_t> bytes;
-    if (!packs) {
+  auto reader = [&keys] {
+    auto zip = std::make_shared<ZipComponent>();
+    zip->sharepassword(keys);
+    // Only pictures and the packs holding them are wanted here.
+    zip->limits.maxsize = std::uint64_t{64} << 20;
+    return zip;
+  };
+  if (!packs) {
+    Workers::get().run([zip = reader(), archive, members = std::move(members), generation] {
+      std::vector<std::uint8_t> bytes;
       if (zip->list(archive))
         for (const std::string& member : members)
           if (zip->read(member, bytes)) predecodein(std::move(bytes), generation);
-      return;
-    }
-    for (const std::string& member : members) {
-      if (!zip->list(archive) || !zip->read(member, bytes) || !zip->list(member, std::move(bytes))) continue;
+    });
+    return;
+  }
+  for (std::string& pack : members)
+    Workers::get().run([zip = reader(), archive, pack = std::move(pack), generation] {
+      std::vector<std::uint8_t> bytes;
+      if (!zip->list(archive) || !zip->read(pack, bytes) || !zip->list(pack, std::move(bytes))) return;
       std::vector<std::string> inner;
       for (const ZipMember& m : zip->members()) inner.push_back(m.name);
       for (const std::string& name : inner)
         if (zip->read(name, bytes)) predecodein(std::move(bytes), generation);
-    }
-  });
+    });
 }
 
 }  // namespace
@@ -267,10 +281,10 @@ std::optional<std::optional<Image>> takedecoded(const std::string& file, std::st
   for (DecodeAhead::State* s = live; s; s = s->outer) {
     auto it = s->pending.find(file);
     if (it == s->pending.end()) continue;
-    std::future<Result> f = std::move(it->second);
+    const std::shared_ptr<Job> job = std::move(it->second);
     s->pending.erase(it);
     // A file of a kind left alone is loaded as usual.
-    Result r = f.get();
+    Result r = job->started.exchange(true) ? job->result.get() : decodefile(job->file);
     if (!r.taken) return std::nullopt;
     if (!r.image) error = r.error;
     return std::move(r.image);

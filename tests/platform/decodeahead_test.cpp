@@ -67,6 +67,31 @@ TEST(DecodeAhead, AddsWhatThePlainPathAdds) {
   EXPECT_NE(expected[6].error, "") << "a damaged checksum is still reported";
 }
 
+// Files taken before a worker started them are decoded by the caller: taken
+// from the back of a long batch, the race between both sides gives the same.
+TEST(DecodeAhead, FilesTakenBeforeTheirTurnComeOutTheSame) {
+  Scratch dir;
+  ASSERT_TRUE(run("convert -size 300x200 plasma:fractal -alpha on PNG32:'" + dir / "a.png" + "'"));
+  const std::string png = readfile(dir / "a.png");
+  std::vector<std::string> files;
+  for (int i = 0; i < 48; ++i) {
+    files.push_back(dir / ("f" + std::to_string(i) + ".png"));
+    writefile(files.back(), i % 8 == 7 ? png.substr(0, png.size() / 3) : png);
+  }
+  ImageList plain, ahead;
+  std::vector<Added> expected;
+  for (auto f = files.rbegin(); f != files.rend(); ++f) expected.push_back(add(plain, *f));
+  const DecodeAhead batch(files);
+  std::size_t i = 0;
+  for (auto f = files.rbegin(); f != files.rend(); ++f, ++i) {
+    const Added got = add(ahead, *f);
+    SCOPED_TRACE(*f);
+    EXPECT_EQ(got.error, expected[i].error);
+    EXPECT_EQ(got.pixels, expected[i].pixels);
+  }
+  EXPECT_NE(expected[0].error, "") << "the truncated files are reported";
+}
+
 TEST(DecodeAhead, WhatIsNotTakenIsDroppedWithTheBatch) {
   Scratch dir;
   ASSERT_TRUE(run("convert -size 2x2 xc:red PNG32:'" + dir / "a.png" + "'"));
