@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <utility>
 
 #include "gamedata/closerequest.h"
@@ -65,8 +67,7 @@ std::string datafile(const char* name) { return joinpath(datafolder(), name); }
 
 // Lists the archive and extracts every member into folder; a failure names
 // the archive. Archives of member texts hold them to the text limit.
-void extractall(const std::string& archive, const std::string& folder, bool texts = false) {
-  ZipComponent& zip = zipmaster();
+void extractall(ZipComponent& zip, const std::string& archive, const std::string& folder, bool texts = false) {
   if (!zip.list(archive)) throw InOutError(zip.error());
   zip.extrbasedir = folder;
   zip.fspecargs = {"*.*"};
@@ -75,6 +76,24 @@ void extractall(const std::string& archive, const std::string& folder, bool text
   ZipReport report = zip.extract();
   zip.limits.maxsize = mediasize;
   if (!report.ok()) throw InOutError(report.errors.front());
+}
+
+void extractall(const std::string& archive, const std::string& folder, bool texts = false) {
+  extractall(zipmaster(), archive, folder, texts);
+}
+
+// The same on a thread of its own, by a component with the program one's
+// password and limits; get() gives its failure.
+std::future<void> extractallahead(const std::string& archive, const std::string& folder) {
+  auto zip = std::make_shared<ZipComponent>();
+  zip->sharepassword(zipmaster());
+  zip->limits = zipmaster().limits;
+  zip->extroverwrite = zipmaster().extroverwrite;
+  // The main thread changes its current folder meanwhile.
+  return std::async(std::launch::async, [zip, archive = fs::absolute(archive).string(),
+                                         folder = fs::absolute(folder).string()] {
+    extractall(*zip, archive, folder);
+  });
 }
 
 bool memberexists(const char* name) { return fs::is_regular_file(joinpath(mv.temppath, name)); }
@@ -230,28 +249,38 @@ bool readgamedat() {
     std::string music = joinpath(mv.temppath, "music");
     setcurrentfolder(mv.temppath);
     fs::create_directories(music);
-    // A game may come without music; everything else here is required.
+    // A game may come without music; everything else here is required. Nothing
+    // before the first cutscene plays music, so it is extracted while the
+    // next stages go on.
+    std::future<void> musicextracted;
     if (fs::is_regular_file(datafile("music.dat")))
-      extractall(datafile("music.dat"), music);
+      musicextracted = extractallahead(datafile("music.dat"), music);
     else
       logengine("There is no music.dat: the game plays without music.");
 
-    stage(9);
-    loadfonts();
-    stage(10);
-    loadcursorimages();
-    stage(11);
-    loadtaskbarimages();
-    stage(12);
-    loadcoinimages();
-    stage(13);
-    loadtextsceneandanyroomimages();
-    stage(14);
-    loaditemimages();
-    stage(15);
-    drawnoisetextures();
-    stage(16);
-    loadwalksounds();
+    try {
+      stage(9);
+      loadfonts();
+      stage(10);
+      loadcursorimages();
+      stage(11);
+      loadtaskbarimages();
+      stage(12);
+      loadcoinimages();
+      stage(13);
+      loadtextsceneandanyroomimages();
+      stage(14);
+      loaditemimages();
+      stage(15);
+      drawnoisetextures();
+      stage(16);
+      loadwalksounds();
+    } catch (...) {
+      // A damaged music.dat is the failure reported, as it came first.
+      if (musicextracted.valid()) musicextracted.get();
+      throw;
+    }
+    if (musicextracted.valid()) musicextracted.get();
 
     stage(17);
     logengine("Starting first cutscene...");

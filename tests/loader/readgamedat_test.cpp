@@ -181,5 +181,22 @@ TEST_F(ReadGameDatTest, ABrokenMemberGivesOneErrorAndCloses) {
   }
 }
 
+// music.dat is extracted while the fonts and images load: a damaged one is
+// still the one failure reported, also when a later archive fails too.
+TEST_F(ReadGameDatTest, ADamagedMusicArchiveIsTheFailureReported) {
+  for (const bool fontstoo : {false, true}) {
+    SetUp();
+    build();
+    writefile(root / "exe/data/music.dat", "PK\3\4 cut short");
+    if (fontstoo) writefile(root / "exe/data/fonts.dat", "not an archive");
+    Watchdog dog(60);
+    EXPECT_FALSE(readgamedat());
+    ASSERT_EQ(dialogs.size(), 1u) << fontstoo;
+    EXPECT_NE(dialogs[0].find("music.dat"), std::string::npos) << dialogs[0];
+    EXPECT_TRUE(closeasked());
+    EXPECT_NE(mv.gamestate, "loadingdone");
+  }
+}
+
 }  // namespace
 }  // namespace qv
