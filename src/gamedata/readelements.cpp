@@ -68,12 +68,12 @@ void readframes(MemberReader& r, Arr<Rframe, 1, 30>& frames, Byte& speed, Byte& 
     Rframe& fr = frames[f];
     fr.image1 = r.next(due);
     fr.image2 = r.next(due);
-    const std::string& line = r.next(due);
-    fr.x1 = r.toint(getfield(line, 1));
-    fr.y1 = r.toint(getfield(line, 2));
-    fr.x2 = r.toint(getfield(line, 3));
-    fr.y2 = r.toint(getfield(line, 4));
-    fr.skriptzeile = macrontosemi(getfield(line, 5));
+    const std::vector<std::string> fields = getfields(r.next(due), 5);
+    fr.x1 = r.toint(fields[0]);
+    fr.y1 = r.toint(fields[1]);
+    fr.x2 = r.toint(fields[2]);
+    fr.y2 = r.toint(fields[3]);
+    fr.skriptzeile = macrontosemi(fields[4]);
     fr.image1num = -99;
     fr.image2num = -99;
   }

@@ -18,6 +18,17 @@ std::string lowercase(std::string_view s) {
   return out;
 }
 
+namespace {
+// A field as it stands between its separators, trimmed and unquoted.
+std::string cleanfield(std::string_view raw) {
+  std::string field = trimblanks(raw);
+  // Each end loses its quote on its own: quoting keeps blanks at the ends.
+  if (!field.empty() && field.front() == '"') field.erase(0, 1);
+  if (!field.empty() && field.back() == '"') field.pop_back();
+  return field;
+}
+}  // namespace
+
 std::string getfield(std::string_view text, int n) {
   if (n < 1) return {};
   std::size_t start = 0;
@@ -27,12 +38,19 @@ std::string getfield(std::string_view text, int n) {
     start = sep + 1;
   }
   std::size_t end = text.find(';', start);
-  std::string field =
-      trimblanks(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
-  // Each end loses its quote on its own: quoting keeps blanks at the ends.
-  if (!field.empty() && field.front() == '"') field.erase(0, 1);
-  if (!field.empty() && field.back() == '"') field.pop_back();
-  return field;
+  return cleanfield(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+}
+
+std::vector<std::string> getfields(std::string_view text, int n) {
+  std::vector<std::string> fields(n > 0 ? static_cast<std::size_t>(n) : 0);
+  std::size_t start = 0;
+  for (std::string& field : fields) {
+    const std::size_t end = text.find(';', start);
+    field = cleanfield(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return fields;
 }
 
 std::string bracketarg(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -14,6 +15,8 @@ std::string lowercase(std::string_view s);
 // Field n (from 1) of the ";"-separated text, trimmed, then one leading and
 // one trailing double quote removed, each on its own.
 std::string getfield(std::string_view text, int n);
+// Fields 1 to n, each as getfield gives it, from one pass over the text.
+std::vector<std::string> getfields(std::string_view text, int n);
 // The text between the first "(" and the next ")" (or the end), trimmed.
 std::string bracketarg(std::string_view text);
 // "," -> "." and U+00AF (byte 0xAF in the game's code page) -> ";".

@@ -24,6 +24,11 @@ TEST(TextFields, GetFieldTrimsAndDropsOneQuoteAtEachEnd) {
       {"a;b", 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(getfield(c.text, c.n), c.field) << c.text << " #" << c.n;
+  // One pass over the text gives every field as getfield does.
+  for (const auto& c : cases) {
+    const std::vector<std::string> all = getfields(c.text, 4);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(all[n - 1], getfield(c.text, n)) << c.text << " #" << n;
+  }
 }
 
 TEST(TextFields, BracketArgumentDoesNotNest) {
