@@ -89,11 +89,7 @@ std::future<void> extractallahead(const std::string& archive, const std::string&
   zip->sharepassword(zipmaster());
   zip->limits = zipmaster().limits;
   zip->extroverwrite = zipmaster().extroverwrite;
-  // The main thread changes its current folder meanwhile.
-  return std::async(std::launch::async, [zip, archive = fs::absolute(archive).string(),
-                                         folder = fs::absolute(folder).string()] {
-    extractall(*zip, archive, folder);
-  });
+  return std::async(std::launch::async, [zip, archive, folder] { extractall(*zip, archive, folder); });
 }
 
 bool memberexists(const char* name) { return fs::is_regular_file(joinpath(mv.temppath, name)); }

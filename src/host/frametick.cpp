@@ -10,6 +10,7 @@
 #include "host/shutdown.h"
 #include "host/terminationsignals.h"
 #include "platform/freememory.h"
+#include "platform/imagelist.h"
 #include "render/drawdevice.h"
 #include "render/effectpasses.h"
 #include "render/overlayrender.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::uint32_t opaquewhite = 0xFFFFFFFFu;
 constexpr std::uint32_t opaqueblack = 0xFF000000u;
+constexpr int packafterframes = 100;
 
 using Pass = void (*)(Canvas&);
 
@@ -169,6 +171,8 @@ void TimerEvent(MainWindow& win) {
   }
   if (!deviceconnect(win)) return;
   if (!mv.cutmode.jumpover) drawpasses(win);
+  // Pictures not drawn for two seconds keep only their files' bytes until they are.
+  imagelist().packwaiting(packafterframes);
   win.timer.process();
   mv.frameparity ^= 1;
 }

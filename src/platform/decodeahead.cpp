@@ -24,6 +24,7 @@ struct Result {
   bool taken = true;  // false: not a format decoded ahead
   std::optional<Image> image;
   std::string error;
+  std::vector<std::uint8_t> bytes;  // the file's, when the image was decoded
 };
 
 bool pngorjpeg(const std::vector<std::uint8_t>& b) {
@@ -92,7 +93,10 @@ Result decodefile(const std::string& file) {
   } else {
     r.image = decodeimage(bytes, r.error);
   }
-  if (!r.image) r.error = file + ": " + r.error;
+  if (!r.image)
+    r.error = file + ": " + r.error;
+  else
+    r.bytes = std::move(bytes);
   return r;
 }
 
@@ -277,7 +281,8 @@ void droppredecoded() {
   ++predecodedgeneration;
 }
 
-std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error) {
+std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error,
+                                                std::vector<std::uint8_t>* keep) {
   for (DecodeAhead::State* s = live; s; s = s->outer) {
     auto it = s->pending.find(file);
     if (it == s->pending.end()) continue;
@@ -287,6 +292,7 @@ std::optional<std::optional<Image>> takedecoded(const std::string& file, std::st
     Result r = job->started.exchange(true) ? job->result.get() : decodefile(job->file);
     if (!r.taken) return std::nullopt;
     if (!r.image) error = r.error;
+    if (r.image && keep) *keep = std::move(r.bytes);
     return std::move(r.image);
   }
   return std::nullopt;

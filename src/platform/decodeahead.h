@@ -33,7 +33,9 @@ class DecodeAhead {
 
 // The result for file from the live batch, waiting for it if need be; nullopt
 // when no batch holds it (it is then loaded as usual). A file is taken once.
-std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error);
+// With keep, the file's bytes go there when the image was decoded.
+std::optional<std::optional<Image>> takedecoded(const std::string& file, std::string& error,
+                                                std::vector<std::uint8_t>* keep = nullptr);
 
 // Starts decoding a PNG or JPEG file's bytes before the file is there: a batch
 // that later decodes a file holding exactly these bytes takes this image instead

@@ -578,11 +578,8 @@ struct GlState {
       if (u.texture.id) return &u.texture;
     }
     ImageListEntry* entry = images->item(index);
-    if (!entry) return nullptr;
+    if (!entry || !ImageList::unpack(*entry)) return nullptr;
     Image& img = entry->image;
-    if (img.empty() ||
-        img.pixels.size() < static_cast<std::size_t>(img.width) * img.height * 4)
-      return nullptr;
     if (uploads.size() <= static_cast<std::size_t>(index))
       uploads.resize(static_cast<std::size_t>(index) + 1);
     GlUpload& u = uploads[static_cast<std::size_t>(index)];
@@ -595,6 +592,7 @@ struct GlState {
     u.texture.height = img.height;
     u.texture.mipsvalid = false;
     PixelBytes().swap(img.pixels);
+    std::vector<std::uint8_t>().swap(entry->encoded);
     return &u.texture;
   }
 

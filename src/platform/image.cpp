@@ -398,7 +398,7 @@ std::optional<Image> decodeimage(Bytes data, std::string& error) {
   return std::nullopt;
 }
 
-std::optional<Image> loadimage(const std::string& path, std::string& error) {
+std::optional<Image> loadimage(const std::string& path, std::string& error, std::vector<std::uint8_t>* keep) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot open the file";
@@ -411,6 +411,7 @@ std::optional<Image> loadimage(const std::string& path, std::string& error) {
   }
   std::optional<Image> image = decodeimage(bytes, error);
   if (!image) error = path + ": " + error;
+  if (image && keep) *keep = std::move(bytes);
   return image;
 }
 

@@ -90,7 +90,9 @@ std::string imageformat(std::span<const std::uint8_t> data);
 // nothing and error says why (naming the format when it is one we know).
 std::optional<Image> decodeimage(std::span<const std::uint8_t> data, std::string& error);
 
-// The same for a file; the error then begins with the file's path.
-std::optional<Image> loadimage(const std::string& path, std::string& error);
+// The same for a file; the error then begins with the file's path. With keep,
+// the file's bytes go there when the image is decoded.
+std::optional<Image> loadimage(const std::string& path, std::string& error,
+                               std::vector<std::uint8_t>* keep = nullptr);
 
 }  // namespace qv

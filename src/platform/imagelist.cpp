@@ -1,6 +1,7 @@
 // The image list: decoded images by id, with the removals the canvas collects.
 #include "platform/imagelist.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/decodeahead.h"
@@ -8,10 +9,36 @@
 namespace qv {
 
 int ImageList::addfromfile(const std::string& file, std::string_view name, bool mipmaps, std::string& error) {
-  auto ahead = takedecoded(file, error);
-  std::optional<Image> image = ahead ? std::move(*ahead) : loadimage(file, error);
+  std::vector<std::uint8_t> bytes;
+  auto ahead = takedecoded(file, error, &bytes);
+  std::optional<Image> image = ahead ? std::move(*ahead) : loadimage(file, error, &bytes);
   if (!image) return -1;
-  return add(std::move(*image), name, mipmaps);
+  const int id = add(std::move(*image), name, mipmaps);
+  entries_[static_cast<std::size_t>(id)]->encoded = std::move(bytes);
+  waiting_.push_back(id);
+  return id;
+}
+
+void ImageList::packwaiting(int frames) {
+  std::erase_if(waiting_, [&](int id) {
+    ImageListEntry* e = item(id);
+    if (!e || e->encoded.empty()) return true;  // removed, or drawn
+    if (e->image.pixels.empty()) return true;   // packed already
+    if (++e->waited < frames) return false;
+    PixelBytes().swap(e->image.pixels);
+    return true;
+  });
+}
+
+bool ImageList::unpack(ImageListEntry& e) {
+  const std::size_t size = static_cast<std::size_t>(e.image.width) * e.image.height * 4;
+  if (e.image.pixels.size() >= size) return !e.image.empty();
+  if (e.encoded.empty()) return false;
+  std::string error;
+  std::optional<Image> image = decodeimage(e.encoded, error);
+  if (!image || image->width != e.image.width || image->height != e.image.height) return false;
+  e.image.pixels = std::move(image->pixels);
+  return true;
 }
 
 int ImageList::add(Image image, std::string_view name, bool mipmaps) {

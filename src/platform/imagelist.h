@@ -17,6 +17,10 @@ struct ImageListEntry {
   std::string name;
   Image image;  // the canvas may drop the pixels once uploaded; the size stays
   bool mipmaps = false;
+  // The file's bytes while an image read from a file waits for its first draw:
+  // its pixels may be dropped meanwhile and are decoded again from these.
+  std::vector<std::uint8_t> encoded;
+  int waited = 0;  // calls of packwaiting since it was added
 };
 
 class ImageList {
@@ -34,11 +38,17 @@ class ImageList {
   void clear();
   // The ids removed since the last call, for the canvas to free their textures.
   std::vector<int> takeremoved();
+  // Called once a frame: an image read from a file and not drawn for `frames`
+  // calls keeps only its file's bytes (and its size) until it is drawn.
+  void packwaiting(int frames);
+  // The entry's pixels, decoded again if they were packed; false when it has none.
+  static bool unpack(ImageListEntry& entry);
   int count() const { return live_; }
 
  private:
   std::vector<std::unique_ptr<ImageListEntry>> entries_;
   std::vector<int> removed_;
+  std::vector<int> waiting_;  // ids that still hold their file's bytes
   int live_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
+#include "platform/scratch.h"
 #include "support/hiddenglwindow.h"
 
 using namespace qv;
@@ -637,6 +638,34 @@ TEST_F(GlCanvasTest, AnImageLeavesItsPixelsToTheDeviceOnceUploaded) {
   canvas->useimage(image, boundsquad(0, 0, 1, 1));
   canvas->texmap(boundsquad(8, 8, 2, 2), colors4(0xFFFFFFFF), beNormal);
   EXPECT_EQ(canvas->readtarget(t).argb(9, 9), 0xFFFF0000u);
+}
+
+// An image read from a file and not drawn for a while keeps only the file's
+// bytes and its size; drawn later, it shows what it would have shown.
+TEST_F(GlCanvasTest, AnImageNotDrawnForAWhileIsDecodedAgainWhenDrawn) {
+  test::Scratch dir;
+  ASSERT_TRUE(test::run("convert -size 7x5 plasma:fractal -channel A -fx 'i/w' PNG32:'" + dir / "p.png" + "'"));
+  std::string error;
+  const int kept = images.addfromfile(dir / "p.png", "", false, error);
+  const int packed = images.addfromfile(dir / "p.png", "", false, error);
+  ASSERT_GE(packed, 0) << error;
+  canvas->setantialias(false);
+  const int t = cleartarget(0xFF000000);
+  canvas->useimage(kept, boundsquad(0, 0, 7, 5));
+  canvas->texmap(boundsquad(0, 0, 7, 5), colors4(0xFFFFFFFF), beNormal);
+  images.packwaiting(3);
+  images.packwaiting(3);
+  EXPECT_FALSE(images.item(packed)->image.pixels.empty());
+  images.packwaiting(3);
+  EXPECT_TRUE(images.item(packed)->image.pixels.empty());
+  EXPECT_EQ(images.width(packed), 7);
+  EXPECT_EQ(images.height(packed), 5);
+  canvas->useimage(packed, boundsquad(0, 0, 7, 5));
+  canvas->texmap(boundsquad(8, 0, 7, 5), colors4(0xFFFFFFFF), beNormal);
+  const Image img = canvas->readtarget(t);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(img.argb(8 + x, y), img.argb(x, y)) << x << "," << y;
+  EXPECT_TRUE(images.item(packed)->encoded.empty()) << "the bytes go with the upload";
 }
 
 TEST_F(GlCanvasTest, ATargetFilledWhenUsedIsDrawnAtItsFirstUseAndDrawingGoesOnWhereItWas) {
