@@ -23,6 +23,7 @@ namespace {
 constexpr std::uint32_t opaquewhite = 0xFFFFFFFFu;
 constexpr std::uint32_t opaqueblack = 0xFF000000u;
 constexpr int packafterframes = 100;
+constexpr int trimafterframes = 250;
 
 using Pass = void (*)(Canvas&);
 
@@ -173,6 +174,12 @@ void TimerEvent(MainWindow& win) {
   if (!mv.cutmode.jumpover) drawpasses(win);
   // Pictures not drawn for two seconds keep only their files' bytes until they are.
   imagelist().packwaiting(packafterframes);
+  // Room changes, videos and packed pictures leave free pages inside the heap
+  // that glibc keeps; every few seconds they go back (a millisecond or so).
+  if (++win.framessincetrim >= trimafterframes) {
+    win.framessincetrim = 0;
+    returnfreememory();
+  }
   win.timer.process();
   mv.frameparity ^= 1;
 }

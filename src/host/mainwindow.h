@@ -45,6 +45,7 @@ struct MainWindow {
   bool closed = false;    // a close was honoured: no more frames, the loop ends
   int exitcode = 0;
   long long logicticks = 0;  // logic ticks run since start
+  int framessincetrim = 0;    // drawn frames since the heap last gave back its free pages
   long long ticklimit = -1;  // no logic tick runs after this one (-1: no limit)
   // The console key was just pressed: the character it types next is not input.
   bool consolekeytext = false;
