@@ -31,9 +31,10 @@ void fillquad(RBitmap& bmp, const Arr<TPoint, 1, 4>& corners) {
       // Pixels whose centre lies between the pair.
       const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
       const int to = std::min(bmp.width, static_cast<int>(std::ceil(crossings[i + 1] - 0.5)));
-      for (int x = from; x < to; ++x)
-        bmp.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bmp.width) +
-                   static_cast<std::size_t>(x)] = maskfilled;
+      if (from >= to) continue;
+      // Whole words at a time: the mask is a bit vector.
+      const auto row = bmp.pixels.begin() + static_cast<std::ptrdiff_t>(y) * bmp.width;
+      std::fill(row + from, row + to, maskfilled);
     }
   }
 }
