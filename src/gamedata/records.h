@@ -523,8 +523,7 @@ struct Rchannelinfo {
   Cardinal flags = 0;
 };
 
-// A decoded picture held in memory (the room's particle mask).
-// A one-bit bitmap: each pixel black (true) or white.
+// The room's particle mask: one bit a pixel, black (true) or white.
 struct RBitmap {
   int width = 0, height = 0;
   std::vector<bool> pixels;  // row by row

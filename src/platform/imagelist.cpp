@@ -23,7 +23,6 @@ void ImageList::packwaiting(int frames) {
   std::erase_if(waiting_, [&](int id) {
     ImageListEntry* e = item(id);
     if (!e || e->encoded.empty()) return true;  // removed, or drawn
-    if (e->image.pixels.empty()) return true;   // packed already
     if (++e->waited < frames) return false;
     PixelBytes().swap(e->image.pixels);
     return true;
