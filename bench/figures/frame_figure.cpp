@@ -115,5 +115,5 @@ int main() {
     direct();
   }
   const double r = qv::figure::ratio(40, frame, direct);
-  return qv::figure::print("frame", r, 1.3) ? 0 : 1;
+  return qv::figure::print("frame", r, 1.6) ? 0 : 1;
 }

@@ -27,24 +27,47 @@ struct Vertex {
 
 constexpr std::size_t batchvertices = 6 * 8192;
 
+// The vertex buffer is a ring of this many batches, made once: each batch is
+// written after the last one into storage no draw still reads (each half is
+// fenced when left and waited for when entered again), so the driver never
+// gives new storage for a batch.
+constexpr std::size_t ringbatches = 4;
+constexpr std::size_t ringvertices = ringbatches * batchvertices;
+
 struct BlendFactors {
   GLenum source, dest;
   GLenum alphasource, alphadest;
+  bool operator==(const BlendFactors&) const = default;
 };
 
-// By blend number; see the Blend enum.
+// By blend number; see the Blend enum. Targets hold colour times alpha, and
+// their alpha is how much of what lies below a target drawn over it (see
+// shown) covers: a layer over the surface covers what the layer covers
+// (normal, source colour), adds or scales light and covers nothing more (add,
+// multiply), or darkens and clears it (shadow, eraser). Where a target is
+// opaque it stays so, and drawing into it equals drawing into the window.
 constexpr BlendFactors blendtable[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 0 unknown
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},  // 1 normal
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},            // 2 shadow
-    {GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE},                                  // 3 add
-    {GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_SRC_COLOR},                                // 4 multiply
-    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE_MINUS_SRC_COLOR},  // 5 inverse multiply
-    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 6
-    {GL_SRC_COLOR, GL_ONE, GL_SRC_COLOR, GL_ONE},                          // 7 source colour add
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},  // 8 eraser
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE},  // 9 keep alpha
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},   // 0 unknown
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},   // 1 normal
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 2 shadow
+    {GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE},                                  // 3 add
+    {GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE},                                 // 4 multiply
+    {GL_ZERO, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE},                       // 5 inverse multiply
+    {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},   // 6 source colour
+    {GL_SRC_COLOR, GL_ONE, GL_ZERO, GL_ONE},                                  // 7 source colour add
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},       // 8 eraser
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE},                  // 9 keep alpha
 };
+
+// How the programs take a texel (their uniform source): as a straight colour,
+// as colour times alpha kept so (the blend then takes the source colour as it
+// is where it would scale it by its alpha), or made straight.
+enum SourceKind : int { straightsource = 0, premultipliedsource = 1, unpremultipliedsource = 2 };
+
+// The blend numbers that use the source colour itself, not scaled by alpha.
+bool usessourcecolour(int key) {
+  return key == beMultiply || key == beInvMultiply || key == beSrcColor || key == beSrcColorAdd;
+}
 
 // Blend numbers with the same factors share one key, so they share a batch.
 int blendkey(int blend) {
@@ -135,7 +158,7 @@ GLuint link(const char* vertexsource, const char* fragmentsource, std::string& e
 // A linked program and its uniforms (-1 where its shaders have none).
 struct Program {
   GLuint id = 0;
-  GLint scale = -1, offset = -1, alphatest = -1, squarealpha = -1;
+  GLint scale = -1, offset = -1, alphatest = -1, source = -1, premultiplied = -1;
   bool failed = false;  // linking was tried and did not work
 };
 
@@ -278,7 +301,7 @@ int storedside(int held, int side) {
 
 // A batch that replaces what it covers: drawing over a surface cleared to
 // transparent black (or, in the window, opaque black) gives the source
-// colour times its alpha, and in a target the alpha squared.
+// colour times its alpha, and its alpha.
 constexpr int replaceblend = -1;
 // The same for a whole-pixel copy in white: the copy program draws it with
 // blending off, so the device reads nothing of the surface.
@@ -304,6 +327,7 @@ struct GlTexture {
   bool clampy = false;
   bool opaque = false;  // every alpha is 255
   bool bluefirst = false;  // a stream's bytes are blue, green, red, alpha
+  bool premultiplied = false;  // a target's: colour times alpha
 };
 
 struct GlTarget {
@@ -339,6 +363,24 @@ struct GlState {
   // The pixel-to-clip mapping of the surface drawn into.
   float scale[2] = {}, offset[2] = {};
   GLuint vao = 0, vbo = 0;
+  std::size_t ringused = 0;  // vertices written into the ring's storage
+  GLsync halfdone[2] = {};  // each half's draws, fenced when the ring left it
+
+  // What the draws used, for drawcounts.
+  GlCanvas::DrawCounts counts;
+  struct DrawState {
+    GLuint texture = 0, sampler = 0, program = 0;
+    BlendFactors blend{};
+    bool blending = true;
+    bool operator==(const DrawState&) const = default;
+  } lastdraw;
+  void countdraw(const DrawState& now) {
+    ++counts.draws;
+    counts.statechanges += (now.texture != lastdraw.texture) + (now.sampler != lastdraw.sampler) +
+                           (now.program != lastdraw.program) + (now.blending != lastdraw.blending) +
+                           (now.blending && !(now.blend == lastdraw.blend));
+    lastdraw = now;
+  }
   GLuint samplers[2][2][2][2] = {};  // [linear][mip-mapped][clamped x][clamped y]
   GLuint edgesampler = 0;  // nearest, clamped to the edge: what a driver copies as it is
   GlTexture white;
@@ -390,6 +432,8 @@ struct GlState {
         for (auto& c : b)
           for (GLuint s : c)
             if (s) glDeleteSamplers(1, &s);
+    for (GLsync f : halfdone)
+      if (f) glDeleteSync(f);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     for (const Program* p : {&general, &copy, &opaque})
@@ -412,7 +456,8 @@ struct GlState {
     p.scale = glGetUniformLocation(p.id, "scale");
     p.offset = glGetUniformLocation(p.id, "offset");
     p.alphatest = glGetUniformLocation(p.id, "alphatest");
-    p.squarealpha = glGetUniformLocation(p.id, "squarealpha");
+    p.source = glGetUniformLocation(p.id, "source");
+    p.premultiplied = glGetUniformLocation(p.id, "premultiplied");
     glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
     glUseProgram(general.id);
     return true;
@@ -461,6 +506,7 @@ struct GlState {
     t.texture.height = t.height;
     t.texture.clampx = t.width < t.side;
     t.texture.clampy = t.height < t.side;
+    t.texture.premultiplied = true;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id, 0);
@@ -506,14 +552,11 @@ struct GlState {
     glViewport(0, 0, t.width, t.height);
     useprogram(copy, 2.0f / static_cast<float>(t.width), 2.0f / static_cast<float>(t.height), -1.0f,
                -1.0f);
-    glUniform1i(copy.squarealpha, 1);
+    glUniform1i(copy.premultiplied, 1);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, blank.id);
     glBindSampler(0, samplers[0][0][1][1]);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    glDrawArrays(GL_TRIANGLES, upload(v), static_cast<GLsizei>(v.size()));
     glEnable(GL_BLEND);
     glUseProgram(general.id);
     bindsurface();
@@ -666,12 +709,52 @@ struct GlState {
     glUniform2f(general.offset, ox, oy);
   }
 
+  // A target holds the colour times its alpha.
   void clearsurface(std::uint32_t background) {
-    glClearColor(static_cast<float>((background >> 16) & 0xFF) / 255.0f,
-                 static_cast<float>((background >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(background & 0xFF) / 255.0f,
-                 static_cast<float>(background >> 24) / 255.0f);
+    const float a = static_cast<float>(background >> 24) / 255.0f;
+    const float scaled = surface >= 0 ? a : 1.0f;
+    glClearColor(static_cast<float>((background >> 16) & 0xFF) / 255.0f * scaled,
+                 static_cast<float>((background >> 8) & 0xFF) / 255.0f * scaled,
+                 static_cast<float>(background & 0xFF) / 255.0f * scaled, a);
     glClear(GL_COLOR_BUFFER_BIT);
+  }
+
+  // Writes vertices (at most a batch) into the ring; the index of the first.
+  GLint upload(const std::vector<Vertex>& v) {
+    constexpr std::size_t half = ringvertices / 2;
+    std::size_t at = ringused;
+    if (at + v.size() > ringvertices) {
+      at = 0;
+      enterhalf(0);
+    } else if (at <= half && at + v.size() > half) {
+      enterhalf(1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const std::size_t bytes = v.size() * sizeof(Vertex);
+    void* into = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(Vertex)),
+                                  static_cast<GLsizeiptr>(bytes),
+                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
+                                      GL_MAP_INVALIDATE_RANGE_BIT);
+    if (into) {
+      std::memcpy(into, v.data(), bytes);
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    ringused = at + v.size();
+    return static_cast<GLint>(at);
+  }
+
+  // The ring goes on into half h: the other half's draws are fenced, and
+  // those that read h before are waited for.
+  void enterhalf(std::size_t h) {
+    GLsync& left = halfdone[h ^ 1];
+    if (left) glDeleteSync(left);
+    left = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GLsync& entered = halfdone[h];
+    if (entered) {
+      glClientWaitSync(entered, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1000000000});
+      glDeleteSync(entered);
+      entered = nullptr;
+    }
   }
 
   void flush() {
@@ -684,19 +767,26 @@ struct GlState {
                           : reduction                     ? reductionfor(batchgrid)
                                                           : general;
     if (&used != &general) useprogram(used, scale[0], scale[1], offset[0], offset[1]);
+    const bool premultiplied = batchtextured && tex->premultiplied;
+    SourceKind kind = straightsource;
+    if (premultiplied)
+      kind = !replacing(batchblend) && usessourcecolour(batchblend) ? unpremultipliedsource
+                                                                    : premultipliedsource;
+    DrawState state;
+    state.program = used.id;
+    state.texture = tex->id;
+    state.blending = !ownprogram;
     if (ownprogram) {
-      // The window's alpha is never shown (nor read back).
-      if (batchblend == copyblend) glUniform1i(copy.squarealpha, surface >= 0 ? 1 : 0);
+      if (batchblend == copyblend) glUniform1i(copy.premultiplied, premultiplied ? 1 : 0);
       glDisable(GL_BLEND);
-    } else if (batchblend == replaceblend) {
-      // The window's alpha is never shown (nor read back): colour alone counts there.
-      if (surface < 0)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
-      else
-        glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
     } else {
-      const BlendFactors& f = blendtable[batchblend];
+      BlendFactors f = batchblend == replaceblend
+                           ? BlendFactors{GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO}
+                           : blendtable[batchblend];
+      if (kind == premultipliedsource && f.source == GL_SRC_ALPHA) f.source = GL_ONE;
       glBlendFuncSeparate(f.source, f.dest, f.alphasource, f.alphadest);
+      glUniform1i(used.source, kind);
+      state.blend = f;
     }
     glBindTexture(GL_TEXTURE_2D, tex->id);
     if (batchmips && !tex->mipsvalid) {
@@ -705,17 +795,16 @@ struct GlState {
     }
     const bool linear = antialias && !batchnearest;
     if (batchblend == opaquecopyblend)
-      glBindSampler(0, edgesampler);
+      state.sampler = edgesampler;
     else if (reduction)
-      glBindSampler(0, samplers[1][0][tex->clampx ? 1 : 0][tex->clampy ? 1 : 0]);
+      state.sampler = samplers[1][0][tex->clampx ? 1 : 0][tex->clampy ? 1 : 0];
     else
-      glBindSampler(0, samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
-                               [tex->clampy ? 1 : 0]);
+      state.sampler = samplers[linear ? 1 : 0][batchmips ? 1 : 0][tex->clampx ? 1 : 0]
+                              [tex->clampy ? 1 : 0];
+    glBindSampler(0, state.sampler);
+    countdraw(state);
     if (!ownprogram) glUniform1i(used.alphatest, alphatest && !replacing(batchblend) ? 1 : 0);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)),
-                 batch.data(), GL_STREAM_DRAW);
-    glDrawArrays(batchmode, 0, static_cast<GLsizei>(batch.size()));
+    glDrawArrays(batchmode, upload(batch), static_cast<GLsizei>(batch.size()));
     if (ownprogram) glEnable(GL_BLEND);
     if (&used != &general) glUseProgram(general.id);
     batch.clear();
@@ -861,6 +950,8 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   glBindVertexArray(s->vao);
   glGenBuffers(1, &s->vbo);
   glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ringvertices * sizeof(Vertex)), nullptr,
+               GL_STREAM_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
@@ -961,6 +1052,8 @@ int GlCanvas::targetcount() const { return static_cast<int>(s_->targets.size());
 int GlCanvas::targetside(int target) const {
   return s_->validtarget(target) ? s_->targets[static_cast<std::size_t>(target)].side : 0;
 }
+
+GlCanvas::DrawCounts GlCanvas::drawcounts() const { return s_->counts; }
 
 int GlCanvas::createdtargets() const {
   return static_cast<int>(std::count_if(s_->targets.begin(), s_->targets.end(),
@@ -1257,6 +1350,14 @@ Image GlCanvas::readtarget(int target) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, stored.pixels.data());
   s_->bindsurface();
+  // Stored as colour times alpha, read as the colour (light added where
+  // nothing is covered reads as transparent black).
+  for (std::size_t i = 0; i + 3 < stored.pixels.size(); i += 4) {
+    const unsigned a = stored.pixels[i + 3];
+    for (std::size_t c = 0; c < 3; ++c)
+      stored.pixels[i + c] = static_cast<std::uint8_t>(
+          a == 0 ? 0 : std::min(255u, (stored.pixels[i + c] * 255u + a / 2) / a));
+  }
   if (t->width == t->side && t->height == t->side) return stored;
   // Beyond the stored area the target is transparent black.
   Image out(t->side, t->side);

@@ -45,6 +45,14 @@ class GlCanvas final : public Canvas {
   // How many targets hold storage (were drawn into or from).
   int createdtargets() const;
 
+  // Draw calls made so far, and changes of texture, sampler, blend factors or
+  // program between one draw and the next.
+  struct DrawCounts {
+    long long draws = 0;
+    long long statechanges = 0;
+  };
+  DrawCounts drawcounts() const;
+
   void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
   void swaptargets(int a, int b) override;
   void beginwindow(std::uint32_t background, bool clear) override;

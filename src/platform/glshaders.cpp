@@ -5,6 +5,29 @@
 
 namespace qv {
 
+// How a texel and the vertex colour make the colour blended. With source 0 the
+// texel is a straight colour. A target's texels hold their colour times their
+// alpha: with source 1 the result is kept that way (for blends that scale the
+// source colour by its alpha, which then take it as it is), with source 2 the
+// straight colour goes out (for blends that use the source colour itself).
+namespace {
+
+const std::string sourcecolourfunction = R"(
+uniform int source;
+vec4 sourcecolour(vec4 texel) {
+  vec4 t = mix(vec4(1.0), texel, ftextured);
+  if (source == 2 && ftextured > 0.5) t.rgb = t.a > 0.0 ? min(t.rgb / t.a, vec3(1.0)) : vec3(0.0);
+  vec4 c = fcolor * t;
+  if (source == 1) c.rgb *= fcolor.a;
+  // The alpha test drops what neither covers nor adds anything.
+  bool empty = c.a < 0.5 / 255.0 && (source != 1 || max(max(c.r, c.g), c.b) < 0.5 / 255.0);
+  if (alphatest && empty) discard;
+  return c;
+}
+)";
+
+}  // namespace
+
 const char* const canvasvertexshader = R"(#version 330 core
 layout(location = 0) in vec2 pos;
 layout(location = 1) in vec2 uv;
@@ -23,28 +46,30 @@ void main() {
 }
 )";
 
-const char* const canvasfragmentshader = R"(#version 330 core
+namespace {
+const std::string fragmentsource = R"(#version 330 core
 in vec2 fuv;
 in vec4 fcolor;
 in float ftextured;
 uniform sampler2D tex;
 uniform bool alphatest;
 out vec4 outcolor;
+)" + sourcecolourfunction + R"(
 void main() {
-  vec4 c = fcolor * mix(vec4(1.0), texture(tex, fuv), ftextured);
-  if (alphatest && c.a < 0.5 / 255.0) discard;
-  outcolor = c;
+  outcolor = sourcecolour(texture(tex, fuv));
 }
 )";
+}  // namespace
+const char* const canvasfragmentshader = fragmentsource.c_str();
 
 const char* const canvascopyshader = R"(#version 330 core
 in vec2 fuv;
 uniform sampler2D tex;
-uniform bool squarealpha;
+uniform bool premultiplied;
 out vec4 outcolor;
 void main() {
   vec4 c = texture(tex, fuv);
-  outcolor = vec4(c.rgb * c.a, squarealpha ? c.a * c.a : c.a);
+  outcolor = premultiplied ? c : vec4(c.rgb * c.a, c.a);
 }
 )";
 
@@ -68,7 +93,7 @@ in float ftextured;
 uniform sampler2D tex;
 uniform bool alphatest;
 out vec4 outcolor;
-
+)" + sourcecolourfunction + R"(
 vec4 stored(vec4 v) { return floor(v * 255.0 + 0.5) / 255.0; }
 
 // A linear tap at the corner of four texels: their mean.
@@ -100,9 +125,7 @@ void main() {
   // The centre of the pixel's block.
   float block = float(2 * grid);
   vec2 texel = (floor(fuv * size / block) + 0.5) * block;
-  vec4 c = fcolor * mix(vec4(1.0), mean(texel, 1.0 / size), ftextured);
-  if (alphatest && c.a < 0.5 / 255.0) discard;
-  outcolor = c;
+  outcolor = sourcecolour(mean(texel, 1.0 / size));
 }
 )";
 }

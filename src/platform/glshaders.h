@@ -2,11 +2,16 @@
 // in surface pixels (mapped to clip space by the uniforms scale and offset), a
 // texture coordinate, a colour and whether the texture counts (textured 1: the
 // colour times the texture, 0: the colour alone); the alpha test drops
-// fragments of alpha 0.
+// fragments that change nothing.
+//
+// Targets hold colour times alpha, so that a target drawn over a picture
+// gives what drawing its content straight into the picture gives; the
+// uniform source says how a texel is taken (see sourcecolour).
 //
 // The copy program draws a texture over a surface it replaces, with blending
-// off: the texel's colour times its alpha, and (squarealpha) its alpha squared,
-// which is what blending the texture onto the cleared surface gives. The opaque
+// off: the texel's colour times its alpha, and its alpha, which is what
+// blending the texture onto the cleared surface gives (a target's texel, which
+// is premultiplied already, as it is). The opaque
 // copy program does the same for a texture whose every alpha is 255: its texels.
 //
 // The reduction programs draw a texture reduced by 2 grid (2, 4 or 8) onto

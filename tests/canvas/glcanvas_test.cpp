@@ -76,24 +76,33 @@ int grey(std::uint32_t c) { return channel(c, 16); }
 // channel, with source colour s, source alpha a and destination d in 0..1.
 using Formula = std::function<double(double s, double a, double d)>;
 
+// Each blend's colour formula, and how much a target's pixel covers after it
+// (cover: the source alpha a and the pixel's coverage before, d). A target
+// holds colour times coverage, so that it shows over anything what drawing
+// its content there would have shown: the colour formula works on that.
 struct BlendCase {
   int blend;
   const char* name;
   Formula formula;
+  Formula cover;
 };
 
+const Formula over = [](double s, double a, double d) { return s * a + d * (1 - a); };
+const Formula covering = [](double, double a, double d) { return a + d * (1 - a); };
+const Formula clearing = [](double, double a, double d) { return d * (1 - a); };
+const Formula keeping = [](double, double, double d) { return d; };
+
 const BlendCase blendcases[] = {
-    {0, "unknown (as normal)", [](double s, double a, double d) { return s * a + d * (1 - a); }},
-    {1, "normal", [](double s, double a, double d) { return s * a + d * (1 - a); }},
-    {2, "shadow", [](double, double a, double d) { return d * (1 - a); }},
-    {3, "add", [](double s, double a, double d) { return s * a + d; }},
-    {4, "multiply", [](double s, double, double d) { return d * s; }},
-    {5, "inverse multiply", [](double s, double, double d) { return d * (1 - s); }},
-    {6, "source colour", [](double s, double, double d) { return s * s + d * (1 - s); }},
-    {7, "source colour add", [](double s, double, double d) { return s * s + d; }},
-    {8, "eraser", [](double, double a, double d) { return d * (1 - a); }},
-    {42, "out of range (as normal)",
-     [](double s, double a, double d) { return s * a + d * (1 - a); }},
+    {0, "unknown (as normal)", over, covering},
+    {1, "normal", over, covering},
+    {2, "shadow", [](double, double a, double d) { return d * (1 - a); }, clearing},
+    {3, "add", [](double s, double a, double d) { return s * a + d; }, keeping},
+    {4, "multiply", [](double s, double, double d) { return d * s; }, keeping},
+    {5, "inverse multiply", [](double s, double, double d) { return d * (1 - s); }, keeping},
+    {6, "source colour", [](double s, double, double d) { return s * s + d * (1 - s); }, covering},
+    {7, "source colour add", [](double s, double, double d) { return s * s + d; }, keeping},
+    {8, "eraser", [](double, double a, double d) { return d * (1 - a); }, clearing},
+    {42, "out of range (as normal)", over, covering},
 };
 
 std::uint32_t expected(const Formula& f, std::uint32_t src, std::uint32_t dst) {
@@ -107,7 +116,29 @@ std::uint32_t expected(const Formula& f, std::uint32_t src, std::uint32_t dst) {
   return out;
 }
 
-TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndAlphaAlike) {
+// What a target's pixel of colour dst reads as after src is blended onto it:
+// the colour formula on colour times coverage, the coverage by cover, read
+// back as colour and coverage (transparent black where nothing covers it).
+// The tolerance it needs in levels: reading divides by the coverage.
+struct Read {
+  std::uint32_t argb;
+  int tolerance;
+};
+Read blendedintarget(const BlendCase& c, std::uint32_t src, std::uint32_t dst) {
+  const double a = channel(src, 24) / 255.0, da = channel(dst, 24) / 255.0;
+  const double cover = std::fmin(1.0, c.cover(0, a, da));
+  const long alpha = std::lround(cover * 255);
+  if (alpha == 0) return {0, 2};
+  std::uint32_t out = static_cast<std::uint32_t>(alpha) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const double v = std::fmin(1.0, std::fmax(0.0, c.formula(channel(src, shift) / 255.0, a,
+                                                             channel(dst, shift) / 255.0 * da)));
+    out |= static_cast<std::uint32_t>(std::lround(std::fmin(1.0, v / cover) * 255)) << shift;
+  }
+  return {out, 2 + static_cast<int>(std::ceil(1.0 / cover))};
+}
+
+TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndCoverage) {
   // Sources of full, half and low alpha over opaque and translucent destinations.
   const std::uint32_t sources[] = {0xFFC04020, 0x80C04020, 0x20FFFFFF};
   const std::uint32_t dests[] = {0xFF306090, 0x40306090};
@@ -117,21 +148,46 @@ TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndAlphaAlike) {
         const int t = cleartarget(dst);
         canvas->fillrect(0, 0, 4, 4, src, c.blend);
         const std::uint32_t got = canvas->readtarget(t).argb(1, 1);
-        EXPECT_TRUE(near(got, expected(c.formula, src, dst)))
+        const Read want = blendedintarget(c, src, dst);
+        EXPECT_TRUE(near(got, want.argb, want.tolerance))
             << c.name << std::hex << " source 0x" << src << " destination 0x" << dst;
+        // In the window, where nothing lies below, the colour formula alone.
+        if (dst >> 24 != 0xFF) continue;
+        canvas->beginwindow(dst, true);
+        canvas->fillrect(0, 0, 4, 4, src, c.blend);
+        EXPECT_TRUE(near(canvas->readwindow().argb(1, 1), expected(c.formula, src, dst) | 0xFF000000u))
+            << c.name << std::hex << " in the window, source 0x" << src;
       }
 }
 
+TEST_F(GlCanvasTest, ATargetShownOverAPictureShowsWhatDrawingItsContentThereWould) {
+  // Translucent layers drawn into a cleared target, the target then drawn over
+  // an opaque picture, against the same layers drawn straight over it.
+  const std::uint32_t picture = 0xFFC82828;
+  const std::uint32_t layers[] = {0x8028C828, 0x40FFFFFF};
+  for (const BlendCase& c : {blendcases[1], blendcases[3], blendcases[7]}) {
+    const int layer = cleartarget(0);
+    for (std::uint32_t l : layers) canvas->fillrect(0, 0, 4, 4, l, c.blend);
+    const int straight = cleartarget(picture);
+    for (std::uint32_t l : layers) canvas->fillrect(0, 0, 4, 4, l, c.blend);
+    canvas->beginwindow(picture, true);
+    canvas->usetarget(layer, boundsquad(0, 0, 16, 16));
+    canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), beNormal);
+    EXPECT_TRUE(near(canvas->readwindow().argb(1, 1), canvas->readtarget(straight).argb(1, 1), 2))
+        << c.name;
+  }
+}
+
 TEST_F(GlCanvasTest, KeepAlphaBlendsColourAsNormalAndLeavesTheAlphaAsItWas) {
-  const auto normal = [](double s, double a, double d) { return s * a + d * (1 - a); };
+  const BlendCase keep = {beKeepAlpha, "keep alpha", over, keeping};
   for (std::uint32_t src : {0xFFC04020u, 0x80C04020u, 0x20FFFFFFu})
     for (std::uint32_t dst : {0xFF306090u, 0x40306090u, 0x00000000u}) {
       const int t = cleartarget(dst);
       canvas->fillrect(0, 0, 4, 4, src, beKeepAlpha);
       const std::uint32_t got = canvas->readtarget(t).argb(1, 1);
-      const std::uint32_t want =
-          (expected(normal, src, dst) & 0xFFFFFFu) | (dst & 0xFF000000u);
-      EXPECT_TRUE(near(got, want)) << std::hex << "source 0x" << src << " destination 0x" << dst;
+      const Read want = blendedintarget(keep, src, dst);
+      EXPECT_TRUE(near(got, want.argb, want.tolerance))
+          << std::hex << "source 0x" << src << " destination 0x" << dst;
     }
 }
 
@@ -493,9 +549,9 @@ TEST_F(GlCanvasTest, ATargetHoldingLessThanItsSideStoresThatAndReadsBlankBeyond)
 }
 
 TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) {
-  // A half-transparent texture over all of a surface cleared to black: colour
-  // times alpha, and in a target alpha times alpha, as the normal blend over
-  // the cleared pixels gives; its fully transparent texel stays black.
+  // A half-transparent texture over all of a surface cleared to black: in the
+  // window colour times alpha, in a target the texel as it is, as the normal
+  // blend over the cleared pixels gives; its fully transparent texel stays black.
   const int image = addimage(2, 1, {0x80C04020, 0x00FFFFFF});
   canvas->setantialias(false);
   const int t = cleartarget(0);
@@ -503,7 +559,7 @@ TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) 
   canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), beNormal);
   const Image target = canvas->readtarget(t);
   const std::uint32_t half = expected(blendcases[1].formula, 0x80C04020, 0);
-  EXPECT_TRUE(near(target.argb(2, 2), half, 1));
+  EXPECT_TRUE(near(target.argb(2, 2), 0x80C04020u, 2));
   EXPECT_EQ(target.argb(12, 2), 0u);
 
   canvas->beginwindow(0xFF000000, true);
@@ -521,7 +577,7 @@ TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) 
   canvas->useimage(image, boundsquad(0, 0, 2, 1));
   canvas->texmap(boundsquad(0, 0, 60, 30), colors4(0xFFFFFFFF), beNormal);
   const Image rest = canvas->readtarget(held);
-  EXPECT_TRUE(near(rest.argb(2, 2), half, 1));
+  EXPECT_TRUE(near(rest.argb(2, 2), 0x80C04020u, 2));
   EXPECT_EQ(rest.argb(61, 5), 0u);
   EXPECT_EQ(rest.argb(62, 30), 0u);
 
@@ -538,7 +594,7 @@ TEST_F(GlCanvasTest, AClearLeftToTheFirstDrawingGivesThePictureOfClearingFirst) 
 
 TEST_F(GlCanvasTest, AWholePixelCopyOverAClearedSurfaceGivesThePictureOfBlendingIt) {
   // Texels of several alphas copied 1:1 (and repeated) over all of a cleared
-  // surface: colour times alpha, and in a target alpha times alpha, as the
+  // surface: in the window colour times alpha, in a target the texel, as the
   // normal blend over the cleared pixels gives; a colour other than white
   // still multiplies.
   const std::uint32_t texels[] = {0x80C04020, 0x40FF8000, 0xFF123456, 0x00FFFFFF, 0xC0FFFFFF,
@@ -570,9 +626,10 @@ TEST_F(GlCanvasTest, AWholePixelCopyOverAClearedSurfaceGivesThePictureOfBlending
     const Image shot = c.window ? canvas->readwindow() : canvas->readtarget(t);
     for (int x = 0; x < windowside; x += 3) {
       const std::uint32_t texel = texels[x % 8];
-      const std::uint32_t want = c.window ? blended(texel, c.colour, 0) | 0xFF000000u
-                                          : blended(texel, c.colour, 0);
-      EXPECT_TRUE(near(shot.argb(x, x / 2), want, 1)) << c.name << " at " << x;
+      const BlendCase normal = blendcases[1];
+      const Read want = c.window ? Read{blended(texel, c.colour, 0) | 0xFF000000u, 1}
+                                 : blendedintarget(normal, texel, 0);
+      EXPECT_TRUE(near(shot.argb(x, x / 2), want.argb, want.tolerance)) << c.name << " at " << x;
     }
   }
 }
