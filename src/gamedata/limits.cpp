@@ -66,7 +66,7 @@ void readlimits(const std::string& file) {
   readvalue(values, file, "textmb", l.textmb);
   readvalue(values, file, "ratio", l.ratio);
   readvalue(values, file, "pixels", l.pixels);
-  readvalue(values, file, "scriptms", l.scriptms);
+  readvalue(values, file, "scriptwork", l.scriptwork);
   readvalue(values, file, "logmb", l.logmb);
   // Sizes in MB beyond this would overflow as bytes.
   if (l.membermb > (std::uint64_t{1} << 40) || l.textmb > (std::uint64_t{1} << 40) ||

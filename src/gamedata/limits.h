@@ -1,5 +1,5 @@
 // The limits on what a game may make the player do: member sizes, image sizes,
-// script time per tick and the log's size. They come from limits.cfg beside the
+// script work per tick and the log's size. They come from limits.cfg beside the
 // program; a missing file or key keeps the default.
 #pragma once
 
@@ -15,7 +15,7 @@ struct Limits {
   std::uint64_t textmb = 64;     // member texts
   std::uint64_t ratio = 200;
   std::int64_t pixels = std::int64_t{8192} * 8192;
-  int scriptms = 5;
+  long long scriptwork = 20000;  // statements of script work in one tick
   std::uint64_t logmb = 64;
 
   std::uint64_t memberbytes() const { return membermb << 20; }

@@ -201,7 +201,9 @@ class SaveReader {
     for (Rroomchar& c : mv.roomchars)
       if (!c.instance.empty()) c.speaktime = 0;
     mv.waitcount = mv.waitloop1 = mv.waitloop2 = 0;
-    mv.cursorcols[eventqueuesource.cursor] = 1;
+    // The loop1 block's column; the event queue may be running the very block
+    // that loads, which goes on after the load.
+    mv.cursorcols[loop1source.cursor] = 1;
     mv.pendinghandler.clear();
     mv.offspeechtime = 0;
     auto stop = [](Cardinal h) {

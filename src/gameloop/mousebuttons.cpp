@@ -92,13 +92,13 @@ void stopcontrolled() {
               trunctoint(c.position.y / mv.curcellsize) + 1};
 }
 
+// A click on free floor (walking there or not) drops the item held for use,
+// and with it the verb "link" or "givelink": with verbs cycled by the right
+// button the cursor's own verb comes back, otherwise no verb is left. A verb
+// naming no held item would leave the action line without its verb.
 void resetlink() {
   mv.linkitem.clear();
   mv.linkactiontext.clear();
-}
-
-void rightclickfloor() {
-  resetlink();
   const Rmouse& m = mv.mousestate;
   if (!(m.rightclick == 1 && !m.intelligent)) {
     mv.currentcommand.clear();
@@ -186,7 +186,7 @@ void mousedown(MouseButton button, TShiftState shift, int x, int y) {
     selectverbslot(m.intelligent ? 2 : nextverbslot(m.currentbefehl));
   const bool doubled = doubleclick();
   if (mv.focuschar != nofocus && !doubled && !cutscene && !skipping()) stopcontrolled();
-  if (mv.hovertarget == "walk" && button == MouseButton::right) rightclickfloor();
+  if (mv.hovertarget == "walk" && button == MouseButton::right) resetlink();
   if (button == MouseButton::left && mv.hovertarget == "walk" && mv.focuschar != nofocus && !cutscene &&
       !doubled)
     walkorder();

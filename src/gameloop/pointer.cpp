@@ -132,8 +132,9 @@ int itemindex(const std::string& name) {
 }
 
 // The item grid of a panel room, its cells placed as the inventory is drawn:
-// (dx, dy) is where the room is shown; centred rooms add their offset.
-void itemgrid(const Rroom& r, bool centred, double dx, double dy, int x, int y) {
+// (dx, dy) is where the room is shown, and every grid adds the room's centring
+// offset (the coin room's too).
+void itemgrid(const Rroom& r, double dx, double dy, int x, int y) {
   const int num = mv.inventorynum;
   if (num < 1 || num > 5) return;
   const StringList* list = nullptr;
@@ -150,7 +151,7 @@ void itemgrid(const Rroom& r, bool centred, double dx, double dy, int x, int y) 
   const long w = roundtoint(r.itemwidth / 0.02), h = roundtoint(r.itemheight / 0.02);
   const long sp = r.itemspacing, cols = r.itemmap.right, rows = r.itemmap.bottom;
   const long size = static_cast<long>(list->size());
-  const double left0 = r.itemmap.left - r.position.x + (centred ? r.wx : 0) + 30 + dx;
+  const double left0 = r.itemmap.left - r.position.x + r.wx + 30 + dx;
   const double top0 = r.itemmap.top - r.position.y + 5 + dy;
   for (long c = 1; c <= cols; ++c)
     for (long row = 1; row <= rows; ++row) {
@@ -171,17 +172,17 @@ void panelpasses(int x, int y) {
       !mv.textmode.intextscene && mv.taskbarroom > 0 && mv.rooms.valid(mv.taskbarroom)) {
     panelobjects(mv.taskbarroom, "bed", hittesttaskbarobj, x, y);
     const Rroom& r = mv.rooms[mv.taskbarroom];
-    if (r.has_itemmap) itemgrid(r, true, 0, sh - mv.taskbarheight + mv.taskbaroffset, x, y);
+    if (r.has_itemmap) itemgrid(r, 0, sh - mv.taskbarheight + mv.taskbaroffset, x, y);
   }
   if (mv.subroomopen && mv.rooms.valid(mv.subroomindex)) {
     panelobjects(mv.subroomindex, "sub", hittestsubroomobj, x, y);
     const Rroom& r = mv.rooms[mv.subroomindex];
-    if (r.has_itemmap) itemgrid(r, true, 0, 0, x, y);
+    if (r.has_itemmap) itemgrid(r, 0, 0, x, y);
   }
   if (mv.coinroomopen && mv.rooms.valid(mv.coinroom)) {
     panelobjects(mv.coinroom, "coi", hittestcoinobj, x, y);
     const Rroom& r = mv.rooms[mv.coinroom];
-    if (r.has_itemmap) itemgrid(r, false, mv.coinpos.x, mv.coinpos.y, x, y);
+    if (r.has_itemmap) itemgrid(r, mv.coinpos.x, mv.coinpos.y, x, y);
   }
 }
 

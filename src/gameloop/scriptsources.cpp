@@ -3,7 +3,6 @@
 // source's context flag set, so that a waiting command finds its counter.
 #include "gameloop/scriptsources.h"
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -43,9 +42,9 @@ bool runin(bool& context, const std::string& statement) {
   return !isend(mv.currentstatement);
 }
 
-// The script work of the whole tick: statements run (a costly one counts as
-// costlyweight of them) and, past statementsbeforeclock of them, the time they
-// took.
+// The script work of the whole tick, counted in statements (a costly one as
+// costlyweight of them) and never timed, so that a run does the same however
+// busy the machine is.
 class TickWork {
  public:
   void start() {
@@ -53,26 +52,17 @@ class TickWork {
     over_ = false;
     takecostlystatements();
   }
-  // False once the tick's time is spent; says so once a tick. Counts the
+  // False once the tick's work is done; says so once a tick. Counts the
   // statement about to run and the costly ones that ran since the last call.
   bool spend() {
     weight_ = 1 + costlyweight * takecostlystatements();
     if (over_) return false;
-    const long long before = statements_;
     statements_ += weight_;
-    if (before < statementsbeforeclock && statements_ >= statementsbeforeclock) {
-      began_ = std::chrono::steady_clock::now();
-    } else if (statements_ > statementsbeforeclock && statements_ / 64 != before / 64) {
-      // Timed from the statement that started the clock; the first thousand are
-      // cheap in every game that reaches them, and a costly statement starts
-      // the clock or reads it.
-      const auto spent = std::chrono::steady_clock::now() - began_;
-      if (spent >= std::chrono::milliseconds(limits().scriptms)) {
-        over_ = true;
-        logengine("Scripts ran " + inttostr(limits().scriptms) +
-                  " ms in one tick without waiting; the source running goes on in the next tick.");
-        return false;
-      }
+    if (statements_ > limits().scriptwork) {
+      over_ = true;
+      logengine("Scripts ran the work of " + inttostr(limits().scriptwork) +
+                " statements in one tick without waiting; the source running goes on in the next tick.");
+      return false;
     }
     return true;
   }
@@ -83,7 +73,6 @@ class TickWork {
   long long statements_ = 0;
   int weight_ = 1;
   bool over_ = false;
-  std::chrono::steady_clock::time_point began_;
 };
 
 TickWork& tickwork() {
@@ -96,7 +85,7 @@ class Budget {
  public:
   explicit Budget(std::string_view source) : source_(source) {}
   bool spend() {
-    // Past the tick's time a source still gets a few statements, so that the
+    // Past the tick's work a source still gets a few statements, so that the
     // loops of a game whose one source runs away go on working.
     const bool intime = tickwork().spend();
     const int weight = tickwork().weight();

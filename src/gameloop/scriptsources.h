@@ -11,19 +11,16 @@ namespace qv {
 // for this tick with a message and goes on in the next.
 inline constexpr int maxstatementspertick = 10000;
 
-// Once the statements of a tick have taken the script time limit (limits.cfg,
-// a few milliseconds), the source running stops for the tick and each later one
-// runs at most statementsaftertime statements. The clock is read only
-// after this many statements in one tick, so a game that never runs that many
-// never reads it, and its runs stay repeatable.
-inline constexpr int statementsbeforeclock = 1000;
+// Once the statements of a tick have done the tick's script work (limits.cfg,
+// counted in statements), the source running stops for the tick and each
+// later one runs at most statementsaftertime statements. Work is counted, not
+// timed, so that runs repeat whatever the machine does besides.
 inline constexpr int statementsaftertime = 100;
 
 // A costly statement (a save written or loaded, a restart, a room shown at
-// once) counts as this many: it starts the clock or reads it, a source runs at
-// most ten of them in one tick, and past the tick's time a source stops after
-// the first.
-inline constexpr int costlyweight = statementsbeforeclock;
+// once) counts as this many: a source runs at most ten of them in one tick,
+// and past the tick's work a source stops after the first.
+inline constexpr int costlyweight = 1000;
 
 // Step group 16 of processgame.
 void runscriptsources();

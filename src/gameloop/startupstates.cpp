@@ -51,12 +51,6 @@ void loadingfade() {
   }
 }
 
-void monitorframe() {
-  Reffects& fx = mv.effects;
-  if (!fx.monitor_on) return;
-  if (++fx.monitor_frame > 50) fx.monitor_frame = 1;
-}
-
 }  // namespace
 
 bool isloadingstate(const std::string& state) {
@@ -88,8 +82,6 @@ bool framestatestep() {
     loadingfade();
     if (mv.loadingimage.id != -1) mv.loadingimagedrawn = true;
   }
-  // The room, with its full-screen effects, is drawn in this same frame.
-  if (mv.gamestate == "ingame" && mv.fadestate != FadeState::leer) monitorframe();
   return loading;
 }
 

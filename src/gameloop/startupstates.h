@@ -1,9 +1,10 @@
 // The start-up state machine: "prepreloading" -> "preloading" -> "loading" ->
 // "isloading" -> "loadingdone" -> "ingame". The logic tick moves the states
 // that wait for the instance lock and run the loader; the drawn frames move the
-// loading screen's fades (and the monitor effect's frame counter). The host's
-// frame tick calls the frame step before it draws the world; headless runs call
-// it in place of drawing, so runs with and without a window agree.
+// loading screen's fades. The host's frame tick calls the frame step before it
+// draws the world; headless runs call it in place of drawing, so runs with and
+// without a window agree. (The monitor effect's frame counter is the drawing's
+// own: it moves when its bars are drawn.)
 #pragma once
 
 #include <functional>

@@ -20,6 +20,10 @@ namespace {
 
 constexpr std::uint32_t white = 0xFFFFFFFFu;
 
+// The developer line's top, and the row below it.
+constexpr double statuslinetop = 1;
+double statuslinebottom() { return statuslinetop + systemfont().cellheight(); }
+
 void out(std::string_view text, double x, double y, std::uint32_t colour) {
   systemfont().textout(drawcanvas(), text, x, y, 1.0, colour, colour, 1.0);
 }
@@ -77,7 +81,7 @@ std::string developerline(int framerate) {
   return line + " " + inttostr(framerate);
 }
 
-void drawdeveloperline(int framerate) { out(developerline(framerate), 1, 1, white); }
+void drawdeveloperline(int framerate) { out(developerline(framerate), 1, statuslinetop, white); }
 
 void drawgameinfo() {
   const int sw = mv.screenwidth, sh = mv.screenheight;
@@ -129,9 +133,15 @@ void drawconsole() {
   const std::string banner = "Quovex Gameengine Version 2.9.9P (" + mv.devicename + ")";
   out(banner, sw - (roundhalfeven(systemfont().textwidth(banner)) + 5), h - 19, 0x88006478u);
 
+  // Older lines go up from the input box; one that would begin above the
+  // console's frame, or over the status line in developer mode, is left out
+  // rather than drawn cut or across it.
+  const double top = mv.developermode ? statuslinebottom() + 1 : 2;
   const long count = static_cast<long>(k.liste.size());
   const long s = k.scrollpos;
   for (long i = s + 1; i <= std::min(count, s + 15); ++i) {
+    const double y = static_cast<double>(h) - 14.0 * static_cast<double>(i - s) - 27;
+    if (y < top) break;
     const long entry = count - i;
     if (entry < 0 || entry >= count) continue;
     std::string_view line = k.liste[static_cast<std::size_t>(entry)];
@@ -140,7 +150,7 @@ void drawconsole() {
       line.remove_prefix(1);
       colour = 0xFFBBCCDDu;
     }
-    out(line, 4, static_cast<double>(h) - 14.0 * static_cast<double>(i - s) - 27, colour);
+    out(line, 4, y, colour);
   }
 
   out(k.zeile, 4, h - 21, 0xFFAAEEFFu);

@@ -21,12 +21,12 @@ TEST(Limits, TheFileSetsTheLimitsOfTheLayersBelow) {
   std::ofstream(file) << "# comment = 1\nmembermb = 100\r\ntextmb = 2\nratio= 50\npixels =1000\nother = x\n";
   readlimits(file);
   EXPECT_EQ(limits().textbytes(), 2u << 20);
-  EXPECT_EQ(limits().scriptms, 5);  // not in the file
+  EXPECT_EQ(limits().scriptwork, 20000);  // not in the file
   EXPECT_EQ(zipmaster().limits.maxsize, 100u << 20);
   EXPECT_EQ(zipmaster().limits.maxratio, 50u);
   EXPECT_EQ(maxpixels(), 1000);
 
-  for (const char* bad : {"scriptms = 0\n", "logmb = -3\n", "ratio = many\n", "textmb = 9999999999999\n"}) {
+  for (const char* bad : {"scriptwork = 0\n", "logmb = -3\n", "ratio = many\n", "textmb = 9999999999999\n"}) {
     std::ofstream(file) << bad;
     try {
       readlimits(file);

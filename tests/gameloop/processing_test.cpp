@@ -254,22 +254,15 @@ TEST_F(StartUp, SecondCopyOfTheSameGameClosesItsOwnWindow) {
   EXPECT_FALSE(gameinstancelock().held());
 }
 
-TEST(FrameState, NothingMovesWhileACutsceneIsSkippedAndTheMonitorCountsPerFrame) {
+TEST(FrameState, NothingMovesWhileACutsceneIsSkipped) {
   resetmainvars();
   mv.gamestate = "preloading";
   mv.cutmode.jumpover = true;
   framestatestep();
   EXPECT_EQ(mv.loadingalpha, 0);
   mv.cutmode.jumpover = false;
-  mv.gamestate = "ingame";
-  mv.fadestate = FadeState::voll;
-  mv.effects.monitor_on = true;
-  mv.effects.monitor_frame = 50;
   framestatestep();
-  EXPECT_EQ(mv.effects.monitor_frame, 1);
-  mv.fadestate = FadeState::leer;
-  framestatestep();
-  EXPECT_EQ(mv.effects.monitor_frame, 1);
+  EXPECT_EQ(mv.loadingalpha, 10);
 }
 
 }  // namespace

@@ -327,39 +327,38 @@ TEST_F(Sources, ABlockThatQueuesItselfCannotHangTheTick) {
   });
   mv.eventqueue = {"playsound(again)"};
   mv.loop1list = {mark("l")};
-  const int saved = limits().scriptms;
-  limits().scriptms = 1000000;  // here the statement budget stops it, not the time
   tick();
-  limits().scriptms = saved;
   EXPECT_TRUE(logged("Script source obj ran 10000 statements in one tick"));
   EXPECT_EQ(journal(), "l,");  // the tick went on with the later sources
   EXPECT_EQ(mv.eventqueue.size(), 1u);
 }
 
-TEST_F(Sources, ARunawaySourceStopsAtTheTickTimeAndItsMessageIsCounted) {
+TEST_F(Sources, ARunawaySourceStopsAtTheTickWorkAndItsMessageIsCounted) {
   int played = 0;
   settrace([&played](std::string_view k) {
     if (k != "playsound") return;
     ++played;
     mv.eventqueue.push_back("playsound(again)");
   });
-  const int saved = limits().scriptms;
-  limits().scriptms = 1;
+  const long long saved = limits().scriptwork;
+  limits().scriptwork = 500;
   mv.eventqueue = {"playsound(again)"};
   mv.loop1list = {mark("l")};
   for (int t = 0; t < 30; ++t) tick();
-  limits().scriptms = saved;
-  // Each tick stopped on time, far short of the statement budget, and the later
-  // source still ran.
-  EXPECT_LT(played, 30 * maxstatementspertick);
+  limits().scriptwork = saved;
+  // Each tick the queue ran the tick's work and the few statements a source
+  // still gets past it, however long they took; the later source still ran.
+  EXPECT_EQ(played, 30 * (500 + statementsaftertime));
   EXPECT_EQ(journal().substr(0, 4), "l,l,");
   const auto count = [](const std::string& text) {
     return std::count_if(mv.konsole.liste.begin(), mv.konsole.liste.end(),
                          [&text](const std::string& l) { return l.find(text) != std::string::npos; });
   };
-  EXPECT_EQ(count("Scripts ran 1 ms in one tick"), 2);  // once, then "(repeated 10 times)"
-  EXPECT_TRUE(logged("Scripts ran 1 ms in one tick without waiting; the source running goes on in the next "
-                     "tick. (repeated 10 times)"));
+  const std::string message =
+      "Scripts ran the work of 500 statements in one tick without waiting; the source running goes on in the next "
+      "tick.";
+  EXPECT_EQ(count(message), 2);  // once, then "(repeated 10 times)"
+  EXPECT_TRUE(logged(message + " (repeated 10 times)"));
 }
 
 TEST_F(Sources, LoopsRunEvenInCutscenesButNotOnAnEmptyScreen) {

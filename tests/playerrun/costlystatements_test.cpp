@@ -1,7 +1,7 @@
 // A first cutscene that writes a save a hundred times in a row, run by the
 // player headless: the saves no longer all fall into one tick (each counts as
-// many statements, so the tick's script bound stops the cutscene after a few),
-// and the cutscene still goes on to its end in later ticks.
+// many statements, so the source's statement budget stops the cutscene after a
+// few), and the cutscene still goes on to its end in later ticks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,9 +31,7 @@ TEST(CostlyStatements, RepeatedSavesAreSpreadOverTicks) {
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);
   // A hundred plain statements run in one tick without either message.
-  EXPECT_TRUE(text.find(" ran 10000 statements in one tick") != std::string::npos ||
-              text.find("Scripts ran 5 ms in one tick") != std::string::npos)
-      << text;
+  EXPECT_NE(text.find("Script source cut ran 10000 statements in one tick"), std::string::npos) << text;
   EXPECT_NE(text.find("Game saved to slot 1."), std::string::npos) << text;
   EXPECT_NE(text.find("Room loaded \"cellar\"."), std::string::npos) << text;
 }

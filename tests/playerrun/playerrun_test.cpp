@@ -339,7 +339,8 @@ TEST_F(PlayerRunTest, HostileGameIsRefusedOrBoundedAndTheLogStaysSmall) {
                   log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = readfile(log);
-  EXPECT_NE(text.find("Scripts ran 5 ms in one tick"), std::string::npos) << text.substr(0, 4000);
+  EXPECT_NE(text.find("Script source ob2 ran 10000 statements in one tick"), std::string::npos)
+      << text.substr(0, 4000);
   EXPECT_NE(text.find("(repeated 100 times)"), std::string::npos) << text.substr(0, 4000);
   EXPECT_LT(text.size(), 100000u);
   expectcleanedup();

@@ -1,6 +1,6 @@
 // The demo played headless from recorded input: the cursor shows before the
-// pointer first moves, and the action line follows the view scrolling under a
-// still pointer.
+// pointer first moves, the action line follows the view scrolling under a
+// still pointer, and keeps its verb after an item used on the free floor.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,6 +42,34 @@ TEST(DemoPointer, CursorBeforeTheFirstMoveAndTheActionLineWhileTheViewScrolls) {
   // names it, and reads as a fresh move to the same place has it read.
   EXPECT_NE(actionline(*c), actionline(*d));
   EXPECT_EQ(actionline(*d), actionline(*e));
+}
+
+// Where the action line's letters are: the pixels of the info colour in full
+// (the edges of letters are blended with what lies behind).
+std::vector<int> actionletters(const Image& img) {
+  std::vector<int> at;
+  for (int y = 355; y < 385; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if ((img.argb(x, y) & 0xFFFFFFu) == 0xFFF0A0u) at.push_back(y * img.width + x);
+  return at;
+}
+
+TEST(DemoPointer, TheActionLineKeepsItsVerbAfterAnItemIsUsedOnTheFloor) {
+  test::ScratchFolder game;
+  const auto built = test::runprogram({test::gamebuilderpath(), "--key", test::passlinekeypath(),
+                                       PLAYER_SOURCE_DIR "/games/demo", (game / "data").string()});
+  ASSERT_EQ(built.status, 0) << built.output;
+  test::ShotRun run(game / "data");
+  constexpr int onbush = 2150, holding = 2205, backonbush = 2450;
+  const auto r = run.play(backonbush, {onbush, holding, backonbush}, TEST_SOURCE_DIR "/screens/demoactionline.events");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto before = run.shot(onbush), held = run.shot(holding), after = run.shot(backonbush);
+  ASSERT_TRUE(before && held && after);
+  ASSERT_FALSE(actionletters(*before).empty());
+  // "Use Coin with" while the coin is held; back on the bush the line reads
+  // "Use Bush" as it did before the coin was taken up, not "Bush".
+  EXPECT_NE(actionletters(*held), actionletters(*before));
+  EXPECT_EQ(actionletters(*after), actionletters(*before));
 }
 
 }  // namespace
