@@ -69,14 +69,15 @@ struct Frames {
 
 TEST(FrameHold, AStillPictureIsDrawnUntilSettledThenDroppedAndAChangeIsDrawnAgain) {
   Frames f;
-  EXPECT_EQ(f.pattern(8, 0xFF102030u), "DDD.....");
+  // The first frame after the targets were made is drawn whatever it holds.
+  EXPECT_EQ(f.pattern(8, 0xFF102030u), "DDDD....");
   const std::size_t ops = f.device->ops().size();
   f.pattern(5, 0xFF102030u);
   EXPECT_EQ(f.device->ops().size(), ops) << "a dropped frame reached the device";
   // A change: its frame, the one that shows it and the ones that settle it.
   EXPECT_EQ(f.pattern(6, 0xFF405060u), "DDD...");
   EXPECT_EQ(f.hold->frames(), 19);
-  EXPECT_EQ(f.hold->drawnframes(), 6);
+  EXPECT_EQ(f.hold->drawnframes(), 7);
 }
 
 // What can change a target or the window other than the frame's own calls
