@@ -77,8 +77,13 @@ bool deviceconnect(MainWindow& win) {
   if (win.makecanvas) {
     win.canvas = win.makecanvas(why);
   } else if (win.form) {
-    win.canvas =
+    auto device =
         GlCanvas::create(imagelist(), win.form->drawablewidth(), win.form->drawableheight(), why);
+    if (device) {
+      auto held = std::make_unique<FrameHold>(std::move(device), win.dropsrepeats);
+      win.framehold = held.get();
+      win.canvas = std::move(held);
+    }
   } else {
     // The window could not be opened: keep the reason it gave.
     why = win.devicefault.empty() ? "there is no window" : win.devicefault;
@@ -156,6 +161,7 @@ void devicedestroy(MainWindow& win) {
   win.timer.setenabled(false);
   setdrawcanvas(nullptr);
   drawdevice() = DrawDevice{};
+  win.framehold = nullptr;
   win.canvas.reset();
   systemfont().unload();
   imagelist().clear();

@@ -126,6 +126,14 @@ void drawpasses(MainWindow& win) {
   Canvas& canvas = *win.canvas;
   const bool loadingscreen = framestatestep();
   int& latest = drawdevice().latestscene;
+  const int latestbefore = latest;
+  FrameHold* hold = win.framehold;
+  if (hold) {
+    hold->beginframe();
+    // The loading screen and the effects that keep a second scene change
+    // every frame: drawn without comparing.
+    if (loadingscreen || secondsceneneeded()) hold->redraw();
+  }
   const int p2 = mv.frameparity ^ 1;
   // The latest picture is the one shown; frames skipped without drawing and
   // frames drawn into the member shown leave it in either member.
@@ -142,6 +150,11 @@ void drawpasses(MainWindow& win) {
     renderpasses(canvas, loadingscreen);
     swapshown(canvas);
     latest = mv.frameparity;
+  }
+  if (hold && !hold->endframe()) {
+    // Nothing was drawn: the targets hold what they held.
+    latest = latestbefore;
+    return;
   }
   canvas.flush();
   if (win.form) win.form->present();

@@ -45,6 +45,9 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
     case WindowEvent::mousemove: mousemove(e.shift, e.x, e.y); break;
     case WindowEvent::wheelup: wheelup(); break;
     case WindowEvent::wheeldown: wheeldown(); break;
+    case WindowEvent::exposed:
+      if (win.framehold) win.framehold->redraw();
+      break;
     case WindowEvent::none:
     case WindowEvent::wake: break;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/framehold.h"
 #include "host/videowindow.h"
 #include "platform/canvas.h"
 #include "platform/glwindow.h"
@@ -36,6 +37,9 @@ struct MainWindow {
   FrameTimer timer;
   std::unique_ptr<GlWindow> form;  // none in tests that draw offscreen only
   std::unique_ptr<Canvas> canvas;  // the device's canvas, made on the first frame
+  FrameHold* framehold = nullptr;  // the canvas, when it holds the frames of a window
+  // A frame that would draw again the picture on screen is dropped (windowed runs).
+  bool dropsrepeats = false;
   std::unique_ptr<VideoWindow> video;  // made when the first video starts
   DeviceState device = DeviceState::none;
   bool connected = false;   // the first frame has made the device objects

@@ -156,6 +156,13 @@ void handleevents(MainWindow& win, double wait, PlayerHost* headless = nullptr) 
   }
 }
 
+// How many frames a window drew: a still picture is drawn once, not every frame.
+void logdrawnframes(const MainWindow& win) {
+  if (!win.framehold) return;
+  logengine("Frames drawn: " + std::to_string(win.framehold->drawnframes()) + " of " +
+            std::to_string(win.framehold->frames()) + ".");
+}
+
 // After the last tick a scripted run draws one more frame (for its screenshots)
 // and closes as the window would; a close the game refuses there is forced.
 void endscripted(MainWindow& win) {
@@ -187,6 +194,8 @@ void headlessloop(MainWindow& win, Script& script, ManualClock& clock, FixedCloc
     handleevents(win, 0, script.services);
     if (win.closed) break;
     const bool last = script.endreached;
+    // The frame rate counts the virtual clock's frames.
+    win.timer.countframe();
     TimerEvent(win);
     renderaudio(sound.data(), audioframesperframe);
     if (wav) wav->write(sound.data(), audioframesperframe);
@@ -243,6 +252,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   installhost(&services);
   script.services = &services;
   if (o.ticks) win.ticklimit = *o.ticks;
+  win.dropsrepeats = !o.headless;
 
   std::unique_ptr<WavWriter> wav;
   if (!o.audiofile.empty()) {
@@ -279,10 +289,12 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       connecttimer(win);
       win.timer.reset();
       script.aftertick(0);
-      if (o.headless)
+      if (o.headless) {
         headlessloop(win, script, virtualclock, date, wav.get());
-      else
+      } else {
         windowloop(win, script);
+        logdrawnframes(win);
+      }
       formdestroy(win);
       code = win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;
       break;

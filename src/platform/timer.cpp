@@ -39,13 +39,18 @@ bool FrameTimer::framedue() {
     // Keep the rhythm after a short delay; after a long one start afresh.
     nextframe_ = now - nextframe_ >= period ? now + period : nextframe_ + period;
   }
+  countframe();
+  return true;
+}
+
+void FrameTimer::countframe() {
+  const double now = clock_.seconds();
   if (now - ratestart_ >= 1.0) {
     framerate_ = static_cast<int>(std::lround(frames_ / (now - ratestart_)));
     frames_ = 0;
     ratestart_ = now;
   }
   ++frames_;
-  return true;
 }
 
 double FrameTimer::waittime() const {

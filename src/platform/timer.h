@@ -29,8 +29,10 @@ class FrameTimer {
   void setenabled(bool on) { enabled_ = on; }
   bool enabled() const { return enabled_; }
 
-  // True when the next frame is due now; the frame is then counted as drawn.
+  // True when the next frame is due now; the frame is then counted.
   bool framedue();
+  // Counts a frame that a loop of its own made (the headless runs' frames).
+  void countframe();
   // Seconds until the next frame is due, 0 when it is due now.
   double waittime() const;
   // Runs onprocess once per logic tick due since the last call (or reset), at
@@ -38,7 +40,7 @@ class FrameTimer {
   int process();
   // Forgets the time passed: ticks and frames count from now.
   void reset();
-  // Frames drawn in the last whole second measured.
+  // Frames counted in the last whole second measured.
   int framerate() const { return framerate_; }
 
  private:

@@ -48,6 +48,10 @@ bool translate(const SDL_Event& e, WindowEvent& out) {
   switch (e.type) {
     case SDL_QUIT: out.kind = WindowEvent::close; return true;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        out.kind = WindowEvent::exposed;
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       out.kind = WindowEvent::close;
       return true;

@@ -33,7 +33,8 @@ struct WindowEvent {
     mousemove,
     wheelup,
     wheeldown,
-    wake
+    wake,
+    exposed  // what the window showed is lost (uncovered, restored): it is drawn again
   };
   Kind kind = none;
   int key = 0;          // keydown, keyup: the virtual-key code

@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/image.h"
 #include "support/builtgame.h"
@@ -184,6 +187,65 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
+}
+
+// The frames the run drew and the frames it made, from its log's last line
+// about them; {-1, -1} when there is none.
+std::pair<long, long> drawnframes(const std::string& log) {
+  const std::string key = "Frames drawn: ";
+  const std::size_t at = log.rfind(key);
+  if (at == std::string::npos) return {-1, -1};
+  long drawn = -1, frames = -1;
+  if (std::sscanf(log.c_str() + at + key.size(), "%ld of %ld", &drawn, &frames) != 2) return {-1, -1};
+  return {drawn, frames};
+}
+
+// A still room is drawn once and then left on screen: the frame timer's
+// frames go on (the logic with them) but far fewer are drawn. Moving the
+// pointer over the same room has each move drawn.
+TEST_F(WindowTest, AStillRoomIsNotDrawnAgainButEachPointerMoveIs) {
+  writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg",
+            "Screenmode = 2\r\nV-Sync = 0\r\n");
+  constexpr int moves = 40;
+  auto play = [&](bool movepointer) -> std::pair<long, long> {
+    fs::remove(log);
+    auto player = startplayer();
+    const std::string window = findwindow();
+    EXPECT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+    if (window.empty()) return {-1, -1};
+    for (int i = 0;
+         i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos; ++i)
+      std::this_thread::sleep_for(20ms);
+    // The first cutscene's speech is over (the cursor shows again).
+    std::this_thread::sleep_for(5s);
+    if (movepointer) {
+      // One xdotool run for all the moves, 50 ms apart.
+      std::vector<std::string> args = {"xdotool"};
+      for (int i = 0; i < moves; ++i) {
+        for (const std::string& a : {std::string("mousemove"), std::string("--window"), window,
+                                     std::to_string(100 + 5 * (i % 20)), std::to_string(100 + i)})
+          args.push_back(a);
+        for (const char* a : {"sleep", "0.05"}) args.push_back(a);
+      }
+      EXPECT_EQ(runprogram(args).status, 0);
+    } else {
+      std::this_thread::sleep_for(2s);
+    }
+    std::this_thread::sleep_for(1s);
+    requestclose(window);
+    EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
+    return drawnframes(readfile(log));
+  };
+  const auto [still, stillframes] = play(false);
+  const auto [moving, movingframes] = play(true);
+  std::printf("still room: %ld of %ld frames drawn; pointer moving: %ld of %ld\n", still,
+              stillframes, moving, movingframes);
+  ASSERT_GT(stillframes, 0) << readfile(log);
+  // Eight seconds in the room, against the loading screen's second or so.
+  EXPECT_LT(still * 2, stillframes);
+  // Each move is drawn (and settled over a few frames); moves that a busy
+  // machine delivers within one frame are drawn together.
+  EXPECT_GE(moving - still, moves / 2);
 }
 
 // SDL's own box needs fonts the virtual display lacks (or zenity, which is not

@@ -4,6 +4,7 @@
 // makes its case fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -170,6 +171,39 @@ TEST(HostWiringSave, ASaveRecordsTheTimerSpeedAndTheFiltering) {
   ASSERT_GE(f.size(), 10u);
   EXPECT_EQ(f[7].substr(f[7].rfind(';') + 1), "150") << "slow-motion line: " << f[7];
   EXPECT_EQ(f[9].substr(f[9].rfind(';') + 1), "-1") << "pixelate line: " << f[9];
+}
+
+// The developer line ends in the frame rate, which headless runs count on
+// their virtual clock: 0 until the first second is counted, then 100. The
+// line is what a developer-mode shot has over a plain one in its top rows.
+TEST(HostWiringDeveloperLine, ShowsTheHeadlessFrameRate) {
+  const BuiltGame game("minimal");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  constexpr int early = 45;  // frame 90
+  constexpr int late = 300;  // frame 600
+  auto shots = [&](bool devmode, GameRun& run) {
+    const auto r = run.play({"--ticks", std::to_string(late), "--shot",
+                             std::to_string(early) + ":" + run.file("early.png").string(),
+                             "--shot", std::to_string(late) + ":" + run.file("late.png").string()},
+                            devmode);
+    EXPECT_EQ(r.status, 0) << r.output;
+  };
+  GameRun dev(game), plain(game);
+  shots(true, dev);
+  shots(false, plain);
+  // The rightmost column where the developer-mode shot differs in the line's rows.
+  auto lineend = [&](const std::string& name) {
+    const Image a = dev.shot(name), b = plain.shot(name);
+    int end = -1;
+    for (int y = 0; y < 16 && y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (a.argb(x, y) != b.argb(x, y)) end = std::max(end, x);
+    return end;
+  };
+  const int zero = lineend("early.png"), hundred = lineend("late.png");
+  ASSERT_GE(zero, 0) << "no developer line";
+  // Two more digits, each several pixels wide.
+  EXPECT_GE(hundred - zero, 6) << "the developer line shows the same rate after a second";
 }
 
 // A game the loader refuses: the error dialog tells why (on standard error when

@@ -1,0 +1,177 @@
+// The window's frame hold: a frame that would draw what the frames before it
+// drew is dropped, anything that can change the picture otherwise has the
+// frame drawn, and a drawn frame reaches the device exactly as it was made.
+#include "host/framehold.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/quads.h"
+#include "platform/recordingcanvas.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFFFFu;
+const Quad whole = rectquad(0, 0, 64, 64);
+
+// Frames made as the frame tick makes them: the window composed from the
+// scene shown (member `parity` of the pair 0, 1), then the new scene drawn
+// into that member's storage, the members swapped around it.
+struct Frames {
+  explicit Frames(bool dropsrepeats = true) {
+    auto d = std::make_unique<RecordingCanvas>(64, 64);
+    device = d.get();
+    hold = std::make_unique<FrameHold>(std::move(d), dropsrepeats);
+    hold->addtargets(2, 64);
+    hold->addtargets(1, 64);  // 2: a target drawn by other means
+  }
+
+  // Draws one frame with the scene in colour; true when it was drawn.
+  bool run(std::uint32_t colour, const std::function<void(Canvas&)>& inframe = {}) {
+    FrameHold& h = *hold;
+    const int before = latest;
+    const int p2 = parity ^ 1;
+    h.beginframe();
+    if (latest == p2) h.swaptargets(0, 1);
+    h.beginwindow(0xFF000000u, true);
+    h.usetarget(parity, whole);
+    h.texmap(whole, colors4(white), beNormal);
+    h.usetarget(2, whole);
+    h.texmap(whole, colors4(white), beAdd);
+    h.swaptargets(0, 1);
+    h.begintarget(p2, 0, true);
+    h.fillrect(1, 2, 30, 40, colour, beNormal);
+    if (inframe) inframe(h);
+    h.swaptargets(0, 1);
+    latest = parity;
+    const bool drawn = h.endframe();
+    if (!drawn) latest = before;
+    parity ^= 1;
+    return drawn;
+  }
+
+  std::string pattern(int frames, std::uint32_t colour) {
+    std::string s;
+    for (int i = 0; i < frames; ++i) s += run(colour) ? 'D' : '.';
+    return s;
+  }
+
+  RecordingCanvas* device = nullptr;
+  std::unique_ptr<FrameHold> hold;
+  int parity = 0;
+  int latest = 0;
+};
+
+TEST(FrameHold, AStillPictureIsDrawnUntilSettledThenDroppedAndAChangeIsDrawnAgain) {
+  Frames f;
+  // The first frame after the targets were made is drawn whatever it holds.
+  EXPECT_EQ(f.pattern(8, 0xFF102030u), "DDDD....");
+  const std::size_t ops = f.device->ops().size();
+  f.pattern(5, 0xFF102030u);
+  EXPECT_EQ(f.device->ops().size(), ops) << "a dropped frame reached the device";
+  // A change: its frame, the one that shows it and the ones that settle it.
+  EXPECT_EQ(f.pattern(6, 0xFF405060u), "DDD...");
+  EXPECT_EQ(f.hold->frames(), 19);
+  EXPECT_EQ(f.hold->drawnframes(), 7);
+}
+
+// What can change a target or the window other than the frame's own calls
+// has the frame drawn.
+TEST(FrameHold, ChangesOutsideTheFramesCallsHaveItDrawn) {
+  const std::vector<std::pair<const char*, std::function<void(Frames&)>>> between = {
+      {"a target drawn between frames",
+       [](Frames& f) {
+         f.hold->begintarget(2, 0, true);
+         f.hold->fillrect(0, 0, 8, 8, white, beNormal);
+       }},
+      {"a stream upload", [](Frames& f) { f.hold->streamupload(f.hold->addstream(), Image(2, 2), {}); }},
+      {"a new window size", [](Frames& f) { f.hold->setwindowsize(64, 64); }},
+      {"a filling for a target", [](Frames& f) { f.hold->fillwhenused(2, [](Canvas&) {}); }},
+      {"a redraw asked for", [](Frames& f) { f.hold->redraw(); }},
+  };
+  for (const auto& [what, change] : between) {
+    Frames f;
+    f.pattern(6, 0xFF102030u);
+    change(f);
+    EXPECT_TRUE(f.run(0xFF102030u)) << what;
+  }
+  const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> inside = {
+      {"a target drawn over without a clear", [](Canvas& c) { c.begintarget(2, 0, false); }},
+      {"the window read", [](Canvas& c) { c.readwindow(); }},
+      {"a flush", [](Canvas& c) { c.flush(); }},
+  };
+  for (const auto& [what, call] : inside) {
+    Frames f;
+    f.pattern(6, 0xFF102030u);
+    EXPECT_EQ(std::string(f.run(0xFF102030u, call) ? "D" : ".") +
+                  (f.run(0xFF102030u, call) ? "D" : "."),
+              "DD")
+        << what;
+  }
+}
+
+bool sameops(const std::vector<CanvasOp>& a, const std::vector<CanvasOp>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const CanvasOp &x = a[i], &y = b[i];
+    if (x.kind != y.kind || x.target != y.target || x.other != y.other ||
+        x.background != y.background || x.flag != y.flag || x.texture != y.texture ||
+        x.source != y.source || x.quad != y.quad || x.colors != y.colors || x.blend != y.blend)
+      return false;
+  }
+  return true;
+}
+
+// Every kind of call, in its order, as drawing straight into the device would.
+TEST(FrameHold, ADrawnFrameReachesTheDeviceAsItWasMade) {
+  auto calls = [](Canvas& c) {
+    c.setantialias(false);
+    c.setmipmapping(true);
+    c.setalphatest(false);
+    c.begintarget(2, 0x80FF0000u, true);
+    c.useimage(7, rectquad(0, 0, 5, 6));
+    c.texmap(rectquad(1.5, 2.25, 9, 9), {1, 2, 3, 4}, beMultiply);
+    c.usestream(0, whole);
+    c.texmap(whole, colors4(white), beNormal);
+    c.fillrect(0.5f, 1.25f, 3.75f, 4.125f, 0x11223344u, beShadow);
+    c.fillquad(rectquad(0, 0, 3, 3), {5, 6, 7, 8}, beAdd);
+    c.framerect(2.5f, 3.5f, 10, 11, {9, 10, 11, 12}, beSrcColor);
+    c.line({1, 2}, {3, 4}, 0xFF0000FFu, 0xFF00FF00u, beNormal);
+    c.wuline({5.5f, 6}, {7, 8.5f}, 0xFF0000FFu, 0xFF00FF00u, beAdd);
+    c.putpixel({9, 10}, 0xFFABCDEFu, beNormal);
+    c.setalphatest(true);
+  };
+  RecordingCanvas direct(64, 64);
+  direct.addtargets(3, 64);
+  Frames f(false);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(f.run(0xFF102030u, calls));
+  // The same frames straight into a recording canvas.
+  int parity = 0, latest = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int p2 = parity ^ 1;
+    if (latest == p2) direct.swaptargets(0, 1);
+    direct.beginwindow(0xFF000000u, true);
+    direct.usetarget(parity, whole);
+    direct.texmap(whole, colors4(white), beNormal);
+    direct.usetarget(2, whole);
+    direct.texmap(whole, colors4(white), beAdd);
+    direct.swaptargets(0, 1);
+    direct.begintarget(p2, 0, true);
+    direct.fillrect(1, 2, 30, 40, 0xFF102030u, beNormal);
+    calls(direct);
+    direct.swaptargets(0, 1);
+    latest = parity;
+    parity ^= 1;
+  }
+  EXPECT_TRUE(sameops(f.device->ops(), direct.ops()));
+  EXPECT_EQ(f.hold->alphatest(), true);
+  EXPECT_EQ(f.device->antialias(), false);
+}
+
+}  // namespace
+}  // namespace qv
