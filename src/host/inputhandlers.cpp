@@ -6,6 +6,7 @@
 #include "gameloop/mousebuttons.h"
 #include "gameloop/pointer.h"
 #include "host/shutdown.h"
+#include "host/windowresize.h"
 
 namespace qv {
 
@@ -45,6 +46,11 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
     case WindowEvent::mousemove: mousemove(e.shift, e.x, e.y); break;
     case WindowEvent::wheelup: wheelup(); break;
     case WindowEvent::wheeldown: wheeldown(); break;
+    case WindowEvent::resized:
+      // The drawing area's own size: on a high-density screen it differs from
+      // the client size the event tells.
+      if (win.form) windowresized(win, win.form->drawablewidth(), win.form->drawableheight());
+      break;
     case WindowEvent::none:
     case WindowEvent::wake: break;
   }
