@@ -154,7 +154,7 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
 
   mv.gametitle = cleangametitle(info.title);
   if (mv.gametitle.empty())
-    throw StartupError("game.nfo: the title \"" + toutf8(info.title) +
+    throw StartupError(joinpath(mv.datapath, "game.nfo") + ": the title \"" + toutf8(info.title) +
                        "\" names no folder for the saves (it is empty, only dots and blanks, or "
                        "only the characters \" * / : < > ? \\ |)");
   // Folder names are UTF-8; the title itself stays in the game's code page.

@@ -146,8 +146,6 @@ TEST(WindowGeometry, ViewportTable) {
   EXPECT_EQ(p.gameaspect, 133);
 }
 
-}  // namespace
-}  // namespace qv
 
 // A window larger than the desktop's usable area gets the largest multiple
 // that fits it (at least 1), centred in that area; a resized window's picture
@@ -183,3 +181,6 @@ TEST(WindowGeometry, TheMultipleIsCutToTheUsableAreaAndResizedWindowsAreFitted) 
   EXPECT_EQ(fittedviewport(640, 600, 320, 200), (TRect{0, 100, 640, 500}));
   EXPECT_EQ(fittedviewport(960, 600, 320, 200), (TRect{0, 0, 960, 600}));
 }
+
+}  // namespace
+}  // namespace qv
