@@ -88,11 +88,12 @@ class WindowTest : public ::testing::Test {
     for (const char* p : {"Xvfb", "xdotool", "python3", "import"})
       if (!onpath(p)) GTEST_SKIP() << p << " is not installed (scripts/setup installs it)";
     ASSERT_TRUE(game.ok()) << game.result().output;
-    // Xvfb picks a free display and tells its number on descriptor 3.
+    // Xvfb picks a free display and tells its number on descriptor 3; it keeps
+    // the root window's properties when its last client goes (-noreset).
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                                            screen, "-nolisten", "tcp"},
+                                                            screen, "-nolisten", "tcp", "-noreset"},
                                    game.folder() / "xvfb.txt", fds[1]);
     close(fds[1]);
     ASSERT_TRUE(xvfb->started());
@@ -238,7 +239,9 @@ TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
   ASSERT_TRUE(logged("Game saved to slot 1.")) << readfile(game.folder() / "player.txt");
 
   // 640 x 400 becomes 1000 x 400: the 320 x 200 game at twice its size in
-  // columns 180..819, bars of 180 on either side.
+  // columns 180..819, bars of 180 on either side. (At the screen's left edge,
+  // so that the whole window is on the screen for its screenshots.)
+  ASSERT_EQ(runprogram({"xdotool", "windowmove", "--sync", window, "0", "0"}).status, 0);
   ASSERT_EQ(runprogram({"xdotool", "windowsize", "--sync", window, "1000", "400"}).status, 0);
   struct Spot {
     int x, y;
@@ -293,7 +296,8 @@ TEST_F(SmallDesktopTest, TheWindowIsCutToTheLargestMultipleThatFits) {
        "1280 x 800; the window is 4 times the game's size instead."},
       // A 40-row panel on top: 3 times, 960 x 600, centred in the 720 rows below it.
       {"0, 40, 1280, 720", "Position: 160,100 (screen: 0)\n  Geometry: 960x600",
-       "free area of 1280 x 720; the window is 3 times the game's size instead."},
+       "Screenmode 5 makes a window of 1600 x 1000, larger than the desktop's free area of "
+       "1280 x 720; the window is 3 times the game's size instead."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.geometry);

@@ -320,7 +320,7 @@ TEST_F(PlayerRunTest, ASecondCopyWithAnotherRuntimeFolderIsCaughtByTheUserFolder
       });
   EXPECT_TRUE(lockedwhilerunning);
   EXPECT_EQ(second.status, 4) << second.output;
-  EXPECT_NE(second.output.find("player: information: Minimal Fixture: This game is running already."),
+  EXPECT_NE(second.output.find("player: note: Minimal Fixture: This game is running already."),
             std::string::npos)
       << second.output;
   EXPECT_TRUE(fs::is_empty(otherrun));
