@@ -377,16 +377,18 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
     else std::this_thread::sleep_for(20ms);
   }
   ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
-  std::this_thread::sleep_for(500ms);
-  const fs::path shot = game.folder() / "box.png";
-  ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
-  std::string why;
-  const auto picture = loadimage(shot.string(), why);
-  ASSERT_TRUE(picture) << why;
-  // The path as it is, in lower case.
-  EXPECT_TRUE(showstext(*picture, "nosuch")) << "the box does not show the path as it is";
-  EXPECT_FALSE(showstext(*picture, "NOSUCH"));
-  EXPECT_TRUE(showstext(*picture, "folder"));
+  // The path as it is, in lower case, once the box has been drawn (a loaded
+  // machine may take a while).
+  Image picture;
+  bool path = false;
+  for (int i = 0; i < 50 && !path; ++i) {
+    std::this_thread::sleep_for(100ms);
+    picture = shot(window, "box.png");
+    path = showstext(picture, "nosuch");
+  }
+  EXPECT_TRUE(path) << "the box does not show the path as it is";
+  EXPECT_FALSE(showstext(picture, "NOSUCH"));
+  EXPECT_TRUE(showstext(picture, "folder"));
   EXPECT_TRUE(player.running());
   runprogram({"xdotool", "windowfocus", "--sync", window});
   // The box may close on the key before xdotool is done with the window, which
