@@ -223,14 +223,11 @@ bool cursorat(const Image& img, int x, int y) {
 // the game's cursor is drawn where the pointer is, also where the old size
 // had no picture.
 TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
-  std::string scripts = readfile(fs::path(test::fixturepath("minimal")) / "game.003");
-  const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
-  ASSERT_NE(scripts.find(loop), std::string::npos) << "the fixture's main script changed";
   // The main loop's first round in play says so in the log.
-  scripts.replace(scripts.find(loop), loop.size(),
-                  "//Cutscene main\non(loop1)\n{\nif_bool(dooropen;true)\n{\n"
-                  "setbool(dooropen;false)\nsavegame(1)\n}\n}");
-  BuiltGame playing("minimal", {{"game.003", scripts}});
+  const auto scripts =
+      test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\nsavegame(1)\n}\n");
+  ASSERT_FALSE(scripts.empty()) << "the fixture's main script changed";
+  BuiltGame playing("minimal", scripts);
   ASSERT_TRUE(playing.ok()) << playing.result().output;
   Child player({TEST_BINARY_DIR "/../player", "--data", playing.data().string(), "--log", log.string()},
                game.folder() / "player.txt");

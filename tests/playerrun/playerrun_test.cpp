@@ -425,15 +425,9 @@ namespace {
 
 // The fixture with a main loop that saves to slot 2 once play has begun.
 std::map<std::string, std::string> savingscripts() {
-  std::string scripts = readfile(fs::path(test::fixturepath("minimal")) / "game.003");
-  const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
-  const std::size_t at = scripts.find(loop);
-  EXPECT_NE(at, std::string::npos) << "the fixture's main script changed";
-  if (at != std::string::npos)
-    scripts.replace(at, loop.size(),
-                    "//Cutscene main\non(loop1)\n{\nif_bool(dooropen;true)\n{\n"
-                    "setbool(dooropen;false)\nsavegame(2)\n}\n}");
-  return {{"game.003", scripts}};
+  auto scripts = test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\nsavegame(2)\n}\n");
+  EXPECT_FALSE(scripts.empty()) << "the fixture's main script changed";
+  return scripts;
 }
 
 // The saves folder is a file system of its own, set up by a shell in a user
@@ -465,11 +459,8 @@ TEST(PlayerRunSaves, AFailedSaveSaysWhyAndKeepsTheOlderSave) {
     SCOPED_TRACE(c.what);
     test::ScratchFolder folder;
     const fs::path saves = folder / "home/Documents/Quovex Games/Minimal Fixture/saves";
+    test::playerfolders(folder.path());
     fs::create_directories(saves);
-    fs::create_directories(folder / "run");
-    fs::permissions(folder / "run", fs::perms::owner_all);
-    setenv("HOME", (folder / "home").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
     setenv("S", saves.c_str(), 1);
     setenv("KEPT", (folder / "kept.txt").c_str(), 1);
     const auto r = runprogram(
