@@ -3,6 +3,7 @@
 #include "gamedata/messagelist.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -93,5 +94,10 @@ void logengine(std::string_view text) {
 void logtickpassed() { ++repeats().tick; }
 
 void setlogsink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+
+void logwarning(std::string_view text) {
+  std::fprintf(stderr, "player: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+  logengine(text);
+}
 
 }  // namespace qv

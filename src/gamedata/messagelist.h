@@ -18,6 +18,10 @@ void logline(std::string_view text);
 void logengine(std::string_view text);
 inline constexpr long long repeatticks = 100;
 
+// A program message the player should see outside the console too: logged as
+// logengine logs it and written to standard error as "player: warning: text".
+void logwarning(std::string_view text);
+
 // One logic tick has passed (the repeat window counts these).
 void logtickpassed();
 

@@ -313,7 +313,7 @@ SaveOutcome savegame(int slot) {
     writewholefile(joinpath(folder, savefilename(slot)), savefiletext(),
                    slot == 99 ? Durability::run : Durability::disk);
   } catch (const InOutError& e) {
-    logengine("Game not saved to slot " + inttostr(slot) + ": " + e.what());
+    logwarning("Game not saved to slot " + inttostr(slot) + ": " + e.what());
     return {};
   }
   logengine("Game saved to slot " + inttostr(slot) + ".");

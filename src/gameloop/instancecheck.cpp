@@ -19,7 +19,7 @@ void checksingleinstance() {
   // A game without a title never gets this far in a real start-up.
   if (lock.held() || mv.gametitle.empty()) return;
   std::string error;
-  switch (lock.acquire(mv.gametitle, error)) {
+  switch (lock.acquire(mv.gametitle, error, mv.userpath)) {
     case InstanceLock::Result::taken:
       break;
     case InstanceLock::Result::heldelsewhere:

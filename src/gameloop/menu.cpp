@@ -131,7 +131,7 @@ bool writeslotnames() {
     writewholefile(joinpath(currentfolder(), "saves.ini"), text);
     return true;
   } catch (const InOutError& e) {
-    logengine(std::string("Cannot write the save slot names: ") + e.what());
+    logwarning(std::string("Cannot write the save slot names: ") + e.what());
     return false;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gamedata/messagelist.h"
 #include "platform/audio.h"
 
 namespace qv {
@@ -13,6 +14,8 @@ void openaudio(AudioOutput output) {
     audio::init(audio::Output::buffer);
   } else if (!audio::init(audio::Output::device)) {
     // Without a sound device the game still runs, its channels playing into nothing.
+    logengine(audio::lasterror());
+    logwarning("no sound device; playing without sound");
     audio::init(audio::Output::none);
   }
   audio::start();

@@ -1,6 +1,7 @@
 // Frame composition.
 #include "host/compose.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -168,8 +169,10 @@ void composeframe(Canvas& canvas) {
   canvas.usetarget(mv.overlaytarget + mv.frameparity, rectquad(0, 0, w, h));
   canvas.texmap(viewportquad(v), colors4(white), beNormal);
 
-  const int mw = hv().monitorwidth;
-  const int mh = hv().monitorheight;
+  // The bars reach the monitor's far edges, or the window's where a resized
+  // window is larger.
+  const int mw = std::max(hv().monitorwidth, canvas.windowwidth());
+  const int mh = std::max(hv().monitorheight, canvas.windowheight());
   if (v.left > 0) canvas.fillrect(0, 0, v.left, mh, black, beNormal);
   if (v.right < mw) canvas.fillrect(v.right, 0, v.left + 10, mh, black, beNormal);
   if (v.top > 0) canvas.fillrect(0, 0, mw, v.top, black, beNormal);

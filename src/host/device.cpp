@@ -70,7 +70,7 @@ bool deviceconnect(MainWindow& win) {
   }
   win.device = DeviceState::fault;
   if (hv().providerid == 0) {
-    win.devicefault = "config.cfg names no graphics device";
+    win.devicefault = joinpath(mv.userpath, "config.cfg") + " names no graphics device";
     return false;
   }
   std::string why;

@@ -158,6 +158,7 @@ void drawpasses(MainWindow& win) {
   }
   canvas.flush();
   if (win.form) win.form->present();
+  win.redrawdue = false;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct WindowGeometry {
   int clientheight = 432;
   int left = -1;  // -1: centred
   int top = -1;
+  int multiple = 1;  // a window's times the game size; 0 for full screen
   TRect viewport;
   int monitoraspect = 0;  // round(width / height x 100)
   int gameaspect = 0;

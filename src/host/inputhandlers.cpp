@@ -6,6 +6,7 @@
 #include "gameloop/mousebuttons.h"
 #include "gameloop/pointer.h"
 #include "host/shutdown.h"
+#include "host/windowresize.h"
 
 namespace qv {
 
@@ -46,6 +47,12 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
     case WindowEvent::wheelup: wheelup(); break;
     case WindowEvent::wheeldown: wheeldown(); break;
     case WindowEvent::exposed:
+      if (win.framehold) win.framehold->redraw();
+      break;
+    case WindowEvent::resized:
+      // The drawing area's own size: on a high-density screen it differs from
+      // the client size the event tells.
+      if (win.form) windowresized(win, win.form->drawablewidth(), win.form->drawableheight());
       if (win.framehold) win.framehold->redraw();
       break;
     case WindowEvent::none:

@@ -47,6 +47,9 @@ struct MainWindow {
 
   std::string runsignal;  // the editor's run signal this run made ("ichlaufe.txt")
   bool closed = false;    // a close was honoured: no more frames, the loop ends
+  // The window's picture is lost (it was resized): the next frame must be
+  // drawn and shown whatever the game did. Drawing a frame clears it.
+  bool redrawdue = false;
   int exitcode = 0;
   long long logicticks = 0;  // logic ticks run since start
   int framessincetrim = 0;    // drawn frames since the heap last gave back its free pages

@@ -1,6 +1,7 @@
 // Running the player.
 #include "host/playerrun.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,10 @@ bool openwindow(MainWindow& win, const PlayerOptions& o) {
   w.hidden = o.headless;
   w.borderless = h.geometry.fullscreen;
   w.fullscreendesktop = h.geometry.fullscreen;
+  // A window may be resized; the picture is scaled to whatever size it gets.
+  w.resizable = !h.geometry.fullscreen;
+  w.minwidth = std::max(1, mv.screenwidth / 2);
+  w.minheight = std::max(1, mv.screenheight / 2);
   w.vsync = h.vsync;
   std::string why;
   win.form = GlWindow::open(w, why);

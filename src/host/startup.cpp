@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "gamedata/codepage.h"
@@ -58,45 +59,58 @@ void writesaveslots(const std::string& path) {
   writewholefile(path, text);
 }
 
-// Step 13: every file is checked, each missing one has its message.
+// Step 13: every file is checked, each missing one has its message, which
+// names the file where it was looked for.
 bool checkfiles() {
-  struct Check {
-    const char* name;
-    const char* message;
-  };
-  static const Check checks[] = {
-      {"game.dat", "data\\game.dat could not be found!"},
-      {"font.png", "data\\font.png could not be found!"},
-      {"hole.png", "data\\hole.png could not be found!"},
-  };
+  auto file = [](const char* name) { return joinpath(mv.datapath, name); };
   bool ok = true;
-  for (const Check& c : checks) {
+  for (const char* name : {"game.dat", "font.png", "hole.png"}) {
     std::error_code ec;
-    if (!fs::is_regular_file(joinpath(mv.datapath, c.name), ec)) {
-      error(c.message);
+    if (!fs::is_regular_file(file(name), ec)) {
+      error(file(name) + " could not be found!");
       ok = false;
     }
   }
   // The pictures are needed from the first frame on: without them the game
   // would run on a black screen.
   ZipComponent archive;
-  if (!fs::exists(joinpath(mv.datapath, "gfx.dat"))) {
-    error("data\\gfx.dat could not be found!");
+  if (!fs::exists(file("gfx.dat"))) {
+    error(file("gfx.dat") + " could not be found!");
     ok = false;
-  } else if (!archive.list(joinpath(mv.datapath, "gfx.dat"))) {
-    error("data\\gfx.dat cannot be read: " + archive.error());
+  } else if (!archive.list(file("gfx.dat"))) {
+    error(file("gfx.dat") + " cannot be read: " + archive.error());
     ok = false;
   }
   // A game can be played without sounds or music, but it should not go unsaid.
   for (const char* optional : {"sfx.dat", "music.dat"}) {
-    if (fs::exists(joinpath(mv.datapath, optional))) continue;
-    const std::string text = std::string("data\\") + optional +
-                             " could not be found: the game plays without " +
-                             (optional[0] == 's' ? "sounds." : "music.");
-    std::fprintf(stderr, "player: warning: %s\n", text.c_str());
-    logengine(text);
+    if (fs::exists(file(optional))) continue;
+    logwarning(file(optional) + " could not be found: the game plays without " +
+               (optional[0] == 's' ? "sounds." : "music."));
   }
   return ok;
+}
+
+// A saves folder that cannot be written does not keep the game from being
+// played: it says so once, and each save that fails then says why.
+void preparesaves(const std::string& saves) {
+  try {
+    makefolder(saves);
+    setcurrentfolder(saves);
+    std::error_code ec;
+    if (!fs::exists(joinpath(saves, "saves.ini"), ec)) writesaveslots(joinpath(saves, "saves.ini"));
+  } catch (const InOutError& e) {
+    logwarning(std::string("the game cannot be saved: ") + e.what());
+  }
+}
+
+// Screenmode asks for more than the desktop holds: the window was made smaller.
+void reportlowered(int asked, const WindowGeometry& g, const TRect& usable) {
+  if (g.fullscreen || g.multiple >= asked) return;
+  logwarning("Screenmode " + std::to_string(asked) + " makes a window of " +
+             std::to_string(mv.screenwidth * asked) + " x " + std::to_string(mv.screenheight * asked) +
+             ", larger than the desktop's free area of " + std::to_string(usable.right - usable.left) +
+             " x " + std::to_string(usable.bottom - usable.top) + "; the window is " +
+             std::to_string(g.multiple) + " times the game's size instead.");
 }
 
 StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
@@ -140,7 +154,7 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
 
   mv.gametitle = cleangametitle(info.title);
   if (mv.gametitle.empty())
-    throw StartupError("game.nfo: the title \"" + toutf8(info.title) +
+    throw StartupError(joinpath(mv.datapath, "game.nfo") + ": the title \"" + toutf8(info.title) +
                        "\" names no folder for the saves (it is empty, only dots and blanks, or "
                        "only the characters \" * / : < > ? \\ |)");
   // Folder names are UTF-8; the title itself stays in the game's code page.
@@ -153,23 +167,23 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   // The lock comes before the work folder is touched: a second copy of the
   // game ends here and leaves the running copy's files as they are.
   std::string why;
-  switch (openworkfolder(gameinstancelock(), foldername, mv.temppath, why)) {
-    case WorkFolderResult::ready: break;
+  switch (openworkfolder(gameinstancelock(), foldername, mv.temppath, why, mv.userpath)) {
+    case WorkFolderResult::ready:
+      if (!gameinstancelock().folderproblem().empty())
+        logwarning(gameinstancelock().folderproblem() +
+                   "; a second copy is caught only when it uses the same runtime folder");
+      break;
     case WorkFolderResult::otherinstance:
       signalmade = false;
       win.runsignal.clear();
-      showmessage(MessageKind::information, toutf8(info.title),
-                  toutf8(info.title) + " is running already.");
+      // The caption names the game already.
+      showmessage(MessageKind::information, toutf8(info.title), "This game is running already.");
       return StartOutcome::otherinstance;
     case WorkFolderResult::failed: throw StartupError(why);
   }
   setcurrentfolder(temp);
 
-  const std::string saves = joinpath(mv.userpath, "saves");
-  makefolder(saves);
-  setcurrentfolder(saves);
-  std::error_code ec;
-  if (!fs::exists(joinpath(saves, "saves.ini"), ec)) writesaveslots(joinpath(saves, "saves.ini"));
+  preparesaves(joinpath(mv.userpath, "saves"));
 
   if (!checkfiles()) return StartOutcome::failed;
 
@@ -182,11 +196,17 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   h.providerid = config.providerid;
   if (o.devmode) mv.developermode = true;
 
+  // A headless window has no desktop to fit in.
   MonitorSize m = o.headless ? MonitorSize{} : firstmonitorsize();
-  if (m.width <= 0 || m.height <= 0) m = {mv.screenwidth, mv.screenheight};
+  std::optional<TRect> usable;
+  if (m.width <= 0 || m.height <= 0)
+    m = {mv.screenwidth, mv.screenheight, {}};
+  else
+    usable = m.usable;
   h.monitorwidth = m.width;
   h.monitorheight = m.height;
-  h.geometry = windowgeometry(m.width, m.height, mv.screenwidth, mv.screenheight, mv.windowmode);
+  h.geometry = windowgeometry(m.width, m.height, mv.screenwidth, mv.screenheight, mv.windowmode, usable);
+  if (usable) reportlowered(mv.windowmode, h.geometry, *usable);
   mv.viewport = h.geometry.viewport;
 
   win.timer.onprocess = nullptr;  // set by the frame tick when the window opens

@@ -25,6 +25,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& options, std::st
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (options.fullscreendesktop) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   const int x = options.left < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : options.left;
   const int y = options.top < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : options.top;
   w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
@@ -33,6 +34,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& options, std::st
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  if (options.resizable && options.minwidth > 0 && options.minheight > 0)
+    SDL_SetWindowMinimumSize(w->window_, options.minwidth, options.minheight);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("OpenGL 3.3 context: ") + SDL_GetError();

@@ -18,6 +18,10 @@ struct GlWindowOptions {
   bool hidden = false;
   bool borderless = false;
   bool fullscreendesktop = false;  // the desktop's own mode, never a mode change
+  // The user may resize the window, down to the minimum size (0: SDL's own).
+  bool resizable = false;
+  int minwidth = 0;
+  int minheight = 0;
   bool vsync = false;
 };
 

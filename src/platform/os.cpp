@@ -283,11 +283,13 @@ std::string lockfilename(std::string_view title) {
   return "quovex-" + std::to_string(::geteuid()) + "-" + encoded + ".lock";
 }
 
-InstanceLock::Result InstanceLock::acquire(std::string_view title, std::string& error) {
-  if (held()) return Result::taken;
-  const std::string path = gettemppath() + "/" + lockfilename(title);
-  // A copy that quits removes its lock file: lock, then make sure the name still
-  // leads to the file locked, else another copy may lock a new file by that name.
+namespace {
+
+// An flock on the file at path, made when missing. A copy that quits removes
+// its lock file: lock, then make sure the name still leads to the file locked,
+// else another copy may lock a new file by that name.
+InstanceLock::Result lockfile(const std::string& path, InstanceLock::File& file, std::string& error) {
+  using Result = InstanceLock::Result;
   for (int attempt = 0; attempt < 8; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -310,8 +312,8 @@ InstanceLock::Result InstanceLock::acquire(std::string_view title, std::string& 
     }
     struct stat named;
     if (::lstat(path.c_str(), &named) == 0 && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino) {
-      fd_ = fd;
-      path_ = path;
+      file.fd = fd;
+      file.path = path;
       return Result::taken;
     }
     ::close(fd);
@@ -320,20 +322,44 @@ InstanceLock::Result InstanceLock::acquire(std::string_view title, std::string& 
   return Result::failed;
 }
 
+void unlockfile(InstanceLock::File& file) {
+  if (file.fd < 0) return;
+  ::unlink(file.path.c_str());
+  ::close(file.fd);
+  file = {};
+}
+
+}  // namespace
+
+InstanceLock::Result InstanceLock::acquire(std::string_view title, std::string& error,
+                                           const std::string& folder) {
+  if (held()) return Result::taken;
+  folderproblem_.clear();
+  if (!folder.empty()) {
+    switch (lockfile(folder + "/" + userlockname, folder_, folderproblem_)) {
+      case Result::heldelsewhere: return Result::heldelsewhere;
+      case Result::failed:
+      case Result::taken: break;
+    }
+  }
+  const Result r = lockfile(gettemppath() + "/" + lockfilename(title), temp_, error);
+  if (r != Result::taken) unlockfile(folder_);
+  return r;
+}
+
 void InstanceLock::release() {
   if (!held()) return;
-  ::unlink(path_.c_str());
-  ::close(fd_);
-  fd_ = -1;
+  unlockfile(temp_);
+  unlockfile(folder_);
 }
 
 WorkFolderResult openworkfolder(InstanceLock& lock, const std::string& title, std::string& folder,
-                                std::string& error) {
+                                std::string& error, const std::string& userfolder) {
   if (title.empty() || cleangametitle(title) != title) {
     error = "the game title is no folder name";
     return WorkFolderResult::failed;
   }
-  switch (lock.acquire(title, error)) {
+  switch (lock.acquire(title, error, userfolder)) {
     case InstanceLock::Result::heldelsewhere: return WorkFolderResult::otherinstance;
     case InstanceLock::Result::failed: return WorkFolderResult::failed;
     case InstanceLock::Result::taken: break;

@@ -74,25 +74,41 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   // heldelsewhere when another copy of the game holds it; failed (with error)
-  // when the lock file cannot be made or is not a file of ours.
-  Result acquire(std::string_view title, std::string& error);
-  // Removes the lock file and lets go; nothing when the lock is not held.
+  // when the lock file cannot be made or is not a file of ours. With a folder
+  // (the game's user folder) a lock file there, userlockname, is taken first:
+  // copies that see different temporary folders share that one. A folder that
+  // takes no file (read-only, not ours) leaves the copy guarded by the first
+  // lock only, and folderproblem() says why.
+  Result acquire(std::string_view title, std::string& error, const std::string& folder = {});
+  // Removes the lock files and lets go; nothing when the lock is not held. A
+  // copy that ends any other way lets go too: the system drops its locks.
   void release();
-  bool held() const { return fd_ >= 0; }
-  const std::string& path() const { return path_; }
+  bool held() const { return temp_.fd >= 0; }
+  const std::string& path() const { return temp_.path; }
+  const std::string& folderpath() const { return folder_.path; }
+  const std::string& folderproblem() const { return folderproblem_; }
+
+  struct File {
+    int fd = -1;
+    std::string path;
+  };
 
  private:
-  int fd_ = -1;
-  std::string path_;
+  File temp_, folder_;
+  std::string folderproblem_;
 };
+
+// The name of the lock file in the game's user folder.
+inline constexpr const char* userlockname = "player.lock";
 
 enum class WorkFolderResult { ready, otherinstance, failed };
 
 // The start-up's work folder, in the order that keeps a second copy harmless:
-// the lock for the (cleaned) title first; only when it is ours is
+// the lock for the (cleaned) title first (and the one in userfolder, when
+// given); only when it is ours is
 // gettemppath() + "/" + title made private and emptied of files (folders stay).
 // folder receives the path when ready. An empty title fails.
 WorkFolderResult openworkfolder(InstanceLock& lock, const std::string& title, std::string& folder,
-                                std::string& error);
+                                std::string& error, const std::string& userfolder = {});
 
 }  // namespace qv

@@ -52,6 +52,12 @@ bool translate(const SDL_Event& e, WindowEvent& out) {
         out.kind = WindowEvent::exposed;
         return true;
       }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        out.kind = WindowEvent::resized;
+        out.x = e.window.data1;
+        out.y = e.window.data2;
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       out.kind = WindowEvent::close;
       return true;
@@ -142,7 +148,11 @@ MonitorSize firstmonitorsize() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
   MonitorSize m;
   SDL_Rect r;
-  if (SDL_GetDisplayBounds(0, &r) == 0) m = {r.w, r.h};
+  if (SDL_GetDisplayBounds(0, &r) == 0) {
+    m = {r.w, r.h, {r.x, r.y, r.x + r.w, r.y + r.h}};
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+      m.usable = {r.x, r.y, r.x + r.w, r.y + r.h};
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return m;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/points.h"
+
 struct SDL_Window;
 
 namespace qv {
@@ -34,14 +36,15 @@ struct WindowEvent {
     wheelup,
     wheeldown,
     wake,
-    exposed  // what the window showed is lost (uncovered, restored): it is drawn again
+    exposed,  // what the window showed is lost (uncovered, restored): it is drawn again
+    resized
   };
   Kind kind = none;
   int key = 0;          // keydown, keyup: the virtual-key code
   bool repeat = false;  // keydown: sent again while the key is held
   unsigned shift = 0;   // ShiftFlag bits
   MouseButton button = MouseButton::other;
-  int x = 0, y = 0;  // mouse events: window client pixels
+  int x = 0, y = 0;  // mouse events: window client pixels; resized: the new client size
   std::string text;  // typed: what was typed, UTF-8
 };
 
@@ -71,10 +74,13 @@ void movepointer(SDL_Window* window, bool horizontal, int clientpos);
 void windowpointer(int& x, int& y);
 void setwindowpointer(SDL_Window* window, int x, int y);
 
-// The size in pixels of the first monitor; (0, 0) when there is none.
+// The size in pixels of the first monitor; (0, 0) when there is none. usable
+// is the part of the desktop windows are meant for (without panels and task
+// bars), in desktop pixels; the whole monitor when the system tells none.
 struct MonitorSize {
   int width = 0;
   int height = 0;
+  TRect usable;
 };
 MonitorSize firstmonitorsize();
 

@@ -146,5 +146,41 @@ TEST(WindowGeometry, ViewportTable) {
   EXPECT_EQ(p.gameaspect, 133);
 }
 
+
+// A window larger than the desktop's usable area gets the largest multiple
+// that fits it (at least 1), centred in that area; a resized window's picture
+// is fitted as the full screen's is.
+TEST(WindowGeometry, TheMultipleIsCutToTheUsableAreaAndResizedWindowsAreFitted) {
+  struct Case {
+    int mode;
+    TRect usable;
+    int multiple, left, top;
+  } cases[] = {
+      // 1920 x 1200 asked on a 1280 x 800 desktop: 2 fits exactly.
+      {3, {0, 0, 1280, 800}, 2, 0, 0},
+      // A 24-pixel panel on top leaves 776 rows: only 1 fits, centred below it.
+      {3, {0, 24, 1280, 800}, 1, 320, 412 - 200},
+      // What fits stays as asked.
+      {1, {0, 24, 1280, 800}, 1, 320, 212},
+      // A desktop smaller than the game still gets the game at its own size.
+      {2, {0, 0, 600, 300}, 1, 300 - 320, 150 - 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " usable height "
+                                      << c.usable.bottom - c.usable.top);
+    const WindowGeometry g = windowgeometry(1280, 800, 640, 400, c.mode, c.usable);
+    EXPECT_EQ(g.multiple, c.multiple);
+    EXPECT_EQ(g.clientwidth, 640 * c.multiple);
+    EXPECT_EQ(g.clientheight, 400 * c.multiple);
+    EXPECT_EQ(g.left, c.left);
+    EXPECT_EQ(g.top, c.top);
+    EXPECT_EQ(g.viewport, (TRect{0, 0, 640 * c.multiple, 400 * c.multiple}));
+  }
+  // Wider than the game: pillarbox; taller: letterbox; the same aspect: all of it.
+  EXPECT_EQ(fittedviewport(1000, 400, 320, 200), (TRect{180, 0, 820, 400}));
+  EXPECT_EQ(fittedviewport(640, 600, 320, 200), (TRect{0, 100, 640, 500}));
+  EXPECT_EQ(fittedviewport(960, 600, 320, 200), (TRect{0, 0, 960, 600}));
+}
+
 }  // namespace
 }  // namespace qv

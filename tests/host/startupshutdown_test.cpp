@@ -118,9 +118,10 @@ TEST_F(StartupTest, MissingFilesAreEachReportedThenTheRunEnds) {
   fs::remove(data + "/hole.png");
   fs::remove(data + "/gfx.dat");
   EXPECT_EQ(start(), StartOutcome::failed);
-  EXPECT_EQ(os.texts(), (std::vector<std::string>{"data\\game.dat could not be found!",
-                                                  "data\\hole.png could not be found!",
-                                                  "data\\gfx.dat could not be found!"}));
+  // Each message names the file where it was looked for.
+  EXPECT_EQ(os.texts(), (std::vector<std::string>{data + "/game.dat could not be found!",
+                                                  data + "/hole.png could not be found!",
+                                                  data + "/gfx.dat could not be found!"}));
   EXPECT_EQ(os.messages[0].kind, MessageKind::error);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(fs::exists(root / "run/Test Game"));
@@ -161,7 +162,7 @@ TEST_F(StartupTest, SecondCopySaysSoAndLeavesTheFirstAlone) {
   EXPECT_TRUE(fs::exists(root / "run/Test Game/extracted.png"));
   EXPECT_TRUE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_FALSE(gameinstancelock().held());
-  EXPECT_EQ(os.texts(), (std::vector<std::string>{"Test Game is running already."}));
+  EXPECT_EQ(os.texts(), (std::vector<std::string>{"This game is running already."}));
 }
 
 TEST_F(StartupTest, CloseIsRefusedWhileStartingAndHonouredInGame) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/tinyfont.h"
 #include "support/builtgame.h"
 
 namespace qv {
@@ -90,13 +91,13 @@ class WindowTest : public ::testing::Test {
     for (const char* p : {"Xvfb", "xdotool", "python3", "import"})
       if (!onpath(p)) GTEST_SKIP() << p << " is not installed (scripts/setup installs it)";
     ASSERT_TRUE(game.ok()) << game.result().output;
-    // Xvfb picks a free display and tells its number on descriptor 3.
+    // Xvfb picks a free display and tells its number on descriptor 3; it keeps
+    // the root window's properties when its last client goes (-noreset).
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    xvfb =
-        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                                         "1280x1024x24", "-nolisten", "tcp"},
-                                game.folder() / "xvfb.txt", fds[1]);
+    xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                            screen, "-nolisten", "tcp", "-noreset"},
+                                   game.folder() / "xvfb.txt", fds[1]);
     close(fds[1]);
     ASSERT_TRUE(xvfb->started());
     std::string number;
@@ -153,6 +154,26 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(r.status, 0) << r.output;
   }
 
+  // A screenshot of the window, once it shows what it should.
+  Image shot(const std::string& window, const std::string& name) {
+    const fs::path file = game.folder() / name;
+    EXPECT_EQ(runprogram({"import", "-window", window, file.string()}).status, 0);
+    std::string why;
+    const auto picture = loadimage(file.string(), why);
+    EXPECT_TRUE(picture) << why;
+    return picture ? *picture : Image();
+  }
+
+  // Waits until the log has the line (at most 20 s).
+  bool logged(const std::string& line) {
+    for (int i = 0; i < 1000; ++i) {
+      if (readfile(log).find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  std::string screen = "1280x1024x24";
   BuiltGame game{"minimal"};
   fs::path home = game.folder() / "home";
   fs::path run = game.folder() / "run";
@@ -248,6 +269,160 @@ TEST_F(WindowTest, AStillRoomIsNotDrawnAgainButEachPointerMoveIs) {
   EXPECT_GE(moving - still, moves / 2);
 }
 
+bool white(const Image& img, int x, int y) { return (img.argb(x, y) & 0xFFFFFFu) > 0xE0E0E0u; }
+bool black(const Image& img, int x, int y) { return (img.argb(x, y) & 0xFFFFFFu) == 0; }
+
+// Some white pixel of the game's cursor in the 12 x 12 pixels from (x, y).
+bool cursorat(const Image& img, int x, int y) {
+  for (int dy = 0; dy < 12; ++dy)
+    for (int dx = 0; dx < 12; ++dx)
+      if (white(img, x + dx, y + dy)) return true;
+  return false;
+}
+
+// A window resized to another shape shows the game scaled to fit between
+// black bars, and the pointer reaches the game through the same transform:
+// the game's cursor is drawn where the pointer is, also where the old size
+// had no picture.
+TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
+  // The main loop's first round in play says so in the log.
+  const auto scripts =
+      test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\nsavegame(1)\n}\n");
+  ASSERT_FALSE(scripts.empty()) << "the fixture's main script changed";
+  BuiltGame playing("minimal", scripts);
+  ASSERT_TRUE(playing.ok()) << playing.result().output;
+  Child player({TEST_BINARY_DIR "/../player", "--data", playing.data().string(), "--log", log.string()},
+               game.folder() / "player.txt");
+  const std::string window = findwindow();
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+  ASSERT_TRUE(logged("Game saved to slot 1.")) << readfile(game.folder() / "player.txt");
+
+  // 640 x 400 becomes 1000 x 400: the 320 x 200 game at twice its size in
+  // columns 180..819, bars of 180 on either side. (At the screen's left edge,
+  // so that the whole window is on the screen for its screenshots.)
+  ASSERT_EQ(runprogram({"xdotool", "windowmove", "--sync", window, "0", "0"}).status, 0);
+  ASSERT_EQ(runprogram({"xdotool", "windowsize", "--sync", window, "1000", "400"}).status, 0);
+  struct Spot {
+    int x, y;
+  } const a{700, 200}, b{300, 100};  // a lies right of the old 640 columns
+  Image shots[2];
+  for (int k = 0; k < 2; ++k) {
+    const Spot p = k == 0 ? a : b;
+    runprogram({"xdotool", "mousemove", "--window", window, std::to_string(p.x), std::to_string(p.y)});
+    // The cursor follows within a few frames; a loaded machine may take longer.
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(100ms);
+      shots[k] = shot(window, "resized" + std::to_string(k) + ".png");
+      if (shots[k].width == 1000 && cursorat(shots[k], p.x, p.y)) break;
+    }
+    ASSERT_EQ(shots[k].width, 1000);
+    ASSERT_EQ(shots[k].height, 400);
+  }
+  EXPECT_TRUE(cursorat(shots[0], a.x, a.y)) << "no cursor where the pointer is";
+  EXPECT_FALSE(cursorat(shots[0], b.x, b.y));
+  EXPECT_TRUE(cursorat(shots[1], b.x, b.y)) << "no cursor where the pointer is";
+  EXPECT_FALSE(cursorat(shots[1], a.x, a.y));
+  long barink = 0, pictureblack = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 180; ++x) barink += !black(shots[1], x, y) + !black(shots[1], 999 - x, y);
+    pictureblack += black(shots[1], 190, y) + black(shots[1], 810, y);
+  }
+  EXPECT_EQ(barink, 0) << "the bars are not black";
+  EXPECT_LT(pictureblack, 40) << "the picture does not reach the bars";
+  requestclose(window);
+  EXPECT_EQ(player.wait(), 0) << readfile(game.folder() / "player.txt");
+  expectcleanedup();
+}
+
+// A desktop too small for the Screenmode: the largest multiple that fits its
+// usable area (the whole screen, or what a panel leaves), centred there, and a
+// line that says so.
+class SmallDesktopTest : public WindowTest {
+ protected:
+  SmallDesktopTest() { screen = "1280x800x24"; }
+};
+
+TEST_F(SmallDesktopTest, TheWindowIsCutToTheLargestMultipleThatFits) {
+  if (!onpath("xprop")) GTEST_SKIP() << "xprop is not installed (scripts/setup installs it)";
+  writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg", "Screenmode = 5\r\n");
+  struct Case {
+    const char* workarea;  // x, y, width, height; empty: none
+    const char* geometry;
+    const char* says;
+  } cases[] = {
+      {"", "Position: 0,0 (screen: 0)\n  Geometry: 1280x800",
+       "Screenmode 5 makes a window of 1600 x 1000, larger than the desktop's free area of "
+       "1280 x 800; the window is 4 times the game's size instead."},
+      // A 40-row panel on top: 3 times, 960 x 600, centred in the 720 rows below it.
+      {"0, 40, 1280, 720", "Position: 160,100 (screen: 0)\n  Geometry: 960x600",
+       "Screenmode 5 makes a window of 1600 x 1000, larger than the desktop's free area of "
+       "1280 x 720; the window is 3 times the game's size instead."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geometry);
+    if (*c.workarea) {
+      ASSERT_EQ(runprogram({"xprop", "-root", "-f", "_NET_CURRENT_DESKTOP", "32c", "-set",
+                            "_NET_CURRENT_DESKTOP", "0"}).status, 0);
+      ASSERT_EQ(runprogram({"xprop", "-root", "-f", "_NET_WORKAREA", "32cccc", "-set", "_NET_WORKAREA",
+                            c.workarea}).status, 0);
+    }
+    auto player = startplayer();
+    const std::string window = findwindow();
+    ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+    const auto geometry = runprogram({"xdotool", "getwindowgeometry", window});
+    EXPECT_NE(geometry.output.find(c.geometry), std::string::npos) << geometry.output;
+    player->signal(SIGTERM);
+    EXPECT_EQ(player->wait(), 128 + SIGTERM);
+    const std::string output = readfile(game.folder() / "player.txt");
+    EXPECT_NE(output.find(std::string("player: warning: ") + c.says), std::string::npos) << output;
+    EXPECT_NE(readfile(log).find(c.says), std::string::npos) << readfile(log);
+    expectcleanedup();
+  }
+}
+
+// Without a sound device (here: ALSA with a configuration that names none)
+// the player says so in one line of its own, and the library says nothing.
+TEST_F(WindowTest, WithoutASoundDeviceOneLineSaysSoAndTheLibraryIsQuiet) {
+  writefile(game.folder() / "alsa.conf", "");
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", (game.folder() / "alsa.conf").c_str(), 1);
+  auto player = startplayer();
+  const bool said = logged("no sound device; playing without sound");
+  player->signal(SIGTERM);
+  player->wait();
+  unsetenv("ALSA_CONFIG_PATH");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string output = readfile(game.folder() / "player.txt");
+  EXPECT_TRUE(said) << output;
+  const std::string line = "player: warning: no sound device; playing without sound\n";
+  ASSERT_NE(output.find(line), std::string::npos) << output;
+  EXPECT_EQ(output.find(line), output.rfind(line)) << output;
+  EXPECT_EQ(output.find("ALSA"), std::string::npos) << output;
+}
+
+// Where text of the tiny font stands in the picture: every glyph pixel (a
+// square of 2 x 2) dark on the light box and the pixels between them light.
+bool showstext(const Image& img, const std::string& text) {
+  constexpr int s = 2;
+  const int w = static_cast<int>(text.size()) * tinyadvance * s - s;
+  const int h = tinyglyphheight * s;
+  auto dark = [&](int x, int y) { return (img.argb(x, y) & 0xFF) < 0x60; };
+  for (int oy = 0; oy + h <= img.height; ++oy)
+    for (int ox = 0; ox + w <= img.width; ++ox) {
+      bool match = true;
+      for (int y = 0; y < h && match; ++y)
+        for (int x = 0; x < w && match; ++x) {
+          const int glyph = x / (tinyadvance * s), col = x % (tinyadvance * s) / s;
+          const bool set = col < tinyglyphwidth &&
+                           (tinyglyph(text[static_cast<std::size_t>(glyph)])[static_cast<std::size_t>(y / s)] &
+                            (0x10 >> col));
+          match = dark(ox + x, oy + y) == set;
+        }
+      if (match) return true;
+    }
+  return false;
+}
+
 // SDL's own box needs fonts the virtual display lacks (or zenity, which is not
 // there): the player's box shows the reason and Enter ends the program.
 TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
@@ -261,16 +436,18 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
     else std::this_thread::sleep_for(20ms);
   }
   ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
-  std::this_thread::sleep_for(500ms);
-  const fs::path shot = game.folder() / "box.png";
-  ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
-  std::string why;
-  const auto picture = loadimage(shot.string(), why);
-  ASSERT_TRUE(picture) << why;
-  int ink = 0;  // dark text on the light box
-  for (int y = 0; y < picture->height; ++y)
-    for (int x = 0; x < picture->width; ++x) ink += (picture->argb(x, y) & 0xFF) < 0x60 ? 1 : 0;
-  EXPECT_GT(ink, 100) << "the box shows no text";
+  // The path as it is, in lower case, once the box has been drawn (a loaded
+  // machine may take a while).
+  Image picture;
+  bool path = false;
+  for (int i = 0; i < 50 && !path; ++i) {
+    std::this_thread::sleep_for(100ms);
+    picture = shot(window, "box.png");
+    path = showstext(picture, "nosuch");
+  }
+  EXPECT_TRUE(path) << "the box does not show the path as it is";
+  EXPECT_FALSE(showstext(picture, "NOSUCH"));
+  EXPECT_TRUE(showstext(picture, "folder"));
   EXPECT_TRUE(player.running());
   runprogram({"xdotool", "windowfocus", "--sync", window});
   // The box may close on the key before xdotool is done with the window, which

@@ -184,6 +184,32 @@ TEST_F(OsTest, OneCopyHoldsTheLock) {
   EXPECT_FALSE(fs::exists(tmp / "target")) << "the link is never followed";
 }
 
+// Copies with different temporary folders meet at the lock file in the user
+// folder; a user folder that takes no lock file leaves the first lock alone
+// guarding, with the reason kept.
+TEST_F(OsTest, TheUserFolderLockCatchesACopyWithAnotherTemporaryFolder) {
+  Scratch tmp;
+  fs::create_directories(tmp / "run1");
+  fs::create_directories(tmp / "run2");
+  fs::create_directories(tmp / "user");
+  std::string error;
+  InstanceLock first, second;
+  os.env["TMPDIR"] = tmp / "run1";
+  ASSERT_EQ(first.acquire("Game", error, tmp / "user"), InstanceLock::Result::taken) << error;
+  EXPECT_EQ(first.folderpath(), tmp / (std::string("user/") + userlockname));
+  os.env["TMPDIR"] = tmp / "run2";
+  EXPECT_EQ(second.acquire("Game", error, tmp / "user"), InstanceLock::Result::heldelsewhere);
+  EXPECT_TRUE(fs::is_empty(tmp / "run2")) << "the second copy made no lock of its own";
+  first.release();
+  EXPECT_FALSE(fs::exists(tmp / (std::string("user/") + userlockname)));
+
+  InstanceLock third;
+  ASSERT_EQ(third.acquire("Game", error, tmp / "nosuch"), InstanceLock::Result::taken) << error;
+  EXPECT_TRUE(third.held());
+  EXPECT_NE(third.folderproblem().find("cannot open the lock file"), std::string::npos)
+      << third.folderproblem();
+}
+
 TEST_F(OsTest, SecondCopyTouchesNoWorkFolder) {
   Scratch tmp;
   os.env["TMPDIR"] = tmp.path();

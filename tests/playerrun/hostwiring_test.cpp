@@ -30,20 +30,12 @@ std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
 // moves the pointer by script, runs a short cutscene (during which the events
 // move the pointer away) and opens the menu by script three seconds later.
 std::map<std::string, std::string> wiringscripts() {
-  std::string scripts = readfile(fs::path(test::fixturepath("minimal")) / "game.003");
-  const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
-  const std::size_t at = scripts.find(loop);
-  EXPECT_NE(at, std::string::npos) << "the fixture's main script changed";
-  if (at != std::string::npos)
-    scripts.replace(at, loop.size(),
-                    "//Cutscene main\non(loop1)\n{\nif_bool(dooropen;true)\n{\n"
-                    "setbool(dooropen;false)\n"
-                    "setnum(mousex;250)\nsetnum(mousey;150)\n"
-                    "cutscene(pause)\n"
-                    "timer(3)\npopupmenu()\n"
-                    "}\n}\n"
-                    "//Cutscene pause\nwait(1)");
-  return {{"game.003", scripts}};
+  auto scripts = test::minimalwithloop(
+      "if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\n"
+      "setnum(mousex;250)\nsetnum(mousey;150)\ncutscene(pause)\ntimer(3)\npopupmenu()\n}\n",
+      "\n//Cutscene pause\nwait(1)");
+  EXPECT_FALSE(scripts.empty()) << "the fixture's main script changed";
+  return scripts;
 }
 
 // Ticks of that run: the pause cutscene runs from about tick 170 to 235, the

@@ -144,11 +144,11 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
       {"dotted title", [](const fs::path& data) { writefile(data / "game.nfo", ". ..\r\n200\r\n320\r\n"); },
        headless, 1, "names no folder for the saves"},
       {"no gfx.dat", [](const fs::path& data) { fs::remove(data / "gfx.dat"); }, headless, 1,
-       "error: data\\gfx.dat could not be found!"},
+       "/case/data/gfx.dat could not be found!"},
       {"damaged gfx.dat", [](const fs::path& data) { writefile(data / "gfx.dat", "not an archive"); },
-       headless, 1, "error: data\\gfx.dat cannot be read: "},
+       headless, 1, "/case/data/gfx.dat cannot be read: "},
       {"no sfx.dat", [](const fs::path& data) { fs::remove(data / "sfx.dat"); }, headless, 0,
-       "warning: data\\sfx.dat could not be found: the game plays without sounds."},
+       "/case/data/sfx.dat could not be found: the game plays without sounds."},
       {"no display", [](const fs::path&) {}, {"--ticks", "1"}, 3, "no display to open the window on (DISPLAY is not set"},
       {"wrong display", [](const fs::path&) {}, {"--ticks", "1"}, 3,
        "no display to open the window on (DISPLAY is \":97\""},
@@ -264,8 +264,10 @@ TEST_F(PlayerRunTest, AnObjectOpacityKeepsItsLowEightBits) {
   EXPECT_NE(shots["255"], shots["44"]);
 }
 
-// Starts the player and ends it with a signal once its work folder exists.
-int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path& workfolder) {
+// Starts the player and ends it with a signal once its work folder exists (and
+// what is to be done while it runs is done).
+int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path& workfolder,
+                   const std::function<void()>& whilerunning = {}) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -280,6 +282,7 @@ int rununtilsignal(const std::vector<std::string>& argv, int sig, const fs::path
   for (int i = 0; i < 3000 && !fs::exists(workfolder); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  if (whilerunning) whilerunning();
   kill(pid, sig);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -295,6 +298,35 @@ TEST_F(PlayerRunTest, TerminationSignalsEndTheRunCleanly) {
     EXPECT_EQ(code, 128 + sig);
     expectcleanedup();
   }
+}
+
+// Copies that see different runtime folders share the game's user folder: the
+// lock file there catches the second one, whose message names the game once
+// (in the caption), and the first one's files stay as they are.
+TEST_F(PlayerRunTest, ASecondCopyWithAnotherRuntimeFolderIsCaughtByTheUserFolder) {
+  const fs::path otherrun = out / "otherrun";
+  fs::create_directories(otherrun);
+  fs::permissions(otherrun, fs::perms::owner_all);
+  const fs::path userfolder = home / "Documents/Quovex Games/Minimal Fixture";
+  test::ProgramResult second;
+  bool lockedwhilerunning = false;
+  const int code = rununtilsignal(
+      {playerpath(), "--data", game.data().string(), "--headless"}, SIGTERM, run / "Minimal Fixture",
+      [&] {
+        lockedwhilerunning = fs::exists(userfolder / "player.lock");
+        setenv("XDG_RUNTIME_DIR", otherrun.c_str(), 1);
+        second = player({"--headless", "--ticks", "50"});
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      });
+  EXPECT_TRUE(lockedwhilerunning);
+  EXPECT_EQ(second.status, 4) << second.output;
+  EXPECT_NE(second.output.find("player: note: Minimal Fixture: This game is running already."),
+            std::string::npos)
+      << second.output;
+  EXPECT_TRUE(fs::is_empty(otherrun));
+  EXPECT_EQ(code, 128 + SIGTERM);
+  EXPECT_FALSE(fs::exists(userfolder / "player.lock"));
+  expectcleanedup();
 }
 
 // A game whose room loop never waits and fails in every statement, and whose
@@ -384,6 +416,70 @@ TEST(PlayerRunNames, NonAsciiRoomImageAndSoundNamesAreFound) {
   const std::string wav = readfile(sound);
   ASSERT_GT(wav.size(), 44u);
   EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The fixture with a main loop that saves to slot 2 once play has begun.
+std::map<std::string, std::string> savingscripts() {
+  auto scripts = test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\nsavegame(2)\n}\n");
+  EXPECT_FALSE(scripts.empty()) << "the fixture's main script changed";
+  return scripts;
+}
+
+// The saves folder is a file system of its own, set up by a shell in a user
+// and mount namespace before the player runs in it: read-only, or full. A
+// save that fails there says the system's reason on standard error and in the
+// log and leaves the older save as it was; a folder that takes no saves.ini
+// at start is said once, and the game plays.
+TEST(PlayerRunSaves, AFailedSaveSaysWhyAndKeepsTheOlderSave) {
+  if (runprogram({"unshare", "-rm", "true"}).status != 0)
+    GTEST_SKIP() << "no user and mount namespaces here";
+  BuiltGame game("minimal", savingscripts());
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const std::string older = "mount -t tmpfs -o size=64k tmpfs \"$S\" && printf older > \"$S/save.002\"";
+  const std::string ini = " && printf 'save1\\r\\n' > \"$S/saves.ini\"";
+  struct Case {
+    const char* what;
+    std::string setup;
+    const char* says;  // before the path
+    const char* reason;
+  } cases[] = {
+      {"read-only", older + ini + " && mount -o remount,ro \"$S\"",
+       "Game not saved to slot 2: cannot create a temporary file for ", "Read-only file system"},
+      {"full", older + ini + " && { cat /dev/zero > \"$S/fill\" 2>/dev/null; true; }",
+       "Game not saved to slot 2: cannot write ", "No space left on device"},
+      {"read-only before saves.ini", older + " && mount -o remount,ro \"$S\"",
+       "the game cannot be saved: cannot create a temporary file for ", "Read-only file system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchFolder folder;
+    const fs::path saves = folder / "home/Documents/Quovex Games/Minimal Fixture/saves";
+    test::playerfolders(folder.path());
+    fs::create_directories(saves);
+    setenv("S", saves.c_str(), 1);
+    setenv("KEPT", (folder / "kept.txt").c_str(), 1);
+    const auto r = runprogram(
+        {"unshare", "-rm", "sh", "-c",
+         c.setup + " && { \"$@\"; status=$?; cat \"$S/save.002\" > \"$KEPT\"; exit $status; }", "sh",
+         playerpath(), "--data", game.data().string(), "--headless", "--ticks", "300", "--log",
+         (folder / "log.txt").string()});
+    unsetenv("S");
+    unsetenv("KEPT");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string line = std::string(c.says) + saves.string();
+    EXPECT_NE(r.output.find("player: warning: " + line), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+    const std::string log = readfile(folder / "log.txt");
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find("Starting first cutscene..."), std::string::npos) << "the game did not play";
+    EXPECT_EQ(readfile(folder / "kept.txt"), "older");
+  }
 }
 
 }  // namespace

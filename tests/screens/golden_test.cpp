@@ -174,7 +174,7 @@ SDL_Event click() {
 // another key does not (the box is still there to be drawn again).
 TEST(Golden, OwnMessageBoxShowsTheTextAndClosesOnEnterEscClickOrClose) {
   const std::string text =
-      "data\\gfx.dat could not be found!\nThe game cannot start: 0123456789 ().,:;?";
+      "/home/ann/mygames/Garden/gfx.dat could not be found!\nThe game cannot start: 0123456789 ().,:;?";
   struct Case {
     const char* how;
     SDL_Event closing;

@@ -109,6 +109,19 @@ inline std::string readfile(const std::filesystem::path& file) {
   return s.str();
 }
 
+// The minimal fixture's scripts with its main script's empty loop block given
+// the statements body, and the cutscenes in after following it (game.003 of a
+// variant for BuiltGame). Empty when the fixture no longer has that block.
+inline std::map<std::string, std::string> minimalwithloop(const std::string& body,
+                                                          const std::string& after = "") {
+  std::string scripts = readfile(std::filesystem::path(fixturepath("minimal")) / "game.003");
+  const std::string loop = "//Cutscene main\non(loop1)\n{\n}";
+  const std::size_t at = scripts.find(loop);
+  if (at == std::string::npos) return {};
+  scripts.replace(at, loop.size(), "//Cutscene main\non(loop1)\n{\n" + body + "}" + after);
+  return {{"game.003", scripts}};
+}
+
 inline void writefile(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

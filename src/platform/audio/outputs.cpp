@@ -2,6 +2,7 @@
 #include "platform/audio/outputs.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,10 +15,21 @@ namespace {
 
 constexpr std::size_t blockframes = 1024;
 
+// The ALSA library writes its own lines to standard error whenever SDL probes
+// a device that is not there (eight of them on a machine without a sound card).
+// SDL reports the failure to us, and we say it in a line of our own.
+void dropalsamessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietalsa() {
+  static const bool quiet = (snd_lib_error_set_handler(&dropalsamessage), true);
+  (void)quiet;
+}
+
 class SdlOutput final : public OutputDevice {
  public:
   ~SdlOutput() override { close(); }
   bool open(MixFunction mix, std::string& error) override {
+    quietalsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = std::string("audio device: ") + SDL_GetError();
       return false;
