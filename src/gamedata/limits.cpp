@@ -67,10 +67,13 @@ void readlimits(const std::string& file) {
   readvalue(values, file, "ratio", l.ratio);
   readvalue(values, file, "pixels", l.pixels);
   readvalue(values, file, "scriptms", l.scriptms);
+  readvalue(values, file, "statementchars", l.statementchars);
+  readvalue(values, file, "expandchars", l.expandchars);
   readvalue(values, file, "logmb", l.logmb);
+  readvalue(values, file, "savemb", l.savemb);
   // Sizes in MB beyond this would overflow as bytes.
   if (l.membermb > (std::uint64_t{1} << 40) || l.textmb > (std::uint64_t{1} << 40) ||
-      l.logmb > (std::uint64_t{1} << 40))
+      l.logmb > (std::uint64_t{1} << 40) || l.savemb > (std::uint64_t{1} << 40))
     throw ConvertError(file + ": a size is too large");
   limits() = l;
   handdown();

@@ -1,8 +1,9 @@
 // The limits on what a game may make the player do: member sizes, image sizes,
-// script time per tick and the log's size. They come from limits.cfg beside the
+// script time per tick, statement lengths and the log's size. They come from limits.cfg beside the
 // program; a missing file or key keeps the default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,10 +17,14 @@ struct Limits {
   std::uint64_t ratio = 200;
   std::int64_t pixels = std::int64_t{8192} * 8192;
   int scriptms = 5;
+  std::size_t statementchars = 10000;
+  std::size_t expandchars = 65536;
   std::uint64_t logmb = 64;
+  std::uint64_t savemb = 64;
 
   std::uint64_t memberbytes() const { return membermb << 20; }
   std::uint64_t textbytes() const { return textmb << 20; }
+  std::uint64_t savebytes() const { return savemb << 20; }
 };
 
 Limits& limits();

@@ -3,6 +3,7 @@
 // source's context flag set, so that a waiting command finds its counter.
 #include "gameloop/scriptsources.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/scriptwork.h"
 #include "gameloop/hoverrefresh.h"
 #include "gameloop/textscenerows.h"
 #include "media/timerspeed.h"
@@ -44,19 +46,25 @@ bool runin(bool& context, const std::string& statement) {
 }
 
 // The script work of the whole tick: statements run (a costly one counts as
-// costlyweight of them) and, past statementsbeforeclock of them, the time they
-// took.
+// costlyweight of them, every statementwork units of script work as one)
+// and, past statementsbeforeclock of them, the time they took.
 class TickWork {
  public:
   void start() {
     statements_ = 0;
     over_ = false;
     takecostlystatements();
+    takescriptwork();
+    work_ = 0;
   }
   // False once the tick's time is spent; says so once a tick. Counts the
   // statement about to run and the costly ones that ran since the last call.
   bool spend() {
-    weight_ = 1 + costlyweight * takecostlystatements();
+    work_ += takescriptwork();
+    const std::size_t worth = work_ / statementwork;
+    work_ %= statementwork;
+    weight_ = 1 + costlyweight * takecostlystatements() +
+              static_cast<int>(std::min<std::size_t>(worth, maxstatementspertick));
     if (over_) return false;
     const long long before = statements_;
     statements_ += weight_;
@@ -82,6 +90,7 @@ class TickWork {
  private:
   long long statements_ = 0;
   int weight_ = 1;
+  std::size_t work_ = 0;
   bool over_ = false;
   std::chrono::steady_clock::time_point began_;
 };

@@ -19,8 +19,11 @@ inline constexpr int maxstatementspertick = 10000;
 inline constexpr int statementsbeforeclock = 1000;
 inline constexpr int statementsaftertime = 100;
 
+// Script work that grows with the length of texts, and failed statements,
+// count as the statements they are worth (gamedata/scriptwork.h).
+
 // A costly statement (a save written or loaded, a restart, a room shown at
-// once) counts as this many: it starts the clock or reads it, a source runs at
+// once, a sub room or coin room opened) counts as this many: it starts the clock or reads it, a source runs at
 // most ten of them in one tick, and past the tick's time a source stops after
 // the first.
 inline constexpr int costlyweight = statementsbeforeclock;

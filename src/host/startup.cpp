@@ -168,6 +168,11 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   const std::string saves = joinpath(mv.userpath, "saves");
   makefolder(saves);
   setcurrentfolder(saves);
+  // A copy killed while it wrote a save or a setting left its temporary file;
+  // the lock says no other copy writes here now.
+  for (const std::string& folder : {mv.userpath, saves})
+    if (const int n = removestaletemporaries(folder))
+      logengine("Removed " + std::to_string(n) + " unfinished temporary file" + (n == 1 ? "" : "s") + " in " + folder);
   std::error_code ec;
   if (!fs::exists(joinpath(saves, "saves.ini"), ec)) writesaveslots(joinpath(saves, "saves.ini"));
 
