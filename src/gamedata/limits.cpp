@@ -49,6 +49,7 @@ void handdown() {
   const Limits& l = limits();
   zipmaster().limits.maxsize = l.memberbytes();
   zipmaster().limits.maxratio = l.ratio;
+  setmaximageside(l.side);
   setmaxpixels(l.pixels);
 }
 
@@ -65,6 +66,7 @@ void readlimits(const std::string& file) {
   readvalue(values, file, "membermb", l.membermb);
   readvalue(values, file, "textmb", l.textmb);
   readvalue(values, file, "ratio", l.ratio);
+  readvalue(values, file, "side", l.side);
   readvalue(values, file, "pixels", l.pixels);
   readvalue(values, file, "scriptms", l.scriptms);
   readvalue(values, file, "statementchars", l.statementchars);
@@ -75,6 +77,7 @@ void readlimits(const std::string& file) {
   if (l.membermb > (std::uint64_t{1} << 40) || l.textmb > (std::uint64_t{1} << 40) ||
       l.logmb > (std::uint64_t{1} << 40) || l.savemb > (std::uint64_t{1} << 40))
     throw ConvertError(file + ": a size is too large");
+  if (l.side > (1 << 20)) throw ConvertError(file + ": side: larger than an image can be");
   limits() = l;
   handdown();
 }

@@ -15,6 +15,7 @@ struct Limits {
   std::uint64_t membermb = 512;  // media members
   std::uint64_t textmb = 64;     // member texts
   std::uint64_t ratio = 200;
+  int side = 16384;
   std::int64_t pixels = std::int64_t{8192} * 8192;
   int scriptms = 5;
   std::size_t statementchars = 10000;
