@@ -18,7 +18,7 @@ struct Limits {
   int side = 16384;
   std::int64_t pixels = std::int64_t{8192} * 8192;
   int scriptms = 5;
-  std::size_t statementchars = 10000;
+  std::size_t statementchars = 9999;
   std::size_t expandchars = 65536;
   std::uint64_t logmb = 64;
   std::uint64_t savemb = 64;

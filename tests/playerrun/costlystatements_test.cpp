@@ -66,7 +66,7 @@ TEST(CostlyStatements, OverlongStatementInASelfEnteringRoomIsRefused) {
   const std::string refused = "Statement beamto(hero;hall;[x][x][x][x][x][x][x][x... refused: ";
   const auto first = text.find(refused);
   ASSERT_NE(first, std::string::npos) << text.substr(0, 4000);
-  EXPECT_NE(text.find("it has more than the 10000 characters a statement may have", first), std::string::npos);
+  EXPECT_NE(text.find("it has more than the 9999 characters a statement may have", first), std::string::npos);
   // Said once: its repeats are only counted.
   int said = 0;
   for (std::size_t p = first; p != std::string::npos; p = text.find(refused, p + 1))
