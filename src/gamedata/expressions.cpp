@@ -10,9 +10,11 @@
 
 #include "gamedata/clock.h"
 #include "gamedata/errors.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/scriptwork.h"
 #include "gamedata/textfields.h"
 
 namespace qv {
@@ -125,22 +127,26 @@ std::string builtin(const std::string& name, bool withobjstate) {
   return {};
 }
 
-// One name in brackets, already lower-cased (and expanded when nested).
-std::string evaluatename(const std::string& name, bool realflag, bool full) {
+// One name in brackets, already lower-cased (and expanded when nested); a text
+// variable gives at most room + 1 of its characters. Every variable looked at
+// counts as script work.
+std::string evaluatename(const std::string& name, bool realflag, bool full, std::size_t room) {
   std::string value = builtin(name, full);
   bool keepempty = false;
   if (value.empty() && !name.empty()) {
-    for (long i = 1; i <= maxgameints; ++i) {
+    long i = 1;
+    for (; i <= maxgameints; ++i) {
       const Rgameint& v = std::as_const(mv.gameints)[i];
       if (v.name != name) continue;
       if (v.isstring) {
-        value = v.text;
+        value = v.text.substr(0, room + 1);
         keepempty = true;
       } else {
         value = realflag ? realtostr(v.kommawert) : inttostr(v.wert);
       }
       break;
     }
+    notescriptwork(static_cast<std::size_t>(i));
   }
   if (name == "empty") return {};
   if (full && value.empty() && !keepempty && name != "actiontext" && name != "currentroom")
@@ -148,8 +154,19 @@ std::string evaluatename(const std::string& name, bool realflag, bool full) {
   return value;
 }
 
+// Cuts the expanded text to the longest allowed and says so; false once it is cut.
+bool withinlimit(std::string& out) {
+  const std::size_t limit = limits().expandchars;
+  if (out.size() <= limit) return true;
+  out.resize(limit);
+  logengine("The variables of a text expand to more than " + std::to_string(limit) +
+            " characters; the rest is left out");
+  return false;
+}
+
 // full: the expandvars pass (one inner level, obj:name, "0" default, "~");
-// otherwise the plain pass of expandvars1.
+// otherwise the plain pass of expandvars1. The result has at most the
+// expansion limit's characters.
 std::string expandpass(std::string_view text, bool realflag, bool full) {
   std::string out;
   bool nested = false;  // an inner level seen anywhere earlier in the text
@@ -157,6 +174,7 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
   while (i < text.size()) {
     if (text[i] != '[') {
       out += text[i++];
+      if (!withinlimit(out)) break;
       continue;
     }
     ++i;
@@ -179,7 +197,8 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
     if (!closed) break;  // a name still open at the end is dropped
     name = lowercase(name);
     if (nested) name = expandpass(name, false, false);
-    out += evaluatename(name, realflag, full);
+    out += evaluatename(name, realflag, full, limits().expandchars - std::min(out.size(), limits().expandchars));
+    if (!withinlimit(out)) break;
   }
   if (full && !text.empty() && text[0] == '[' && !out.empty() && out[0] == '-') out[0] = '~';
   return out;

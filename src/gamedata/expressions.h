@@ -6,7 +6,9 @@
 
 namespace qv {
 
-// The text with every [name] replaced by its value, one inner nesting level.
+// The text with every [name] replaced by its value, one inner nesting level;
+// at most the expansion limit of limits.cfg long (the rest is left out, with a
+// message).
 std::string expandvars(std::string_view text, bool realflag);
 // The same single pass without inner levels, obj:name, the "0" default or "~".
 std::string expandvars1(std::string_view text, bool realflag);

@@ -49,6 +49,7 @@ void handdown() {
   const Limits& l = limits();
   zipmaster().limits.maxsize = l.memberbytes();
   zipmaster().limits.maxratio = l.ratio;
+  setmaximageside(l.side);
   setmaxpixels(l.pixels);
 }
 
@@ -65,13 +66,18 @@ void readlimits(const std::string& file) {
   readvalue(values, file, "membermb", l.membermb);
   readvalue(values, file, "textmb", l.textmb);
   readvalue(values, file, "ratio", l.ratio);
+  readvalue(values, file, "side", l.side);
   readvalue(values, file, "pixels", l.pixels);
   readvalue(values, file, "scriptwork", l.scriptwork);
+  readvalue(values, file, "statementchars", l.statementchars);
+  readvalue(values, file, "expandchars", l.expandchars);
   readvalue(values, file, "logmb", l.logmb);
+  readvalue(values, file, "savemb", l.savemb);
   // Sizes in MB beyond this would overflow as bytes.
   if (l.membermb > (std::uint64_t{1} << 40) || l.textmb > (std::uint64_t{1} << 40) ||
-      l.logmb > (std::uint64_t{1} << 40))
+      l.logmb > (std::uint64_t{1} << 40) || l.savemb > (std::uint64_t{1} << 40))
     throw ConvertError(file + ": a size is too large");
+  if (l.side > (1 << 20)) throw ConvertError(file + ": side: larger than an image can be");
   limits() = l;
   handdown();
 }

@@ -1,8 +1,9 @@
 // The limits on what a game may make the player do: member sizes, image sizes,
-// script work per tick and the log's size. They come from limits.cfg beside the
+// script work per tick, statement lengths and the log's size. They come from limits.cfg beside the
 // program; a missing file or key keeps the default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,12 +15,17 @@ struct Limits {
   std::uint64_t membermb = 512;  // media members
   std::uint64_t textmb = 64;     // member texts
   std::uint64_t ratio = 200;
+  int side = 16384;
   std::int64_t pixels = std::int64_t{8192} * 8192;
   long long scriptwork = 20000;  // statements of script work in one tick
+  std::size_t statementchars = 9999;
+  std::size_t expandchars = 65536;
   std::uint64_t logmb = 64;
+  std::uint64_t savemb = 64;
 
   std::uint64_t memberbytes() const { return membermb << 20; }
   std::uint64_t textbytes() const { return textmb << 20; }
+  std::uint64_t savebytes() const { return savemb << 20; }
 };
 
 Limits& limits();

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
@@ -26,6 +28,59 @@ namespace qv {
 
 namespace {
 
+// A whole file ends with the trailer this player writes, or with the "d"
+// record the format writes last, or has no tagged records at all (and then
+// ends with the inventories: true). Anything else ends early.
+bool endsplain(std::string_view last, std::size_t lines, const std::string& member) {
+  const std::string tag = getfield(last, 1);
+  if (tag == "e") {
+    if (getfield(last, 2) != std::to_string(lines - 1))
+      throw LoadError(member, static_cast<int>(lines), "the file is not whole");
+    return false;
+  }
+  if (tag == "d") return false;
+  if (last == "end") return true;
+  throw LoadError(member, static_cast<int>(lines), "the file ends early");
+}
+
+// The number of lines of a text as splitlines counts them, and its last line,
+// from one pass that keeps nothing.
+std::pair<std::size_t, std::string_view> textlines(std::string_view text) {
+  std::size_t lines = 0, start = 0, laststart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') continue;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++lines;
+    laststart = start;
+    start = i + 1;
+  }
+  if (start < text.size()) return {lines + 1, text.substr(start)};
+  const std::string_view last = text.substr(laststart, start - laststart);
+  return {lines, last.substr(0, last.find_first_of("\r\n"))};
+}
+
+// Whether a save's text can be whole, judged before it is split into lines:
+// a damaged file is refused at the cost of one pass over it.
+void checkending(const std::string& text, const std::string& member) {
+  if (text.empty()) throw LoadError(member, 0, "the file is empty");
+  const auto [lines, last] = textlines(text);
+  // Every line of a save ends with a line end; a file cut inside a line does not.
+  if (text.back() != '\n' && text.back() != '\r')
+    throw LoadError(member, static_cast<int>(lines), "the file ends inside a line");
+  endsplain(last, lines, member);
+}
+
+// A save's bytes, refused before they are read when the file is larger than
+// the save limit.
+std::string readsavetext(const std::string& path, const std::string& member) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > limits().savebytes())
+    throw LoadError(member, 0, "refused, larger than the limit of " + std::to_string(limits().savemb) +
+                                   " MB for a save");
+  return readwholefile(path);
+}
 
 class SaveReader {
  public:
@@ -178,23 +233,9 @@ class SaveReader {
     int n_;
   };
 
-  // A whole file ends with the trailer this player writes, or with the "d"
-  // record the format writes last, or has no tagged records at all.
   void checkwhole() {
     if (lines_.empty()) throw LoadError(r_.member(), 0, "the file is empty");
-    const std::string& last = lines_.back();
-    std::string tag = getfield(last, 1);
-    if (tag == "e") {
-      if (getfield(last, 2) != std::to_string(lines_.size() - 1))
-        throw LoadError(r_.member(), static_cast<int>(lines_.size()), "the file is not whole");
-      return;
-    }
-    if (tag == "d") return;
-    if (last == "end") {
-      endsplain_ = true;  // whole only when nothing follows the inventories
-      return;
-    }
-    throw LoadError(r_.member(), static_cast<int>(lines_.size()), "the file ends early");
+    endsplain_ = endsplain(lines_.back(), lines_.size(), r_.member());
   }
 
   void resetbeforereading() {
@@ -706,10 +747,8 @@ class SaveReader {
 }  // namespace
 
 StringList applysavefile(const std::string& text, const std::string& member) {
+  checkending(text, member);
   StringList lines = splitlines(text);
-  // Every line of a save ends with a line end; a file cut inside a line does not.
-  if (!text.empty() && text.back() != '\n' && text.back() != '\r')
-    throw LoadError(member, static_cast<int>(lines.size()), "the file ends inside a line");
   SaveReader(member, lines, false).read();
   SaveReader apply(member, lines, true);
   apply.read();
@@ -742,7 +781,7 @@ StringList loadgame(int slot) {
   StringList followup;
   try {
     setcurrentfolder(folder);
-    followup = applysavefile(readwholefile(joinpath(folder, name)), name);
+    followup = applysavefile(readsavetext(joinpath(folder, name), name), name);
   } catch (const std::exception& e) {
     logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
     return {};

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "gamedata/errors.h"
@@ -37,6 +39,20 @@ std::string folderof(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The temporary name of a replacement of base: "." + base + "." + six letters
+// or digits (mkostemp's).
+constexpr std::size_t randomchars = 6;
+std::string temporarypattern(const std::string& base) { return "." + base + "." + std::string(randomchars, 'X'); }
+
+bool istemporaryname(std::string_view name) {
+  if (name.size() < 3 + randomchars || name[0] != '.' || name[1] == '.') return false;
+  const std::size_t dot = name.size() - randomchars - 1;
+  if (name[dot] != '.') return false;
+  for (char c : name.substr(dot + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 mode_t newfilemode() {
@@ -72,7 +88,7 @@ void writewholefile(const std::string& path, std::string_view data, Durability d
   std::string folder = folderof(path);
   std::string base = path.substr(path.find_last_of('/') + 1);  // npos + 1 is 0
   TempFile tmp;
-  std::string pattern = folder + "/." + base + ".XXXXXX";
+  std::string pattern = folder + "/" + temporarypattern(base);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -108,6 +124,22 @@ void writewholefile(const std::string& path, std::string_view data, Durability d
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+}  // namespace qv
+
+namespace qv {
+
+int removestaletemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!istemporaryname(name) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    if (fs::remove(it->path(), ec)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace qv

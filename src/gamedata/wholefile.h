@@ -21,4 +21,9 @@ enum class Durability { disk, run };
 // and then path is as it was before.
 void writewholefile(const std::string& path, std::string_view data, Durability durability = Durability::disk);
 
+// Removes the temporary files that writes into folder left when the program
+// was killed before their rename; returns how many. Only for a folder that no
+// other running copy writes in.
+int removestaletemporaries(const std::string& folder);
+
 }  // namespace qv

@@ -28,13 +28,15 @@ bool hittestsubroomobj(const Rroomobj& o, int x, int y) {
   return hit(o, mv.subroomindex, true, x, y);
 }
 
+// The band's and the coin's offsets come from game data and scripts: they are
+// taken off in double, where no value of theirs overflows.
 bool hittesttaskbarobj(const Rroomobj& o, int x, int y) {
-  const int bandtop = mv.screenheight - mv.taskbarheight + mv.taskbaroffset;
+  const double bandtop = double(mv.screenheight) - mv.taskbarheight + mv.taskbaroffset;
   return hit(o, mv.taskbarroom, true, x, y - bandtop);
 }
 
 bool hittestcoinobj(const Rroomobj& o, int x, int y) {
-  return hit(o, mv.coinroom, false, x - mv.coinpos.x, y - mv.coinpos.y);
+  return hit(o, mv.coinroom, false, double(x) - mv.coinpos.x, double(y) - mv.coinpos.y);
 }
 
 }  // namespace qv

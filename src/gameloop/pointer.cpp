@@ -26,6 +26,17 @@ int scaled(int v, int lo, int hi, int size) {
   return roundtoint((v - lo) / (static_cast<double>(hi - lo) / size));
 }
 
+// A pointer position from whatever source (the window, --events, a hover run
+// again) on the window: the viewport is centred in it. Every sum and scale of
+// the hit tests below stays small.
+TPoint inwindow(int x, int y) {
+  const TRect& vp = mv.viewport;
+  const int left = std::min(0, vp.left), top = std::min(0, vp.top);
+  const int right = std::max(left, vp.right + std::max(0, vp.left));
+  const int bottom = std::max(top, vp.bottom + std::max(0, vp.top));
+  return {std::clamp(x, left, right), std::clamp(y, top, bottom)};
+}
+
 void taskbarpopout(int y) {
   if (!mv.taskbarshown) return;
   const int sh = mv.screenheight;
@@ -269,7 +280,9 @@ TPoint lastpointerposition() {
 
 void mousemove(TShiftState, int x, int y) {
   // Kept before the game plays too, so that play starts where the pointer stands.
-  lastwindowpos = TPoint{x, y};
+  lastwindowpos = inwindow(x, y);
+  x = lastwindowpos->x;
+  y = lastwindowpos->y;
   if (mv.gamestate != "ingame") return;
   const TRect& vp = mv.viewport;
   const int gx = scaled(x, vp.left, vp.right, mv.screenwidth);

@@ -82,14 +82,21 @@ void extractall(const std::string& archive, const std::string& folder, bool text
   extractall(zipmaster(), archive, folder, texts);
 }
 
-// The same on a thread of its own, by a component with the program one's
-// password and limits; get() gives its failure.
-std::future<void> extractallahead(const std::string& archive, const std::string& folder) {
+// The members of an archive whose members are each optional, on a thread of
+// its own, by a component with the program one's password and limits: an
+// archive that cannot be listed is its failure (get() throws it), a member
+// refused or not extracted is passed over and get() gives why, one line each.
+std::future<StringList> extractoptionalahead(const std::string& archive, const std::string& folder) {
   auto zip = std::make_shared<ZipComponent>();
   zip->sharepassword(zipmaster());
   zip->limits = zipmaster().limits;
   zip->extroverwrite = zipmaster().extroverwrite;
-  return std::async(std::launch::async, [zip, archive, folder] { extractall(*zip, archive, folder); });
+  return std::async(std::launch::async, [zip, archive, folder] {
+    if (!zip->list(archive)) throw InOutError(zip->error());
+    zip->extrbasedir = folder;
+    zip->fspecargs = {"*.*"};
+    return zip->extract().errors;
+  });
 }
 
 bool memberexists(const char* name) { return fs::is_regular_file(joinpath(mv.temppath, name)); }
@@ -248,9 +255,9 @@ bool readgamedat() {
     // A game may come without music; everything else here is required. Nothing
     // before the first cutscene plays music, so it is extracted while the
     // next stages go on.
-    std::future<void> musicextracted;
+    std::future<StringList> musicextracted;
     if (fs::is_regular_file(datafile("music.dat")))
-      musicextracted = extractallahead(datafile("music.dat"), music);
+      musicextracted = extractoptionalahead(datafile("music.dat"), music);
     else
       logengine("There is no music.dat: the game plays without music.");
 
@@ -276,7 +283,10 @@ bool readgamedat() {
       if (musicextracted.valid()) musicextracted.get();
       throw;
     }
-    if (musicextracted.valid()) musicextracted.get();
+    // A piece of music refused (too large, compressed past the limit) or
+    // unreadable is left out; the game plays on without it.
+    if (musicextracted.valid())
+      for (const std::string& why : musicextracted.get()) logengine(why + "; the game plays on without it");
 
     stage(17);
     logengine("Starting first cutscene...");

@@ -3,6 +3,7 @@
 // source's context flag set, so that a waiting command finds its counter.
 #include "gameloop/scriptsources.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/scriptwork.h"
 #include "gameloop/hoverrefresh.h"
 #include "gameloop/textscenerows.h"
 #include "media/timerspeed.h"
@@ -43,19 +45,25 @@ bool runin(bool& context, const std::string& statement) {
 }
 
 // The script work of the whole tick, counted in statements (a costly one as
-// costlyweight of them) and never timed, so that a run does the same however
-// busy the machine is.
+// costlyweight of them, every statementwork units of script work as one) and
+// never timed, so that a run does the same however busy the machine is.
 class TickWork {
  public:
   void start() {
     statements_ = 0;
     over_ = false;
     takecostlystatements();
+    takescriptwork();
+    work_ = 0;
   }
   // False once the tick's work is done; says so once a tick. Counts the
   // statement about to run and the costly ones that ran since the last call.
   bool spend() {
-    weight_ = 1 + costlyweight * takecostlystatements();
+    work_ += takescriptwork();
+    const std::size_t worth = work_ / statementwork;
+    work_ %= statementwork;
+    weight_ = 1 + costlyweight * takecostlystatements() +
+              static_cast<int>(std::min<std::size_t>(worth, maxstatementspertick));
     if (over_) return false;
     statements_ += weight_;
     if (statements_ > limits().scriptwork) {
@@ -72,6 +80,7 @@ class TickWork {
  private:
   long long statements_ = 0;
   int weight_ = 1;
+  std::size_t work_ = 0;
   bool over_ = false;
 };
 

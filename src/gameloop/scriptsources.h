@@ -17,9 +17,13 @@ inline constexpr int maxstatementspertick = 10000;
 // timed, so that runs repeat whatever the machine does besides.
 inline constexpr int statementsaftertime = 100;
 
+// Script work that grows with the length of texts, and failed statements,
+// count as the statements they are worth (gamedata/scriptwork.h).
+
 // A costly statement (a save written or loaded, a restart, a room shown at
-// once) counts as this many: a source runs at most ten of them in one tick,
-// and past the tick's work a source stops after the first.
+// once, a sub room or coin room opened) counts as this many: a source runs at
+// most ten of them in one tick, and past the tick's work a source stops after
+// the first.
 inline constexpr int costlyweight = 1000;
 
 // Step group 16 of processgame.

@@ -96,6 +96,11 @@ void preparesaves(const std::string& saves) {
   try {
     makefolder(saves);
     setcurrentfolder(saves);
+    // A copy killed while it wrote a save or a setting left its temporary file;
+    // the lock says no other copy writes here now.
+    for (const std::string& folder : {mv.userpath, saves})
+      if (const int n = removestaletemporaries(folder))
+        logengine("Removed " + std::to_string(n) + " unfinished temporary file" + (n == 1 ? "" : "s") + " in " + folder);
     std::error_code ec;
     if (!fs::exists(joinpath(saves, "saves.ini"), ec)) writesaveslots(joinpath(saves, "saves.ini"));
   } catch (const InOutError& e) {

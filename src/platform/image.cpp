@@ -38,6 +38,13 @@ std::int64_t le32signed(const std::uint8_t* p) {
   return static_cast<std::int32_t>(le16(p) | static_cast<std::uint32_t>(le16(p + 2)) << 16);
 }
 
+int& sidelimit() {
+  static int side = 16384;
+  return side;
+}
+
+std::string toolong() { return "the image is larger than " + std::to_string(sidelimit()) + " pixels a side"; }
+
 std::int64_t& pixellimit() {
   static std::int64_t limit = std::int64_t{8192} * 8192;
   return limit;
@@ -284,8 +291,8 @@ std::optional<Image> decodejpeg2000(Bytes d, bool fileformat, std::string& error
   std::unique_ptr<opj_image_t, ImageFreer> picture(raw);
   if (picture->numcomps == 0) return fail("no components");
   const opj_image_comp_t& first = picture->comps[0];
-  if (!imagesizeok(static_cast<int>(std::min<OPJ_UINT32>(first.w, maximagesize + 1)),
-              static_cast<int>(std::min<OPJ_UINT32>(first.h, maximagesize + 1)), error))
+  if (!imagesizeok(static_cast<int>(std::min<OPJ_UINT32>(first.w, static_cast<OPJ_UINT32>(sidelimit()) + 1)),
+              static_cast<int>(std::min<OPJ_UINT32>(first.h, static_cast<OPJ_UINT32>(sidelimit()) + 1)), error))
     return std::nullopt;
   if (!opj_decode(codec.get(), stream.get(), picture.get()) || !opj_end_decompress(codec.get(), stream.get()))
     return fail("undecodable data");
@@ -351,8 +358,8 @@ bool imagesizeok(int width, int height, std::string& error) {
     error = "the image has no pixels";
     return false;
   }
-  if (width > maximagesize || height > maximagesize) {
-    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+  if (width > sidelimit() || height > sidelimit()) {
+    error = toolong();
     return false;
   }
   if (static_cast<std::int64_t>(width) * height > pixellimit()) {
@@ -362,6 +369,8 @@ bool imagesizeok(int width, int height, std::string& error) {
   return true;
 }
 
+void setmaximageside(int side) { sidelimit() = std::max(side, 1); }
+int maximageside() { return sidelimit(); }
 void setmaxpixels(std::int64_t pixels) { pixellimit() = std::max<std::int64_t>(pixels, 1); }
 std::int64_t maxpixels() { return pixellimit(); }
 
@@ -379,8 +388,8 @@ std::optional<Image> decodeimage(Bytes data, std::string& error) {
     return std::nullopt;
   }
   // The sides first: header fields of 32 bits overflow when multiplied.
-  if (const auto [w, h] = headersize(data); w > maximagesize || h > maximagesize) {
-    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+  if (const auto [w, h] = headersize(data); w > sidelimit() || h > sidelimit()) {
+    error = toolong();
     return std::nullopt;
   } else if (w * h > pixellimit()) {
     error = toomanypixels();

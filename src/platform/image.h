@@ -73,11 +73,11 @@ struct Image {
   }
 };
 
-// The largest side decoded; larger images are refused.
-inline constexpr int maximagesize = 16384;
-
-// The most pixels (width x height) of one decoded image; larger images are
-// refused from their header, before any pixel buffer is made.
+// The image limits, both set from limits.cfg ("side", "pixels"): the longest
+// side and the most pixels (width x height) of one decoded image. Larger
+// images are refused from their header, before any pixel buffer is made.
+void setmaximageside(int side);
+int maximageside();
 void setmaxpixels(std::int64_t pixels);
 std::int64_t maxpixels();
 

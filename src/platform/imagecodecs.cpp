@@ -45,12 +45,12 @@ std::optional<Image> decodepng(Bytes d, std::string& error) {
   // No chunk can be longer than the file; what the decoder keeps of the
   // ancillary chunks stays small.
   int code = spng_set_chunk_limits(ctx.get(), d.size(), std::size_t{8} << 20);
-  if (!code) code = spng_set_image_limits(ctx.get(), maximagesize, maximagesize);
+  if (!code) code = spng_set_image_limits(ctx.get(), maximageside(), maximageside());
   if (!code) code = spng_set_png_buffer(ctx.get(), d.data(), d.size());
   spng_ihdr header{};
   if (!code) code = spng_get_ihdr(ctx.get(), &header);
   if (code == SPNG_EWIDTH || code == SPNG_EHEIGHT || code == SPNG_EUSER_WIDTH || code == SPNG_EUSER_HEIGHT) {
-    error = "the image is larger than " + std::to_string(maximagesize) + " pixels a side";
+    error = "the image is larger than " + std::to_string(maximageside()) + " pixels a side";
     return std::nullopt;
   }
   if (code) return fail(code);

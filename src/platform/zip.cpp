@@ -101,8 +101,10 @@ std::string overlimit(const ZipLimits& limits, std::uint64_t inflated, std::uint
   return {};
 }
 
+// Each thread draws from its own generator: the main thread and the archive
+// extraction threads make names at the same time.
 std::string temporaryname() {
-  static std::mt19937_64 random{std::random_device{}()};
+  thread_local std::mt19937_64 random{std::random_device{}()};
   static const char digits[] = "0123456789abcdef";
   std::string s = ".unzip-";
   std::uint64_t v = random();

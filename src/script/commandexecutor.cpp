@@ -7,6 +7,7 @@
 
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/scriptwork.h"
 #include "script/commandcontext.h"
 #include "script/keywordtable.h"
 
@@ -58,6 +59,7 @@ void docommand(std::string_view statement) {
     try {
       k.run(c);
     } catch (const std::exception& e) {
+      notescriptwork(failedstatementwork);
       logengine("Statement " + std::string(statement) + " failed: " + e.what());
       return;
     }

@@ -146,6 +146,7 @@ void cmd_coinsub(const Command& c) {
     logengine("Coin room " + name + " not opened: no room has that name");
     return;
   }
+  notecostlystatement();
   mv.coinroom = room;
   mv.coinroomfadetime = ticks;
   mv.coinroomfade = 0;
@@ -167,6 +168,7 @@ void cmd_subroom(const Command& c) {
     logengine("Sub room " + name + " not opened: no room has that name");
     return;
   }
+  notecostlystatement();
   mv.subroomindex = room;
   if (name == lowercase(mv.menuroomname)) mv.menuroomopen = true;
   mv.subroomfadetime = ticks;

@@ -1,7 +1,7 @@
 // Statements that cost far more than the others: writing a save, loading one,
-// restarting, showing a room at once. The commands note each; the schedule of
-// the script sources counts each as many statements, so that a script that
-// repeats them cannot hold a tick for long.
+// restarting, showing a room at once, opening a sub room or a coin room. The
+// commands note each; the schedule of the script sources counts each as many
+// statements, so that a script that repeats them cannot hold a tick for long.
 #pragma once
 
 namespace qv {

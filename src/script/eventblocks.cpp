@@ -1,11 +1,15 @@
 // Scripts are scanned as one character stream from their start on every event;
 // only the end of the text read so far is compared with the header word, so the
-// script is never copied.
+// script is never copied. The characters read count as script work. A statement
+// of the delivered block longer than a statement may be is kept only to one
+// character past that length, enough for the fetcher to refuse it.
 #include "script/eventblocks.h"
 
 #include <string>
 
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/scriptwork.h"
 #include "gamedata/textfields.h"
 
 namespace qv {
@@ -15,6 +19,9 @@ namespace {
 class ScriptChars {
  public:
   explicit ScriptChars(const StringList& script) : script_(script) {}
+  ~ScriptChars() { notescriptwork(read_); }
+  ScriptChars(const ScriptChars&) = delete;
+  ScriptChars& operator=(const ScriptChars&) = delete;
 
   bool peek(char& c) {
     while (line_ < script_.size()) {
@@ -30,6 +37,7 @@ class ScriptChars {
   bool next(char& c) {
     if (!peek(c)) return false;
     ++col_;
+    ++read_;
     return true;
   }
 
@@ -37,6 +45,30 @@ class ScriptChars {
   const StringList& script_;
   std::size_t line_ = 0;
   std::size_t col_ = 0;
+  std::size_t read_ = 0;
+};
+
+// Appends the characters of a block or statement, each statement (up to its
+// ")", braces not counted) cut to one character past the longest allowed.
+class BoundedText {
+ public:
+  explicit BoundedText(std::string& out) : out_(out), keep_(limits().statementchars + 1) {}
+  void add(char c) {
+    if (c != '{' && c != '}') {
+      if (length_ == 0 && c == ' ') {
+        out_.push_back(c);
+        return;
+      }
+      if (++length_ > keep_ && c != ')') return;
+      if (c == ')') length_ = 0;
+    }
+    out_.push_back(c);
+  }
+
+ private:
+  std::string& out_;
+  std::size_t keep_;
+  std::size_t length_ = 0;
 };
 
 bool endswithword(const std::string& text, std::string_view word) {
@@ -54,27 +86,28 @@ bool precededbygoto(const std::string& text, std::string_view word) {
 // the whole block, braces kept).
 std::string readbody(ScriptChars& chars) {
   std::string result;
+  BoundedText text(result);
   bool first = true;
   for (;;) {
     char c = 0;
     while (chars.peek(c) && c == ' ') chars.next(c);
     if (!chars.next(c)) break;
 
-    std::string piece(1, c);
+    const std::size_t start = result.size();
+    text.add(c);
     if (c == '{') {
       int depth = 1;
       while (depth > 0 && chars.next(c)) {
-        piece.push_back(c);
+        text.add(c);
         if (c == '{') ++depth;
         if (c == '}') --depth;
       }
-      if (first && depth == 0) piece.pop_back();
+      if (first && depth == 0) result.pop_back();
     } else {
-      while (c != ')' && chars.next(c)) piece.push_back(c);
+      while (c != ')' && chars.next(c)) text.add(c);
     }
-    result += piece;
     first = false;
-    if (lowercase(std::string_view(piece).substr(0, 2)) != "if") break;
+    if (lowercase(std::string_view(result).substr(start, 2)) != "if") break;
   }
   return result;
 }
@@ -106,14 +139,20 @@ void getevent(const StringList& script, std::string_view event, bool single,
     if (tail.size() > 64) tail.erase(0, tail.size() - 16);
     if (!endswithword(tail, header) || precededbygoto(tail, header)) continue;
 
-    // The header word wherever it stands, up to the next ")".
+    // The header word wherever it stands, up to the next ")"; one longer than
+    // a statement may be is read past, not kept.
     std::string running(header);
+    const std::size_t keep = limits().statementchars + 1;
     bool closed = false;
     while (!closed && chars.next(c)) {
-      running.push_back(c);
       closed = c == ')';
+      if (running.size() < keep || closed) running.push_back(c);
     }
     if (!closed) return;
+    if (running.size() > keep) {
+      tail = running.substr(running.size() - 16);
+      continue;
+    }
     const std::string arg = bracketarg(running);
     const std::string name = getfield(arg, 1);
     const bool matches =

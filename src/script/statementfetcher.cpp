@@ -8,17 +8,17 @@
 #include <optional>
 
 #include "gamedata/errors.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/scriptwork.h"
 #include "gamedata/textfields.h"
 #include "script/conditions.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::size_t maxstatement = 9999;
 
 enum class Kind {
   queue,  // entries are deleted as their last character is read
@@ -148,26 +148,45 @@ void contextprefix(std::string_view statement) {
   }
 }
 
-enum class Fetch { statement, ranout, shortlist };
+enum class Fetch { statement, ranout, shortlist, refused };
 
-Fetch fetchstatement(Source& s, std::string& out) {
+// A statement longer than the limit is read to its end but not kept: only its
+// first characters are, for the message.
+void refuse(std::string_view head, bool quiet) {
+  if (quiet) return;
+  logengine("Statement " + std::string(head.substr(0, 40)) + "... refused: it has more than the " +
+            std::to_string(limits().statementchars) + " characters a statement may have");
+}
+
+Fetch fetchstatement(Source& s, std::string& out, bool quiet = false) {
   // A queue or block of a single character or less is left as it is.
   if (s.slot > 0 && s.list->size() == 1 && s.list->front().size() < 2) {
     *s.line = 0;
     return Fetch::shortlist;
   }
+  const std::size_t limit = limits().statementchars;
   Reader r(s);
   out.clear();
-  while (!r.atend()) {
+  std::size_t length = 0;  // characters of the statement, leading blanks left out
+  std::size_t read = 0;
+  bool closed = false;
+  while (!r.atend() && !closed) {
     const int c = r.peek();
     r.advance();
-    if (c < 0 || c == '{' || c == '}') continue;
-    out.push_back(static_cast<char>(c));
-    if (c == ')') break;
+    ++read;
+    if (c < 0 || c == '{' || c == '}' || (c == ' ' && length == 0)) continue;
+    ++length;
+    closed = c == ')';
+    // Past the limit the text is only read to its end, not kept.
+    if (length <= limit) out.push_back(static_cast<char>(c));
   }
-  if (out.empty() || out.back() != ')') return Fetch::ranout;
-  out.erase(0, out.find_first_not_of(' '));
-  if (out.size() > maxstatement) out.resize(maxstatement);
+  notescriptwork(read);
+  if (!closed) return Fetch::ranout;
+  if (length > limit) {
+    refuse(out, quiet);
+    out.clear();
+    return Fetch::refused;
+  }
   contextprefix(out);
   return Fetch::statement;
 }
@@ -189,18 +208,23 @@ Fetch skipunit(Source& s) {
     if (r.peek() == '{') {
       r.advance();
       int depth = 0;
+      std::size_t read = 0;
       for (; !r.atend(); r.advance()) {
+        ++read;
         const int c = r.peek();
         if (c == '{') {
           ++depth;
         } else if (c == '}') {
-          if (depth == 0) return Fetch::statement;
+          if (depth == 0) break;
           --depth;
         }
       }
-      return Fetch::ranout;
+      notescriptwork(read);
+      return r.atend() ? Fetch::ranout : Fetch::statement;
     }
-    const Fetch f = fetchstatement(s, skipped);
+    // A statement too long to run is skipped quietly here, as it would be run.
+    const Fetch f = fetchstatement(s, skipped, true);
+    if (f == Fetch::refused) return Fetch::statement;
     if (f != Fetch::statement || !governs(skipped)) return f;
   }
 }
@@ -216,6 +240,9 @@ std::string nextcommand(std::string_view sourcename, int index) {
   std::string statement;
   for (;;) {
     Fetch f = fetchstatement(s, statement);
+    // A refused statement stands as one that does nothing, so that it counts
+    // against its source's statements like any other.
+    if (f == Fetch::refused) return std::string();
     if (f == Fetch::statement) {
       const Condition c = evaluatecondition(statement);
       if (c == Condition::none) {

@@ -8,6 +8,7 @@
 
 #include "gamedata/clock.h"
 #include "gamedata/errors.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 
@@ -225,6 +226,34 @@ TEST_F(Expressions, LanguageReferences) {
   EXPECT_THROW(langrow("|#0000x"), ConvertError);
   EXPECT_THROW(langrow("|# 0001"), ConvertError);
   EXPECT_THROW(langrow("|#"), ConvertError);
+}
+
+}  // namespace
+
+namespace {
+
+// A text variable far longer than an expansion may be, a text that names it
+// many times and a plain text as long: each result stops at the limit, with
+// one message.
+TEST_F(Expressions, ExpansionStopsAtItsLimit) {
+  const std::size_t limit = limits().expandchars;
+  mv.gameints[7].name = "big";
+  mv.gameints[7].isstring = true;
+  mv.gameints[7].text = std::string(3 * limit, 'b');
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "[big]";
+  mv.konsole.liste.clear();
+  for (const std::string& text : {std::string("[big]"), "a" + many, std::string(2 * limit, 'p')}) {
+    EXPECT_EQ(expandvars(text, false).size(), limit);
+    EXPECT_EQ(expandvars1(text, false).size(), limit);
+  }
+  // Said once: the repeats within the repeat window are only counted.
+  ASSERT_EQ(mv.konsole.liste.size(), 1u);
+  EXPECT_NE(mv.konsole.liste[0].find("expand to more than " + std::to_string(limit) + " characters"),
+            std::string::npos);
+  mv.konsole.liste.clear();
+  EXPECT_EQ(expandvars("[word] [x]", false), "abc 4");  // below the limit nothing changes or is said
+  EXPECT_TRUE(mv.konsole.liste.empty());
 }
 
 }  // namespace

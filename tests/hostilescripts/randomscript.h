@@ -1,5 +1,6 @@
 // Random scripts for the hostile-script tests and the benchmark: every keyword
-// and condition with random and extreme arguments, from a seed.
+// and condition with random and extreme arguments, long texts, and room enter
+// blocks that open their own room again, from a seed.
 #pragma once
 
 #include <random>
@@ -62,6 +63,47 @@ class RandomScript {
   std::string statement() {
     const auto& words = scriptkeywords();
     return words[pick(words.size())] + arguments();
+  }
+
+  // The keyword with extreme arguments only, one of them perhaps a long text.
+  std::string extremestatement(const std::string& keyword) {
+    static const std::vector<std::string> extremes = {
+        "-2147483648", "2147483647", "99999999999999999999", "-1e308", "nan", "[x]*[x]", "", "../../x"};
+    std::string args;
+    for (int i = pick(7); i >= 0; --i) {
+      if (!args.empty()) args += ";";
+      args += pick(4) == 0 ? longtext() : extremes[pick(extremes.size())];
+    }
+    return keyword + "(" + args + ")";
+  }
+
+  // A text of a few to a couple of hundred thousand characters: variables to
+  // expand, plain letters or brackets, below and above what a statement may hold.
+  std::string longtext() {
+    static const std::vector<std::string> pieces = {"[x]", "a", "[hall]", "(", "{", "[[x]]"};
+    const std::string& piece = pieces[pick(pieces.size())];
+    static const std::vector<std::size_t> lengths = {100, 3000, 9990, 10001, 40000, 200000};
+    const std::size_t length = lengths[pick(lengths.size())];
+    std::string text;
+    text.reserve(length + piece.size());
+    while (text.size() < length) text += piece;
+    return text;
+  }
+
+  // An enter block for room `room` that may open the room again (as a sub
+  // room, a coin room or the room itself), with random and long statements.
+  std::string enterblock(const std::string& room) {
+    std::string block = "on(enter)\n{\n";
+    for (int i = pick(4); i >= 0; --i) block += (pick(3) == 0 ? extremestatement(pickkeyword()) : statement()) + "\n";
+    static const std::vector<std::string> reentries = {"subroom(%;1)", "coinsub(%;0)", "loadroom(%)", "beamto(hero;%;1)"};
+    std::string again = reentries[pick(reentries.size())];
+    again.replace(again.find('%'), 1, room);
+    return block + again + "\n}\n";
+  }
+
+  std::string pickkeyword() {
+    const auto& words = scriptkeywords();
+    return words[pick(words.size())];
   }
 
   std::string condition() {

@@ -138,13 +138,24 @@ TEST_F(Fetcher, FunctionSourcesUseTheirOwnCursorSlot) {
     EXPECT_EQ(nextcommand(bad), end) << bad;
 }
 
-TEST_F(Fetcher, LongStatementIsCutAt9999Characters) {
-  const std::string statement = "  x(" + std::string(12000, 'a') + ")";
-  mainscript({statement, "b(2)"});
-  const std::string first = nextcommand("mai");
-  EXPECT_EQ(first.size(), 9999u);
-  EXPECT_EQ(first.substr(0, 3), "x(a");
+// A statement longer than 9999 characters (leading blanks not counted, lines
+// and braces as they come) is read past and refused with a message: it stands
+// as an empty statement. One of 9999 is kept whole, and a long one in skipped
+// code goes quietly.
+TEST_F(Fetcher, LongStatementIsRefused) {
+  const std::string longest = "x(" + std::string(9996, 'a') + ")";
+  mainscript({"  " + longest, "  x(" + std::string(6000, 'a'), std::string(4000, 'a') + "{})", "b(2)",
+              "if_room(none)", "y(" + std::string(20000, 'a') + ")", "c(3)"});
+  EXPECT_EQ(nextcommand("mai"), longest);
+  mv.konsole.liste.clear();
+  EXPECT_EQ(nextcommand("mai"), "");
+  ASSERT_EQ(mv.konsole.liste.size(), 1u);
+  EXPECT_NE(mv.konsole.liste[0].find("Statement x(aaaa"), std::string::npos);
+  EXPECT_NE(mv.konsole.liste[0].find("refused: it has more than the 9999 characters a statement may have"),
+            std::string::npos);
   EXPECT_EQ(nextcommand("mai"), "b(2)");
+  EXPECT_EQ(nextcommand("mai"), "c(3)");
+  EXPECT_EQ(mv.konsole.liste.size(), 1u);
 }
 
 TEST_F(Fetcher, ContextPrefixesActEvenInSkippedCode) {

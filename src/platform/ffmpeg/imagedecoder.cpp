@@ -83,8 +83,9 @@ std::optional<Image> decodeimage(std::span<const std::uint8_t> d, const char* na
   // The caller gets the reason in error; FFmpeg's own lines stay out of the log.
   context->log_level_offset = AV_LOG_VERBOSE;
   // FFmpeg counts its padded buffers against this and says so on standard
-  // error; the pixel limit is checked from the header and after decoding.
-  context->max_pixels = static_cast<std::int64_t>(maximagesize) * maximagesize;
+  // error; the image limits themselves are the caller's, checked from the
+  // header and after decoding through imagesizeok.
+  context->max_pixels = std::int64_t{16384} * 16384;
   int code = avcodec_open2(context.get(), decoder, nullptr);
   if (code >= 0 && d.size() > static_cast<std::size_t>(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) code = AVERROR(E2BIG);
   if (code >= 0) code = av_new_packet(packet.get(), static_cast<int>(d.size()));
