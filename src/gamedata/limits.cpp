@@ -90,11 +90,16 @@ void loadlimits() {
     readlimits(file);
 }
 
-std::string settingsfile(const std::string& name) {
+std::vector<std::string> settingsfolders() {
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  for (const fs::path& folder : {program, (program / PLAYER_SHARE_FROM_BIN).lexically_normal()}) {
-    const fs::path p = folder / name;
+  return {program.string(), (program / PLAYER_SHARE_FROM_BIN).lexically_normal().string()};
+}
+
+std::string settingsfile(const std::string& name) {
+  std::error_code ec;
+  for (const std::string& folder : settingsfolders()) {
+    const fs::path p = fs::path(folder) / name;
     if (fs::is_regular_file(p, ec)) return p.string();
   }
   return {};

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -38,8 +39,11 @@ void readlimits(const std::string& file);
 // defaults hold.
 void loadlimits();
 
-// The path of a settings file: beside the program or in the share folder of an
-// installed player; empty when there is none.
+// The folders settings files are looked for in, in their order: the program's
+// own and the share folder of an installed program (found from the program's).
+std::vector<std::string> settingsfolders();
+// The path of a settings file in the first of those folders that holds it;
+// empty when there is none.
 std::string settingsfile(const std::string& name);
 
 // The bytes of a member text, refused with InOutError naming the file and the

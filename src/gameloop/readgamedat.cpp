@@ -126,16 +126,12 @@ void resetconsoleandlanguages() {
 // The pass-line key lives in a settings file beside the program (the game
 // builder reads the same one), or in the share folder of an installed player.
 std::string passlinekeypath() {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  const fs::path folders[] = {program, (program / PLAYER_SHARE_FROM_BIN).lexically_normal()};
-  for (const fs::path& folder : folders) {
-    const fs::path p = folder / passlinekeyfile;
-    if (fs::is_regular_file(p, ec)) return p.string();
-  }
+  const std::string file = settingsfile(passlinekeyfile);
+  if (!file.empty()) return file;
+  const std::vector<std::string> folders = settingsfolders();
   throw InOutError(std::string("the pass-line key file ") + passlinekeyfile +
-                   " is missing: it belongs beside the program in " + folders[0].string() +
-                   " or in " + folders[1].string());
+                   " is missing: it belongs beside the program in " + folders[0] + " or in " +
+                   folders[1]);
 }
 
 void readpassline() {

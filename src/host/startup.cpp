@@ -154,7 +154,9 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   makefolder(games);
   setcurrentfolder(games);
   win.runsignal = runsignalpath();
-  writewholefile(win.runsignal, "");
+  // A signal for the editor that lasts only as long as the run: nothing to
+  // wait for the disk for.
+  writewholefile(win.runsignal, "", Durability::run);
   signalmade = true;
 
   mv.gametitle = cleangametitle(info.title);

@@ -333,6 +333,40 @@ TEST(GameBuilder, SmallSourceWithoutPasswordGivesPlainArchivesAndNoGame005) {
   EXPECT_EQ(fs::file_size(src.data / "movie.dat"), 22u);
 }
 
+// A copy of the builder away from the build folder finds the pass-line key as
+// the player does: beside it, or in the share folder of an installed layout.
+TEST(GameBuilder, ACopiedBuilderFindsThePassLineKeyBesideItOrInItsShareFolder) {
+  SmallSource src;
+  writefile(src.source / "build.cfg",
+            "title = Small\nheight = 200\nwidth = 320\npassword = twenty characters ok\n");
+  ScratchFolder install;
+  fs::create_directories(install / "bin");
+  fs::copy_file(gamebuilderpath(), install / "bin/gamebuilder");
+  struct Case {
+    const char* folder;  // of the key; empty: none
+    bool builds;
+  };
+  for (const Case& c : {Case{"bin", true}, Case{"share/quovexplayer", true}, Case{"", false}}) {
+    SCOPED_TRACE(c.folder);
+    fs::remove(install / "bin/passline.cfg");
+    fs::remove_all(install / "share");
+    if (*c.folder) {
+      fs::create_directories(install / c.folder);
+      fs::copy_file(passlinekeypath(), install / c.folder / "passline.cfg");
+    }
+    ProgramResult r =
+        runprogram({(install / "bin/gamebuilder").string(), src.source.string(), src.data.string()});
+    EXPECT_EQ(r.status, c.builds ? 0 : 1) << r.output;
+    EXPECT_EQ(fs::exists(src.data / "game.nfo"), c.builds);
+    if (!c.builds) {
+      EXPECT_NE(r.output.find("passline.cfg is in neither " + (install / "bin").string() + " nor " +
+                              (install / "share/quovexplayer").string() + "; give it with --key"),
+                std::string::npos)
+          << r.output;
+    }
+  }
+}
+
 TEST(GameBuilder, DataFolderIsNewEmptyOrAnEarlierBuild) {
   SmallSource src;
   writefile(src.data / "notes.txt", "mine");

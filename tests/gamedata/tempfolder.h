@@ -1,4 +1,5 @@
-// A fresh folder under the test build folder for each test, removed afterwards.
+// A fresh folder under the temporary folder for each test, removed afterwards
+// (under ctest, TMPDIR is the test's own folder of the scratch root).
 #pragma once
 
 #include <stdlib.h>
@@ -13,7 +14,7 @@
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = std::string(TEST_BINARY_DIR) + "/tmp-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "tmp-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) != nullptr) path_ = name.data();

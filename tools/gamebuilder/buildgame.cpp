@@ -17,6 +17,7 @@
 #include "catalogue.h"
 #include "fontsheet.h"
 #include "gamedata/codepage.h"
+#include "gamedata/limits.h"
 #include "gamedata/passline.h"
 #include "gamedata/textfields.h"
 #include "membertext.h"
@@ -207,6 +208,12 @@ Members writemembers(const fs::path& source, const BuildSettings& s, const std::
       if (fs::exists(src))
         throw std::runtime_error(src.string() +
                                  ": build.cfg sets a password, which writes game.005");
+      if (keyfile.empty()) {
+        const std::vector<std::string> folders = settingsfolders();
+        throw std::runtime_error(std::string("build.cfg sets a password, but the pass-line key file ") +
+                                 passlinekeyfile + " is in neither " + folders[0] + " nor " +
+                                 folders[1] + "; give it with --key FILE");
+      }
       PasslineKey key = readpasslinekey(keyfile);
       writetextfile(dst.string(), {encodepassline(*s.password, key)}, s.crlf);
       m.files.push_back(dst.string());

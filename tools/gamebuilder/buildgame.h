@@ -27,7 +27,7 @@ namespace qv {
 struct BuildRequest {
   std::string source;   // the source folder
   std::string data;     // the data folder to write
-  std::string keyfile;  // the pass-line key setting
+  std::string keyfile;  // the pass-line key setting (empty: none found)
 };
 
 // Throws std::runtime_error with a message for the user. Warnings (media the

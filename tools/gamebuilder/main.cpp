@@ -1,12 +1,10 @@
 // gamebuilder: writes a game's data folder from a readable source folder.
-#include <unistd.h>
-
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "buildgame.h"
+#include "gamedata/limits.h"
 #include "gamedata/passline.h"
 
 namespace {
@@ -14,20 +12,15 @@ namespace {
 const char* usage =
     "usage: gamebuilder [--key PASSLINE.CFG] SOURCE DATA\n"
     "  Writes the data folder DATA (new, empty, or an earlier build) from the game\n"
-    "  source folder SOURCE. The pass-line key is read from passline.cfg beside\n"
-    "  the program unless --key names another file.\n";
-
-std::string programfolder() {
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : self.parent_path().string();
-}
+    "  source folder SOURCE. The pass-line key is read from passline.cfg, found as\n"
+    "  the player finds it (beside the program, or in the share folder of an\n"
+    "  installed one), unless --key names another file.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qv::BuildRequest request;
-  request.keyfile = programfolder() + "/" + qv::passlinekeyfile;
+  request.keyfile = qv::settingsfile(qv::passlinekeyfile);
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
