@@ -48,7 +48,8 @@ qv::Image objectimage(int k) {
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       const bool edge = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
-      img.setargb(x, y, (edge ? 0x80u : 0xFFu) << 24 | static_cast<std::uint32_t>(k * 2654435761u) >> 8);
+      const std::uint32_t colour = static_cast<std::uint32_t>(k) * 2654435761u >> 8;
+      img.setargb(x, y, (edge ? 0x80u : 0xFFu) << 24 | colour);
     }
   return img;
 }
@@ -62,7 +63,8 @@ qv::Quad place(int k) {
 class PlainLoop {
  public:
   explicit PlainLoop(const std::vector<qv::Image>& images) {
-    const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 uv;"
+    const char* vs = "#version 330 core\nlayout(location=0) in vec2 p;"
+                     "layout(location=1) in vec2 uv;"
                      "out vec2 f; void main(){ f = uv; gl_Position = vec4(p / vec2(320.0, -240.0)"
                      " + vec2(-1.0, 1.0), 0.0, 1.0); }";
     const char* fs = "#version 330 core\nin vec2 f; uniform sampler2D t; out vec4 o;"
@@ -140,7 +142,8 @@ int main() {
 
   qv::Image room(width, height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) room.setargb(x, y, 0xFF405060u ^ static_cast<std::uint32_t>((x ^ y) & 0x1F));
+    for (int x = 0; x < width; ++x)
+      room.setargb(x, y, 0xFF405060u ^ static_cast<std::uint32_t>((x ^ y) & 0x1F));
   const int background = images.add(room, "room", false);
   std::vector<qv::Image> pictures;
   std::vector<int> objects;

@@ -155,7 +155,8 @@ TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndCoverage) {
         if (dst >> 24 != 0xFF) continue;
         canvas->beginwindow(dst, true);
         canvas->fillrect(0, 0, 4, 4, src, c.blend);
-        EXPECT_TRUE(near(canvas->readwindow().argb(1, 1), expected(c.formula, src, dst) | 0xFF000000u))
+        const std::uint32_t inwindow = expected(c.formula, src, dst) | 0xFF000000u;
+        EXPECT_TRUE(near(canvas->readwindow().argb(1, 1), inwindow))
             << c.name << std::hex << " in the window, source 0x" << src;
       }
 }

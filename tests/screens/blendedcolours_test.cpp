@@ -85,7 +85,8 @@ class BlendedColours : public ::testing::Test {
     for (int t = first; t < first + count; ++t) shown.push_back(at(t, 20, 20));
     for (int start : starts) {
       bool all = true;
-      for (int i = 0; i < count && all; ++i) all = near(shown[static_cast<std::size_t>(i)], ramp(start, i));
+      for (int i = 0; i < count && all; ++i)
+        all = near(shown[static_cast<std::size_t>(i)], ramp(start, i));
       if (all) return;
     }
     std::string seen;
