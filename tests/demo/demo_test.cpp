@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -317,7 +318,7 @@ TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
 
 // The player on the demo, headless: the intro opens with the film over the
 // garden (the test picture's white bar at the right), and in the garden snow
-// drifts through the sky above the hills, where nothing else moves.
+// drifts through the sky, where nothing else moves, and on down over the lawn.
 TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   test::playerfolders(work.path());
   const fs::path film = work / "film.png", snow1 = work / "snow1.png", snow2 = work / "snow2.png";
@@ -336,6 +337,18 @@ TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < b->width; ++x) moved += b->argb(x, y) != c->argb(x, y);
   EXPECT_GT(moved, 20);
+  // Flakes (#e8f0ff at 7/8, under the garden's bluish light) on the lawn below
+  // the flowers, away from the gardener: pale blue, where the grass is dark
+  // green; the snow used to end at the hills and left none here.
+  int flakes = 0;
+  for (int y = 270; y < 394; ++y)
+    for (int x = 0; x < 420; ++x) {
+      if (x >= 270 && x < 330 && y < 310) continue;
+      const std::uint32_t p = b->argb(x, y);
+      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+      flakes += blue > 140 && blue > red + 30 && blue > green + 25;
+    }
+  EXPECT_GT(flakes, 10);
 }
 
 }  // namespace
