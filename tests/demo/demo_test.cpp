@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "platform/image.h"
 #include "platform/zip.h"
 #include "support/builtgame.h"
+#include "support/demosnow.h"
 
 namespace qv {
 namespace {
@@ -337,16 +337,12 @@ TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < b->width; ++x) moved += b->argb(x, y) != c->argb(x, y);
   EXPECT_GT(moved, 20);
-  // Flakes (#e8f0ff at 7/8, under the garden's bluish light) on the lawn below
-  // the flowers, away from the gardener: pale blue, where the grass is dark
-  // green; the snow used to end at the hills and left none here.
+  // Flakes on the lawn below the flowers, away from the gardener.
   int flakes = 0;
   for (int y = 270; y < 394; ++y)
     for (int x = 0; x < 420; ++x) {
       if (x >= 270 && x < 330 && y < 310) continue;
-      const std::uint32_t p = b->argb(x, y);
-      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
-      flakes += blue > 140 && blue > red + 30 && blue > green + 25;
+      flakes += test::snowflakepixel(b->argb(x, y));
     }
   EXPECT_GT(flakes, 10);
 }
