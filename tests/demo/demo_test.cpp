@@ -25,7 +25,6 @@
 #include "platform/image.h"
 #include "platform/zip.h"
 #include "support/builtgame.h"
-#include "support/demosnow.h"
 
 namespace qv {
 namespace {
@@ -318,7 +317,7 @@ TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
 
 // The player on the demo, headless: the intro opens with the film over the
 // garden (the test picture's white bar at the right), and in the garden snow
-// drifts through the sky, where nothing else moves, and on down over the lawn.
+// drifts through the sky above the hills, where nothing else moves.
 TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   test::playerfolders(work.path());
   const fs::path film = work / "film.png", snow1 = work / "snow1.png", snow2 = work / "snow2.png";
@@ -337,14 +336,6 @@ TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < b->width; ++x) moved += b->argb(x, y) != c->argb(x, y);
   EXPECT_GT(moved, 20);
-  // Flakes on the lawn below the flowers, away from the gardener.
-  int flakes = 0;
-  for (int y = 270; y < 394; ++y)
-    for (int x = 0; x < 420; ++x) {
-      if (x >= 270 && x < 330 && y < 310) continue;
-      flakes += test::snowflakepixel(b->argb(x, y));
-    }
-  EXPECT_GT(flakes, 10);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "shotrun.h"
-#include "support/demosnow.h"
 
 namespace qv {
 namespace {
@@ -37,13 +36,12 @@ TEST(DemoPointer, CursorBeforeTheFirstMoveAndTheActionLineWhileTheViewScrolls) {
   const auto a = run.shot(nomove), b = run.shot(moved), c = run.shot(onwell),
              d = run.shot(scrolled), e = run.shot(again);
   ASSERT_TRUE(a && b && c && d && e);
-  // Before any pointer event the cursor already stands in the middle. (Snow
-  // falls through both places; its flakes are left out of the comparisons.)
-  EXPECT_TRUE(test::sameapartfromsnow(middle(*a), middle(*b)));
+  // Before any pointer event the cursor already stands in the middle.
+  EXPECT_EQ(middle(*a), middle(*b));
   // The view moved the well away from under the pointer: the line no longer
   // names it, and reads as a fresh move to the same place has it read.
-  EXPECT_FALSE(test::sameapartfromsnow(actionline(*c), actionline(*d)));
-  EXPECT_TRUE(test::sameapartfromsnow(actionline(*d), actionline(*e)));
+  EXPECT_NE(actionline(*c), actionline(*d));
+  EXPECT_EQ(actionline(*d), actionline(*e));
 }
 
 }  // namespace
