@@ -1,10 +1,8 @@
-# Empties the tests' scratch root ROOT and makes a fresh folder in it for each
-# test of NAMES (separated by commas), the TMPDIR that test runs with.
-if(NOT ROOT OR NOT ROOT MATCHES "/scratch$")
-  message(FATAL_ERROR "clearscratch: ROOT must name the tests' scratch folder, not \"${ROOT}\"")
+# Empties a test's scratch folder FOLDER (one under the tests' scratch root),
+# making it afresh: the TMPDIR that test runs with.
+get_filename_component(root ${FOLDER} DIRECTORY)
+if(NOT root MATCHES "/scratch$")
+  message(FATAL_ERROR "clearscratch: \"${FOLDER}\" is not a folder of the tests' scratch root")
 endif()
-file(REMOVE_RECURSE ${ROOT})
-string(REPLACE "," ";" NAMES "${NAMES}")
-foreach(name ${NAMES})
-  file(MAKE_DIRECTORY ${ROOT}/${name})
-endforeach()
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})

@@ -28,7 +28,9 @@ class DemoPlay : public ::testing::Test {
                               PLAYER_SOURCE_DIR "/games/demo", (*folder / "data").string()});
     if (built.status != 0) return;
     // Take the coin, save to slot 1, NEW, save to slot 3 once the intro is
-    // over, play the night to its end and save to slot 4.
+    // over, play the night to its end and save to slot 4. The gardener opens
+    // the door with the key from its threshold and is not walked off it: the
+    // next click on the door has to lead him in.
     first = play("coin_save_new_finish.events", 8050);
   }
   static void TearDownTestSuite() {

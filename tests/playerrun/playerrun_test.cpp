@@ -58,10 +58,20 @@ class PlayerRunTest : public ::testing::Test {
     return (home / "Documents/Quovex Games/Minimal Fixture/config.cfg").string();
   }
 
-  BuiltGame game{"minimal"};
-  fs::path home = game.folder() / "home";
-  fs::path run = game.folder() / "run";
-  fs::path out = game.folder().path();
+  // One build of the fixture serves every test: the player only reads the data
+  // folder, and each test has a home, a runtime folder and outputs of its own.
+  static void SetUpTestSuite() { shared = new BuiltGame("minimal"); }
+  static void TearDownTestSuite() {
+    delete shared;
+    shared = nullptr;
+  }
+
+  static inline BuiltGame* shared = nullptr;
+  const BuiltGame& game = *shared;
+  test::ScratchFolder own;
+  fs::path home = own / "home";
+  fs::path run = own / "run";
+  fs::path out = own.path();
 };
 
 TEST_F(PlayerRunTest, HeadlessShotsSoundAndLog) {
@@ -157,7 +167,7 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path data = game.folder() / "case" / "data";
+    const fs::path data = own / "case" / "data";
     fs::remove_all(data.parent_path());
     fs::create_directories(data.parent_path());
     fs::copy(game.data(), data, fs::copy_options::recursive);
