@@ -66,16 +66,12 @@ TEST(Repeatable, TheSameRunGivesTheSameSavesLogAndShotsOnABusyMachine) {
   for (int k = 0; k < runs; ++k) {
     work.push_back(game.folder() / ("run" + std::to_string(k)));
     const fs::path& w = work.back();
-    fs::create_directories(w / "home");
-    fs::create_directories(w / "xdg");
-    fs::permissions(w / "xdg", fs::perms::owner_all);
     // Each run has a home and runtime folder of its own, so that the five do
     // not meet as two copies of one game.
-    const std::vector<std::string> argv = {
-        "env", "-u", "XDG_CONFIG_HOME", "HOME=" + (w / "home").string(), "XDG_RUNTIME_DIR=" + (w / "xdg").string(),
-        TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless", "--ticks", "300",
-        "--log", (w / "log.txt").string(), "--shot", "20:" + (w / "shot20.png").string(), "--shot",
-        "120:" + (w / "shot120.png").string(), "--shot", "300:" + (w / "shot300.png").string()};
+    const std::vector<std::string> argv = test::ownfoldersplayer(
+        w, game.data(),
+        {"--ticks", "300", "--log", (w / "log.txt").string(), "--shot", "20:" + (w / "shot20.png").string(),
+         "--shot", "120:" + (w / "shot120.png").string(), "--shot", "300:" + (w / "shot300.png").string()});
     played.push_back(std::async(std::launch::async, [argv] { return test::runprogram(argv); }));
   }
   std::vector<test::ProgramResult> results;

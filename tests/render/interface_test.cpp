@@ -607,7 +607,7 @@ TEST_F(Interface, GameInfoPagesAndTheirMoreFlag) {
   EXPECT_FALSE(mv.gameinfomore);
 }
 
-TEST_F(Interface, ConsoleShowsFifteenLinesFromTheScrollPosition) {
+TEST_F(Interface, ConsoleShowsTheLinesThatFitFromTheScrollPosition) {
   mv.konsole.active = true;
   for (char c = 'a'; c <= 't'; ++c) mv.konsole.liste.push_back(std::string(1, c));
   mv.konsole.liste[19] = std::string(1, enginemark) + "t";
@@ -621,7 +621,10 @@ TEST_F(Interface, ConsoleShowsFifteenLinesFromTheScrollPosition) {
         out += static_cast<char>(op.source[0].x / 8 + 32);
     return out;
   };
-  EXPECT_EQ(lines(), "tsrqponmlkjihgf");  // newest at the bottom, line 16 back not drawn
+  // Newest at the bottom; of the fifteen from the scroll position, the nine
+  // that begin inside the console (160 - 14 x 9 - 27 = 7) are drawn, the
+  // tenth would begin above the screen.
+  EXPECT_EQ(lines(), "tsrqponml");
   std::vector<CanvasOp> g;
   for (const CanvasOp& op : glyphs(systemsheet))
     if (op.quad[0].x == 4) g.push_back(op);
@@ -630,9 +633,9 @@ TEST_F(Interface, ConsoleShowsFifteenLinesFromTheScrollPosition) {
   EXPECT_EQ(g[0].colors[0], 0xFFBBCCDDu);  // an engine line, without its mark
   EXPECT_EQ(g[1].colors[0], 0xFFAAEEFFu);
   mv.konsole.scrollpos = 10;
-  EXPECT_EQ(lines(), "jihgfedcba");
+  EXPECT_EQ(lines(), "jihgfedcb");
   mv.konsole.scrollpos = -3;  // beyond the newest: nothing past the list's end
-  EXPECT_EQ(lines(), "tsrqponmlkji");
+  EXPECT_EQ(lines(), "tsrqpo");
 }
 
 TEST_F(Interface, OutOfRangeStateDrawsNothingAndKeepsGoing) {

@@ -60,7 +60,7 @@ TEST(DemoPointer, TheActionLineKeepsItsVerbAfterAnItemIsUsedOnTheFloor) {
                                        PLAYER_SOURCE_DIR "/games/demo", (game / "data").string()});
   ASSERT_EQ(built.status, 0) << built.output;
   test::ShotRun run(game / "data");
-  constexpr int onbush = 2150, holding = 2205, backonbush = 2450;
+  constexpr int onbush = 950, holding = 1005, backonbush = 1150;
   const auto r = run.play(backonbush, {onbush, holding, backonbush}, TEST_SOURCE_DIR "/screens/demoactionline.events");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto before = run.shot(onbush), held = run.shot(holding), after = run.shot(backonbush);

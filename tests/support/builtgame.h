@@ -140,6 +140,23 @@ inline void playerfolders(const std::filesystem::path& work) {
   unsetenv("XDG_CONFIG_HOME");
 }
 
+// The player headless on the game in data, with a home and a runtime folder
+// of its own under work (made here; XDG_CONFIG_HOME unset), as arguments for
+// runprogram. It changes no variable of this process, so that several such
+// runs can go at once.
+inline std::vector<std::string> ownfoldersplayer(const std::filesystem::path& work,
+                                                 const std::filesystem::path& data,
+                                                 const std::vector<std::string>& args) {
+  std::filesystem::create_directories(work / "home");
+  std::filesystem::create_directories(work / "xdg");
+  std::filesystem::permissions(work / "xdg", std::filesystem::perms::owner_all);
+  std::vector<std::string> argv = {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + (work / "home").string(),
+                                   "XDG_RUNTIME_DIR=" + (work / "xdg").string(), TEST_BINARY_DIR "/../player",
+                                   "--data", data.string(), "--headless"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
 // The fixture game `name` built into its own scratch folder: data() is the
 // data folder, result() what the builder said.
 class BuiltGame {

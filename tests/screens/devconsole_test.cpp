@@ -1,0 +1,63 @@
+// The console in developer mode, shown by the player headless: its message
+// lines stay below the developer line and inside the screen, however many the
+// list holds (the fixture's 320 x 200 console, a third of the screen high,
+// has room for one).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/image.h"
+#include "support/builtgame.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool bright(const Image& img, int x, int y) {
+  const std::uint32_t c = img.argb(x, y);
+  return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300;
+}
+
+TEST(DevConsole, LinesStayBelowTheDeveloperLineAndOnTheScreen) {
+  test::BuiltGame game("minimal");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  test::playerfolders(game.folder().path());
+  const fs::path events = game.folder() / "console.events", closed = game.folder() / "closed.png",
+                 open = game.folder() / "open.png";
+  // The pointer on free floor (the line reads "walkmap" and the frame rate),
+  // then the console key.
+  test::writefile(events, "100 mousemove 200 150\n150 keydown 220\n151 keyup 220\n");
+  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "-devmode", "--data", game.data().string(),
+                                   "--headless", "--ticks", "160", "--events", events.string(), "--shot",
+                                   "140:" + closed.string(), "--shot", "160:" + open.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string why;
+  const std::optional<Image> before = loadimage(closed.string(), why), after = loadimage(open.string(), why);
+  ASSERT_TRUE(before && after) << why;
+
+  // The developer line's rows, from the shot without the console.
+  int lastrow = -1;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < before->width / 2; ++x)
+      if (bright(*before, x, y)) lastrow = y;
+  ASSERT_GT(lastrow, 1);
+  // With the console open, what is bright down to that row is the developer
+  // line's own text, seen through the console: no message line is drawn there,
+  // nor cut at the top edge.
+  int strays = 0;
+  for (int y = 0; y <= lastrow; ++y)
+    for (int x = 0; x < after->width; ++x)
+      if (bright(*after, x, y) && !bright(*before, x, y)) ++strays;
+  EXPECT_EQ(strays, 0);
+  // The newest message is shown, below the developer line.
+  bool shown = false;
+  for (int y = lastrow + 1; y < 200 / 3 - 24 && !shown; ++y)
+    for (int x = 0; x < after->width && !shown; ++x) shown = bright(*after, x, y);
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace qv
