@@ -116,6 +116,9 @@ std::string startxvfb(pid_t& pid, const fs::path& scratch) {
 // when it could not be measured (the reason on stderr).
 double idleshare(const fs::path& scratch) {
   const fs::path data = scratch / "data";
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  fs::remove_all(scratch / "home", ec);
   if (run({bin + "/gamebuilder", "--key", bin + "/passline.cfg",
            std::string(PLAYER_SOURCE_DIR) + "/tests/fixtures/minimal", data.string()},
           scratch / "builder.txt") != 0) {
@@ -168,7 +171,10 @@ int main() {
   char pattern[] = "/tmp/idlecpu-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const fs::path scratch = pattern;
-  const double share = idleshare(scratch);
+  // A display the player cannot open now and then on a loaded machine: the
+  // run is tried again.
+  double share = -1;
+  for (int attempt = 0; attempt < 3 && share < 0; ++attempt) share = idleshare(scratch);
   const bool holds = qv::figure::print("idlecpu", share < 0 ? 1e9 : share, 10, "%");
   std::error_code ec;
   fs::remove_all(scratch, ec);

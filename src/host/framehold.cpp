@@ -11,6 +11,9 @@ namespace {
 // Drawn frames in a row with the same calls after which the next such frame
 // is dropped: the window then shows the targets as these calls leave them.
 constexpr int settledframes = 2;
+// A still picture is still drawn this often (frames), in case the window lost
+// what it showed without saying so.
+constexpr int refreshframes = 50;
 
 bool samecall(const FrameHold::Call& a, const FrameHold::Call& b) {
   // A target counts by the storage it held, not by its index.
@@ -55,6 +58,8 @@ bool FrameHold::endframe() {
     settled_ = 0;
   }
   forced_ = false;
+  if (!draw && ++sincedrawn_ >= refreshframes) draw = true;
+  if (draw) sincedrawn_ = 0;
   if (!holding_) {
     ++drawn_;
     return true;

@@ -140,6 +140,7 @@ class FrameHold final : public Canvas {
   std::vector<Call> held_;
   std::vector<Call> last_;  // the calls of the last frame drawn
   bool lastvalid_ = false;  // last_ holds all of that frame's calls
+  int sincedrawn_ = 0;      // frames dropped since one was drawn
   std::vector<int> storage_;
   std::vector<int> storageatbegin_;
   Switches switches_;

@@ -74,10 +74,12 @@ TEST(FrameHold, AStillPictureIsDrawnUntilSettledThenDroppedAndAChangeIsDrawnAgai
   const std::size_t ops = f.device->ops().size();
   f.pattern(5, 0xFF102030u);
   EXPECT_EQ(f.device->ops().size(), ops) << "a dropped frame reached the device";
+  // Now and then the still picture is drawn again.
+  EXPECT_EQ(f.pattern(45, 0xFF102030u), std::string(40, '.') + "D....");
   // A change: its frame, the one that shows it and the ones that settle it.
   EXPECT_EQ(f.pattern(6, 0xFF405060u), "DDD...");
-  EXPECT_EQ(f.hold->frames(), 19);
-  EXPECT_EQ(f.hold->drawnframes(), 7);
+  EXPECT_EQ(f.hold->frames(), 64);
+  EXPECT_EQ(f.hold->drawnframes(), 8);
 }
 
 // What can change a target or the window other than the frame's own calls
