@@ -193,17 +193,15 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   for (int i = 0; i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos;
        ++i)
     std::this_thread::sleep_for(20ms);
-  std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
-  const fs::path shot = game.folder() / "window.png";
-  ASSERT_EQ(runprogram({"import", "-window", window, shot.string()}).status, 0);
-  std::string why;
-  const auto picture = loadimage(shot.string(), why);
-  ASSERT_TRUE(picture) << why;
+  // The room shows within a few seconds (a loaded machine takes longer).
   bool drawn = false;
-  for (int y = 0; y < picture->height && !drawn; ++y)
-    for (int x = 0; x < picture->width && !drawn; ++x)
-      drawn = (picture->argb(x, y) & 0xFFFFFF) != 0;
+  for (int i = 0; i < 50 && !drawn; ++i) {
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
+    const Image picture = shot(window, "window.png");
+    for (int y = 0; y < picture.height && !drawn; ++y)
+      for (int x = 0; x < picture.width && !drawn; ++x) drawn = (picture.argb(x, y) & 0xFFFFFF) != 0;
+  }
   EXPECT_TRUE(drawn) << "the window shows nothing";
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
