@@ -22,6 +22,4 @@ HostServices* installhost(HostServices* services) {
   return previous;
 }
 
-bool hostinstalled() { return installed != nullptr; }
-
 }  // namespace qv

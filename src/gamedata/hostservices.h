@@ -93,8 +93,6 @@ class NullHost : public HostServices {
 HostServices& host();
 // Installs services (nullptr: the null host again); returns the previous ones.
 HostServices* installhost(HostServices* services);
-// Whether services other than the default null host are installed.
-bool hostinstalled();
 
 // Installs services for the lifetime of the scope, then puts the previous back.
 class HostScope {

@@ -97,11 +97,6 @@ void TIntegerList::SetCount(int n) {
   FCount = n;
 }
 
-TIntegerList& TIntegerList::Expand() {
-  if (FCount == FCapacity) Grow();
-  return *this;
-}
-
 std::int32_t TIntegerList::Get(int i) const {
   checkindex(i);
   return FList[static_cast<std::size_t>(i)];

@@ -38,7 +38,6 @@ class TIntegerList {
   void SetCount(int n);
   void SetCapacity(int n);
   void SetSortType(TIntegerSortOption t);
-  TIntegerList& Expand();
 
   std::int32_t Get(int i) const;
   void Put(int i, std::int32_t v);

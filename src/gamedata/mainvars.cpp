@@ -9,7 +9,10 @@ namespace qv {
 MainVars::MainVars() = default;
 
 namespace {
-// Constructed on first use so that other start-up code may touch mv safely.
+// The record is made on the heap and never destroyed, so code that runs while
+// the program ends may still read it. The reference mv is bound when this
+// file's statics are initialised: another file's static initialiser must not
+// touch mv, since it may run first.
 MainVars& instance() {
   static MainVars* p = new MainVars();  // lives until the process ends
   return *p;

@@ -188,8 +188,6 @@ void globalpointer(int& x, int& y) { SDL_GetGlobalMouseState(&x, &y); }
 
 void setglobalpointer(int x, int y) { SDL_WarpMouseGlobal(x, y); }
 
-void windowpointer(int& x, int& y) { SDL_GetMouseState(&x, &y); }
-
 void setwindowpointer(SDL_Window* window, int x, int y) {
   if (window) SDL_WarpMouseInWindow(window, x, y);
 }

@@ -68,10 +68,8 @@ void globalpointer(int& x, int& y);
 void setglobalpointer(int x, int y);
 // Moves the pointer to a client position of the window on one axis.
 void movepointer(SDL_Window* window, bool horizontal, int clientpos);
-// The pointer's position in the client area of the window that has it, and
-// moving it to a client position of window (a window with no desktop, as in
-// headless runs, has only these).
-void windowpointer(int& x, int& y);
+// Moves the pointer to a client position of window (a window with no
+// desktop, as in headless runs, has only this).
 void setwindowpointer(SDL_Window* window, int x, int y);
 
 // The size in pixels of the first monitor; (0, 0) when there is none. usable

@@ -53,8 +53,6 @@ std::string fetch(const std::string& source) {
 
 }  // namespace
 
-unsigned functionstarts(int slot) { return starts[slot]; }
-
 bool firstreportofmissing(const std::string& name) {
   StringList& reported = mv.missingfunctions;
   if (std::find(reported.begin(), reported.end(), name) != reported.end()) return false;

@@ -10,7 +10,6 @@ namespace qv {
 // Counts the starts and stops of each function slot. A run compares it after
 // every statement: a statement that restarted or stopped its own slot has
 // replaced the instance the run belonged to, and the run leaves it.
-unsigned functionstarts(int slot);
 void notefunctionstart(int slot);
 
 // Runs function slot k from its cursor while its script gives statements, it
