@@ -33,8 +33,8 @@ void fixture() {
   mv.fadestate = FadeState::voll;
   mv.cutscenes[1].name = "fuzz";
   mv.cutscenes[2].name = "other";
-  // A runaway input then costs a millisecond a tick, not the game's five.
-  limits().scriptms = 1;
+  // A runaway input then does a fifth of the game's work in a tick.
+  limits().scriptwork = 4000;
 }
 
 // The text mode as at the start, without making its row table (400 KB) again.
