@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <time.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv::figure {
@@ -56,6 +59,17 @@ double ratio(int runs, S&& subject, B&& baseline) {
   }
   const double base = median(b);
   return base > 0 ? median(s) / base : 0;
+}
+
+// The width and height in a game source's build.cfg.
+inline std::pair<int, int> gamesize(const std::filesystem::path& source) {
+  std::ifstream in(source / "build.cfg");
+  int width = 0, height = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("width", 0) == 0) width = std::stoi(line.substr(line.find('=') + 1));
+    if (line.rfind("height", 0) == 0) height = std::stoi(line.substr(line.find('=') + 1));
+  }
+  return {width, height};
 }
 
 }  // namespace qv::figure

@@ -119,17 +119,6 @@ long barekb(int width, int height) {
   return kb;
 }
 
-// The width and height in a game source's build.cfg.
-std::pair<int, int> gamesize(const fs::path& source) {
-  std::ifstream in(source / "build.cfg");
-  int width = 0, height = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("width", 0) == 0) width = std::stoi(line.substr(line.find('=') + 1));
-    if (line.rfind("height", 0) == 0) height = std::stoi(line.substr(line.find('=') + 1));
-  }
-  return {width, height};
-}
-
 // Every "image WxH" of a recipe file scaled by sx, sy.
 void scalerecipes(const fs::path& file, double sx, double sy) {
   std::ifstream in(file);
@@ -165,7 +154,7 @@ void scalerecipes(const fs::path& file, double sx, double sy) {
 
 // The demo's source with the game's size raised to width x height.
 void raisedemo(const fs::path& source, int width, int height) {
-  const auto [oldwidth, oldheight] = gamesize(source);
+  const auto [oldwidth, oldheight] = qv::figure::gamesize(source);
   const fs::path cfg = source / "build.cfg";
   std::ifstream in(cfg);
   std::string text;
@@ -209,7 +198,7 @@ int main() {
     std::fprintf(stderr, "playermemory: the demo could not be built\n");
     holds = false;
   } else {
-    const auto [width, height] = gamesize(demo);
+    const auto [width, height] = qv::figure::gamesize(demo);
     const double mb = overbare(scratch / "demo", scratch, width, height);
     if (mb < 0) std::fprintf(stderr, "playermemory: the runs could not be measured\n");
     holds = qv::figure::print("playermemory", mb < 0 ? 1e9 : mb, 32, "MB") && holds;

@@ -97,17 +97,6 @@ bool build(const fs::path& source, const fs::path& data) {
          WEXITSTATUS(status) == 0;
 }
 
-// The width and height in a game source's build.cfg.
-std::pair<int, int> gamesize(const fs::path& source) {
-  std::ifstream in(source / "build.cfg");
-  int width = 0, height = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("width", 0) == 0) width = std::stoi(line.substr(line.find('=') + 1));
-    if (line.rfind("height", 0) == 0) height = std::stoi(line.substr(line.find('=') + 1));
-  }
-  return {width, height};
-}
-
 }  // namespace
 
 int main() {
@@ -130,7 +119,7 @@ int main() {
   setenv("XDG_RUNTIME_DIR", (scratch / "run").c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
 
-  const auto [width, height] = gamesize(demo);
+  const auto [width, height] = qv::figure::gamesize(demo);
   const std::vector<std::string> player = {bin + "/player", "--data", data.string(), "--headless",
                                            "--ticks", "100000", "--log", "-"};
   const std::vector<std::string> bare = {bin + "/barewindow", std::to_string(width),
