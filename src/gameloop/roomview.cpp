@@ -14,6 +14,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
+#include "gamedata/roomtransition.h"
 #include "gamedata/savegames.h"
 #include "gamedata/scriptblocks.h"
 #include "gamedata/soundextract.h"
@@ -127,66 +128,27 @@ void enterroom() {
   mv.waitloop2 = 0;
 }
 
-// The first fade-in tick is the one that still has the value the room loader set.
-bool firstfadeintick() {
-  const int style = mv.transitionstyle;
-  return mv.fadevalue == -130 || (mv.fadevalue == -10 && style > 5) ||
-         (mv.fadevalue == 90 && style == 4);
-}
-
-// How far one tick fades the room in; 0 shows it at once (also for a style that
-// names none of the transitions, so that the room is never left half shown).
-int fadeinstep(int style) {
-  switch (style) {
-    case 1:
-    case 2: return 11;
-    case 3:
-    case 5: return 7;
-    case 4:
-    case 7: return 3;
-    case 6: return 8;
-    default: return 0;
-  }
-}
-
 void fadein() {
-  if (firstfadeintick()) enterroom();
-  const int step = fadeinstep(mv.transitionstyle);
-  if (step == 0 || mv.fadevalue >= 255)
+  if (firstfadeintick(mv.transitionstyle, mv.fadevalue)) enterroom();
+  const TransitionStyle& style = transitionstyle(mv.transitionstyle);
+  // A style without steps shows the room at once, so that it is never left half shown.
+  if (style.fadeinstep == 0 || mv.fadevalue >= 255)
     mv.fadestate = FadeState::voll;
   else
-    mv.fadevalue = std::min(mv.fadevalue + step, 255);
+    mv.fadevalue = std::min(mv.fadevalue + style.fadeinstep, 255);
   if (mv.fadestate == FadeState::voll && mv.oldtransitionstyle != -1) {
     mv.transitionstyle = mv.oldtransitionstyle;
     mv.oldtransitionstyle = -1;
   }
 }
 
-// Lowers fadevalue by step while it is above floor; true once the screen is empty.
-bool fadedown(int step, int floor) {
-  if (mv.fadevalue <= floor) return true;
-  mv.fadevalue = std::max(mv.fadevalue - step, 0);
-  return false;
-}
-
+// One fade-out tick; true once the screen is empty.
 bool fadeout() {
-  switch (mv.transitionstyle) {
-    case 1:
-    case 2: return fadedown(11, 1);
-    case 3:
-    case 5: return fadedown(7, 1);
-    case 4:
-      if (mv.fadevalue <= 90) return true;
-      mv.fadevalue -= 3;
-      if (mv.fadevalue < 0) mv.fadevalue = 90;
-      return false;
-    case 6:
-    case 7: {
-      const bool roomload = lowercase(mv.pendingaction).starts_with("loadroom");
-      return fadedown(roomload ? 50 : 5, 0);
-    }
-    default: return true;
-  }
+  const TransitionStyle& style = transitionstyle(mv.transitionstyle);
+  if (style.fadeoutstep == 0 || mv.fadevalue <= style.fadeoutend) return true;
+  const bool roomload = lowercase(mv.pendingaction).starts_with("loadroom");
+  mv.fadevalue = std::max(mv.fadevalue - (roomload ? style.roomloadstep : style.fadeoutstep), 0);
+  return false;
 }
 
 void stopspeech() {

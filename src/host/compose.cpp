@@ -22,9 +22,17 @@ using Corners = std::array<TPoint, 4>;  // top-left, top-right, bottom-right, bo
 
 Quad viewportquad(const TRect& v) { return rectquad(v.left, v.top, v.right, v.bottom); }
 
-// The main quad of the picture: the viewport with every corner pushed outward
-// by its offset, shifted by the zoom.
-Quad mainquad(const TRect& v, const Corners& c, int sx, int sy) {
+// Where the picture lies: the viewport's corners pushed outward by their
+// offsets, and the whole shifted by the zoom.
+struct Placement {
+  Corners corners;
+  int sx = 0;
+  int sy = 0;
+};
+
+Quad mainquad(const TRect& v, const Placement& at) {
+  const Corners& c = at.corners;
+  const int sx = at.sx, sy = at.sy;
   auto p = [](int x, int y) { return PointF{static_cast<float>(x), static_cast<float>(y)}; };
   return {p(v.left - c[0].x - sx, v.top - c[0].y - sy),
           p(v.right + c[1].x - sx, v.top - c[1].y - sy),
@@ -58,6 +66,49 @@ Corners druggedcorners() {
   return {e.drugged_current[1], e.drugged_current[2], e.drugged_current[3], e.drugged_current[4]};
 }
 
+// The "drugged" offsets with the right and bottom ones grown by the zoom, and
+// the zoom's shift toward its centre.
+Placement zoomedplacement(const Reffects& e, int w, int h) {
+  Placement at{druggedcorners()};
+  Corners& c = at.corners;
+  const double z = e.zoom_current;
+  const int gx = roundtoint(w / 100.0 * z - w);
+  const int gy = roundtoint(h / 100.0 * z - h);
+  c[1].x += gx;
+  c[2].x += gx;
+  c[2].y += gy;
+  c[3].y += gy;
+  at.sx = roundtoint(e.zoom_x / 100.0 * z) - e.zoom_x;
+  at.sy = roundtoint(e.zoom_y / 100.0 * z) - e.zoom_y;
+  return at;
+}
+
+// The scene target the picture is drawn from: pixelate reads a reduced copy,
+// which holds the game's area divided by the divisor.
+struct SceneSource {
+  int target;
+  int divisor;
+};
+
+SceneSource scenesource(const Reffects& e) {
+  if (e.pixelate_on) {
+    switch (e.pixelate_level) {
+      case 1: return {mv.halftarget, 2};
+      case 2: return {mv.quartertarget, 4};
+      case 3: return {mv.eighthtarget, 8};
+      default: break;
+    }
+  }
+  return {mv.scenetarget, 1};
+}
+
+// Binds the source target of this frame's parity as the texture.
+void usescene(Canvas& canvas, const SceneSource& scene) {
+  const int d = scene.divisor;
+  const Quad share = rectquad(0, 0, mv.screenwidth / d, mv.screenheight / d);
+  canvas.usetarget(scene.target + mv.frameparity, share);
+}
+
 int bloomblend(int kind) {
   switch (kind) {
     case 1: return beAdd;
@@ -75,6 +126,49 @@ int bloomlayers(int kind) {
 }
 
 std::uint32_t whitewithalpha(std::uint32_t alpha) { return alpha << 24 | 0xFFFFFFu; }
+
+// The bloom layers: the picture again, each layer grown by 4 more pixels, the
+// bloom's strength in their alpha.
+void drawbloom(Canvas& canvas, const Reffects& e, const SceneSource& scene, const Quad& q,
+               int blend) {
+  // The strength sits in the alpha byte; the fade factor scales it.
+  const double scaled = roundhalfeven(static_cast<double>(e.bloom_alpha) * e.bloom_intensity);
+  const auto alpha = static_cast<std::uint32_t>(static_cast<std::uint64_t>(scaled) >> 24);
+  const Colors4 layer = colors4(whitewithalpha(alpha & 0xFF));
+  for (int i = 1; i <= bloomlayers(e.bloom_type); ++i) {
+    usescene(canvas, scene);
+    canvas.texmap(flipped(grown(q, 4.0f * i), e.flip_on, e.mirror_on), layer, blend);
+  }
+}
+
+// The motion-blur ghosts: four of the five earlier frames the ghost targets
+// keep, each where that frame's corners were while "drugged" moves them.
+void drawghosts(Canvas& canvas, const Reffects& e, Placement at, int blend) {
+  const Colors4 ghost = colors4(whitewithalpha(e.motionblur_alpha >> 24));
+  const bool rest = druggedatrest();
+  for (int k = 4; k >= 1; --k) {
+    int s = e.motionblur_count1 + k - 1;
+    if (s > 5) s -= 5;
+    if (s < 1 || s > 5) continue;
+    if (!rest) {
+      const auto& saved = mv.ghostcorners[s];
+      at.corners = {saved[1], saved[2], saved[3], saved[4]};
+    }
+    canvas.usetarget(mv.ghosttarget + s - 1, rectquad(0, 0, mv.screenwidth, mv.screenheight));
+    canvas.texmap(flipped(mainquad(mv.viewport, at), e.flip_on, e.mirror_on), ghost, blend);
+  }
+}
+
+// The black bars outside the viewport reach the monitor's far edges, or the
+// window's where a resized window is larger.
+void drawbars(Canvas& canvas, const TRect& v) {
+  const int mw = std::max(hv().monitorwidth, canvas.windowwidth());
+  const int mh = std::max(hv().monitorheight, canvas.windowheight());
+  if (v.left > 0) canvas.fillrect(0, 0, v.left, mh, black, beNormal);
+  if (v.right < mw) canvas.fillrect(v.right, 0, v.left + 10, mh, black, beNormal);
+  if (v.top > 0) canvas.fillrect(0, 0, mw, v.top, black, beNormal);
+  if (v.bottom < mh) canvas.fillrect(0, v.bottom, mw, v.top + 10, black, beNormal);
+}
 
 }  // namespace
 
@@ -95,88 +189,34 @@ void composeframe(Canvas& canvas) {
 
   canvas.setmipmapping(true);
   canvas.setantialias(mv.linearfilter);
-
-  // Corners: the "drugged" offsets, the right and bottom ones grown by the zoom.
-  Corners c = druggedcorners();
-  const double z = e.zoom_current;
-  const int gx = roundtoint(w / 100.0 * z - w);
-  const int gy = roundtoint(h / 100.0 * z - h);
-  c[1].x += gx;
-  c[2].x += gx;
-  c[2].y += gy;
-  c[3].y += gy;
-  const int sx = roundtoint(e.zoom_x / 100.0 * z) - e.zoom_x;
-  const int sy = roundtoint(e.zoom_y / 100.0 * z) - e.zoom_y;
+  const Placement at = zoomedplacement(e, w, h);
 
   if (e.classicdark) canvas.fillrect(0, 0, w, h, 0xFF222222u, beNormal);
 
-  int source = mv.scenetarget;
-  int d = 1;
-  if (e.pixelate_on) {
-    switch (e.pixelate_level) {
-      case 1: source = mv.halftarget, d = 2; break;
-      case 2: source = mv.quartertarget, d = 4; break;
-      case 3: source = mv.eighthtarget, d = 8; break;
-      default: break;
-    }
-  }
-
+  const SceneSource scene = scenesource(e);
   int blend = beNormal;
   if (shown && e.negative_on) {
     canvas.fillrect(v.left, v.top, v.right - v.left, v.bottom - v.top, white, beNormal);
     blend = beInvMultiply;
   }
-
-  const Quad sourcequad = rectquad(0, 0, w / d, h / d);
-  canvas.usetarget(source + mv.frameparity, sourcequad);
+  usescene(canvas, scene);
 
   if (mv.gamestate != "ingame") {
     if (!e.flip_on && !e.mirror_on) canvas.texmap(viewportquad(v), colors4(white), beNormal);
     return;
   }
 
-  const Quad q = mainquad(v, c, sx, sy);
+  const Quad q = mainquad(v, at);
   canvas.texmap(flipped(q, e.flip_on, e.mirror_on), colors4(white), blend);
-
   if (shown && e.bloom_intensity > 0) {
-    blend = bloomblend(e.bloom_type);
-    // The strength sits in the alpha byte; the fade factor scales it.
-    const double scaled = roundhalfeven(static_cast<double>(e.bloom_alpha) * e.bloom_intensity);
-    const auto alpha = static_cast<std::uint32_t>(static_cast<std::uint64_t>(scaled) >> 24);
-    const Colors4 layer = colors4(whitewithalpha(alpha & 0xFF));
-    for (int i = 1; i <= bloomlayers(e.bloom_type); ++i) {
-      canvas.usetarget(source + mv.frameparity, sourcequad);
-      canvas.texmap(flipped(grown(q, 4.0f * i), e.flip_on, e.mirror_on), layer, blend);
-    }
+    blend = bloomblend(e.bloom_type);  // the ghosts take the bloom's blend as well
+    drawbloom(canvas, e, scene, q, blend);
   }
-
-  if (e.motionblur_on && shown && e.motionblur_count2 > 10) {
-    const Colors4 ghost = colors4(whitewithalpha(e.motionblur_alpha >> 24));
-    const bool rest = druggedatrest();
-    for (int k = 4; k >= 1; --k) {
-      int s = e.motionblur_count1 + k - 1;
-      if (s > 5) s -= 5;
-      if (s < 1 || s > 5) continue;
-      if (!rest) {
-        const auto& saved = mv.ghostcorners[s];
-        c = {saved[1], saved[2], saved[3], saved[4]};
-      }
-      canvas.usetarget(mv.ghosttarget + s - 1, rectquad(0, 0, w, h));
-      canvas.texmap(flipped(mainquad(v, c, sx, sy), e.flip_on, e.mirror_on), ghost, blend);
-    }
-  }
+  if (e.motionblur_on && shown && e.motionblur_count2 > 10) drawghosts(canvas, e, at, blend);
 
   canvas.usetarget(mv.overlaytarget + mv.frameparity, rectquad(0, 0, w, h));
   canvas.texmap(viewportquad(v), colors4(white), beNormal);
-
-  // The bars reach the monitor's far edges, or the window's where a resized
-  // window is larger.
-  const int mw = std::max(hv().monitorwidth, canvas.windowwidth());
-  const int mh = std::max(hv().monitorheight, canvas.windowheight());
-  if (v.left > 0) canvas.fillrect(0, 0, v.left, mh, black, beNormal);
-  if (v.right < mw) canvas.fillrect(v.right, 0, v.left + 10, mh, black, beNormal);
-  if (v.top > 0) canvas.fillrect(0, 0, mw, v.top, black, beNormal);
-  if (v.bottom < mh) canvas.fillrect(0, v.bottom, mw, v.top + 10, black, beNormal);
+  drawbars(canvas, v);
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "gamedata/drawmath.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/roomtransition.h"
 #include "platform/canvas.h"
 #include "platform/quads.h"
 #include "render/drawdevice.h"
@@ -159,13 +160,13 @@ void clock() {
 
 void pattern() {
   const int t = std::clamp(mv.fadevalue, 0, 255);
-  switch (mv.transitionstyle) {
-    case 1: fadeblack(t); break;
-    case 2: rectangle(t); break;
-    case 3: circle(t); break;
-    case 4: shutters(); break;
-    case 5: clock(); break;
-    default: break;
+  switch (transitionstyle(mv.transitionstyle).pattern) {
+    case TransitionPattern::fadeblack: fadeblack(t); break;
+    case TransitionPattern::rectangle: rectangle(t); break;
+    case TransitionPattern::circle: circle(t); break;
+    case TransitionPattern::shutters: shutters(); break;
+    case TransitionPattern::clock: clock(); break;
+    case TransitionPattern::none: break;
   }
 }
 
@@ -186,7 +187,8 @@ void drawtransitions() {
   if (mv.fadestate == FadeState::fadein || (ingame && mv.fadestate == FadeState::fadeout)) pattern();
   if (!ingame) return;
   if (mv.fadestate == FadeState::leer) fillrect(-1, -1, sw() + 2, sh() + 2, opaqueblack);
-  if (mv.transitionstyle > 5 && mv.fadestate != FadeState::voll && mv.fadetarget >= 0) {
+  const bool crossfades = transitionstyle(mv.transitionstyle).crossfades;
+  if (crossfades && mv.fadestate != FadeState::voll && mv.fadetarget >= 0) {
     int a = std::clamp(255 - mv.fadevalue, 0, 255);
     if (mv.fadestate == FadeState::fadeout || mv.fadestate == FadeState::leer) a = 255;
     drawtargetfullscreen(mv.fadetarget, static_cast<std::uint32_t>(a));

@@ -10,6 +10,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/roomtransition.h"
 #include "gamedata/soundextract.h"
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
@@ -24,21 +25,16 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> stylenames = {
-    "direct", "fadeblack", "rectangle", "circle", "shutters", "clock", "blend", "blendslow"};
-
 // A transition style by name or digit 0..7. Empty text is no style and says
 // nothing; any other text that is none says so.
-std::optional<int> transitionstyle(const std::string& text) {
+std::optional<int> namedstyle(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  for (std::size_t i = 0; i < stylenames.size(); ++i)
-    if (text == stylenames[i]) return static_cast<int>(i);
-  if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') return text[0] - '0';
-  logengine("Transition style " + text + " refused: styles are 0 to 7 or their names");
-  return std::nullopt;
+  const std::optional<int> style = transitionstylenamed(text);
+  if (!style) logengine("Transition style " + text + " refused: styles are 0 to 7 or their names");
+  return style;
 }
 
-bool crossfades(int style) { return style > 5; }
+bool crossfades() { return transitionstyle(mv.transitionstyle).crossfades; }
 
 void capturefadeframe() {
   host().capturefadeframe();
@@ -95,7 +91,7 @@ void extractroomsounds(int r) {
 
 // Shows the room on the empty screen; the tick fades it in from the value set here.
 void showroom(const std::string& name) {
-  if (crossfades(mv.transitionstyle) && mv.pendingaction.empty()) capturefadeframe();
+  if (crossfades() && mv.pendingaction.empty()) capturefadeframe();
   mv.pendingaction.clear();
   mv.currentroom = roomnamed(name);
   if (mv.currentroom == -1) {
@@ -111,7 +107,7 @@ void showroom(const std::string& name) {
     if (state == "1") state = "2";
   registerroomimages(mv.currentroom, "roo", true);
   extractroomsounds(mv.currentroom);
-  mv.fadevalue = mv.transitionstyle == 4 ? 90 : crossfades(mv.transitionstyle) ? -10 : -130;
+  mv.fadevalue = transitionstyle(mv.transitionstyle).startvalue;
   mv.transitioncount = 6;
   logengine("Room loaded \"" + room.name + "\".");
 }
@@ -220,7 +216,7 @@ void cmd_fadespeed(const Command& c) {
 }
 
 void cmd_setscreenchange(const Command& c) {
-  const std::optional<int> style = transitionstyle(c.wholename());
+  const std::optional<int> style = namedstyle(c.wholename());
   if (!style) return;
   // During a one-off style the new default is the one its transition returns to.
   if (mv.oldtransitionstyle != -1)
@@ -231,14 +227,14 @@ void cmd_setscreenchange(const Command& c) {
 
 void cmd_unloadroom(const Command&) {
   if (mv.fadestate != FadeState::voll) return;
-  if (crossfades(mv.transitionstyle)) setoneoffstyle(1);
+  if (crossfades()) setoneoffstyle(fadeblackstyle);
   mv.fadevalue = 255;
   mv.pendingaction.clear();
   mv.fadestate = FadeState::fadeout;
 }
 
 void cmd_loadroom(const Command& c) {
-  const std::optional<int> oneoff = transitionstyle(c.name(2));
+  const std::optional<int> oneoff = namedstyle(c.name(2));
   const std::string name = c.name(1);
   if (mv.fadestate == FadeState::voll && mv.rooms.valid(mv.currentroom) &&
       mv.rooms[mv.currentroom].name == name)
@@ -246,7 +242,7 @@ void cmd_loadroom(const Command& c) {
   if (oneoff) setoneoffstyle(*oneoff);
   if (mv.fadestate != FadeState::leer) {
     mv.fadevalue = 270;
-    if (crossfades(mv.transitionstyle)) capturefadeframe();
+    if (crossfades()) capturefadeframe();
     mv.pendingaction = "loadroom (" + name + ")";
     mv.fadestate = FadeState::fadeout;
     return;
