@@ -11,11 +11,11 @@
 
 #include "gamedata/expressions.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
-#include "script/scriptlookups.h"
 #include "script/variableslots.h"
 
 namespace qv {
@@ -271,10 +271,8 @@ bool ifitem(const Args& a) {
   const std::string name = a.name(1);
   if (name.empty()) return false;
   const std::string value = calcexpr(a.field(2));
-  const int items = std::min(mv.itemcount, maxitems);
-  for (int i = 1; i <= items; ++i)
-    if (mv.gameitems[i].name == name) return compares(mv.gameitems[i].zustand, value);
-  return false;
+  const int i = itemnamed(name);
+  return i != -1 && compares(std::as_const(mv.gameitems)[i].zustand, value);
 }
 
 bool ifcommand(const Args& a) { return a.field(1) == mv.currentcommand; }
