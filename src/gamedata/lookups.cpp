@@ -82,6 +82,10 @@ int dsppreset(std::string_view name) {
 
 int groupslot(std::string_view name) { return firstnamed(tables().objgroups, name); }
 
+int boolslot(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().gamebools, name, maxgamebools, unnamed);
+}
+
 int gameintslot(std::string_view name) { return firstnamed(tables().gameints, name); }
 
 int textlineslot(std::string_view name, Unnamed unnamed) {

@@ -39,6 +39,8 @@ int groupslot(std::string_view name);
 int roomcharslot(std::string_view name, int last = 127);
 // Scripts (cutscenes) 1..5000.
 int cutsceneslot(std::string_view name, Unnamed unnamed = Unnamed::skipped);
+// Yes/no variables 1..1000.
+int boolslot(std::string_view name, Unnamed unnamed = Unnamed::skipped);
 // Number variables 1..3000.
 int gameintslot(std::string_view name);
 // Text lines 1..1000.

@@ -251,16 +251,13 @@ bool ifbool(const Args& a) {
   const std::string value = a.name(2);
   const std::string name = a.name(1);  // lower case, as setbool stores it
   if (name.empty()) return false;
-  int free = -1;
-  for (int i = 1; i <= maxgamebools; ++i) {
-    const RGamebool& b = mv.gamebools[i];
-    if (b.name == name) {
-      if (istrue(value)) return b.checked;
-      if (isfalse(value)) return !b.checked;
-      return false;
-    }
-    if (free < 0 && b.name.empty()) free = i;
+  if (const int i = boolslot(name); i != -1) {
+    const bool checked = std::as_const(mv.gamebools)[i].checked;
+    if (istrue(value)) return checked;
+    if (isfalse(value)) return !checked;
+    return false;
   }
+  const int free = boolslot("", Unnamed::matched);
   if (free < 0) return false;
   mv.gamebools[free].name = name;
   mv.gamebools[free].checked = false;

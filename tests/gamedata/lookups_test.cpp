@@ -50,6 +50,7 @@ TEST(Lookups, EachSearchKeepsToItsSlots) {
   mv.dsps[25].name = "Hall";
   mv.objgroups[25].name = "doors";
   mv.roomchars[200].instance = "bob";
+  mv.gamebools[1].name = "lamp";
   struct Case {
     int found, expected;
     const char* what;
@@ -75,6 +76,8 @@ TEST(Lookups, EachSearchKeepsToItsSlots) {
            {languageslot(""), -1, "empty language name"},
            {dsppreset("hALL"), 25, "last effect preset"},
            {groupslot("doors"), 25, "last object group"},
+           {boolslot("lamp"), 1, "yes/no variable"},
+           {boolslot("", Unnamed::matched), 2, "first free yes/no variable"},
            {roomcharslot("bob"), -1, "room character past the default bound"},
            {roomcharslot("bob", maxroomchars), 200, "room character in all slots"},
        })
@@ -88,7 +91,7 @@ TEST(Lookups, SearchingStoresNothing) {
   mv.itemcount = maxitems;
   const auto counts = [] {
     return std::vector<long>{storedslots(mv.rooms), storedslots(mv.gameitems), storedslots(mv.cutscenes),
-                             storedslots(mv.textlines), storedslots(mv.roomchars), storedslots(mv.gameints)};
+                             storedslots(mv.textlines), storedslots(mv.roomchars), storedslots(mv.gameints), storedslots(mv.gamebools)};
   };
   const std::vector<long> before = counts();
   EXPECT_EQ(roomindex("nowhere"), -1);
@@ -100,6 +103,7 @@ TEST(Lookups, SearchingStoresNothing) {
   EXPECT_EQ(textlineslot("none"), -1);
   EXPECT_EQ(roomcharslot("nobody", maxroomchars), -1);
   EXPECT_EQ(gameintslot("none"), -1);
+  EXPECT_EQ(boolslot("none"), -1);
   EXPECT_EQ(counts(), before);
 }
 
