@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/random.h"
 #include "gamedata/scriptblocks.h"
@@ -14,23 +15,10 @@ namespace qv {
 
 namespace {
 
-int firstcutscenenamed(const std::string& name) {
-  if (name.empty()) return -1;
-  const auto& cutscenes = mv.cutscenes;  // read only: no storage for empty slots
-  for (int i = 1; i <= maxcutscenes; ++i)
-    if (cutscenes[i].name == name) return i;
-  return -1;
-}
-
-
 void setwalktargets() {
   for (int i = 1; i <= mv.roomcharcount; ++i) {
     Rroomchar& c = mv.roomchars[i];
-    for (int r = 1; r <= mv.roomcount; ++r)
-      if (mv.rooms[r].name == c.iswhere) {
-        mv.curcellsize = mv.rooms[r].doppelwalkmap ? mv.halfcellsize : mv.cellsize;
-        break;
-      }
+    if (const int r = roomnamed(c.iswhere, Unnamed::matched); r != -1) mv.curcellsize = roomcellsize(r);
     c.walkto = {static_cast<int>(std::trunc(c.position.x / mv.curcellsize)) + 1,
                 static_cast<int>(std::trunc(c.position.y / mv.curcellsize)) + 1};
     c.lastpos = c.walkto;
@@ -75,17 +63,12 @@ int setdefaultvalues() {
 
   setwalktargets();
 
-  int ms = firstcutscenenamed(mv.mainscriptname);
+  int ms = cutsceneslot(mv.mainscriptname);
   if (ms > 0) {
     mv.mainscript = ms;
     scanblocks(ms);
   }
-  if (mv.ownmenu) {
-    bool found = false;
-    const auto& rooms = mv.rooms;
-    for (int r = 1; r <= maxrooms && !found; ++r) found = rooms[r].name == mv.menuroomname;
-    if (!found) mv.ownmenu = false;
-  }
+  if (mv.ownmenu && roomindex(mv.menuroomname, Unnamed::matched) == -1) mv.ownmenu = false;
   for (RGroup& g : mv.objgroups) {
     g.name.clear();
     for (auto& o : g.objs) o.clear();
@@ -133,7 +116,7 @@ int setdefaultvalues() {
   mv.cutmode.lastroom.clear();
   mv.cutmode.name_of_scene = mv.firstcutscene;
   mv.cutmode.position = {0, 1};
-  int first = firstcutscenenamed(mv.firstcutscene);
+  int first = cutsceneslot(mv.firstcutscene);
 
   mv.maincursor = {0, 1};
   mv.cursorcols.fill(1);

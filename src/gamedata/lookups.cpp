@@ -2,6 +2,7 @@
 #include "gamedata/lookups.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
@@ -9,21 +10,95 @@
 namespace qv {
 
 namespace {
-// An empty name is a free slot, never an element.
-template <class T, long Lo, long Hi>
-int findbyname(const Table<T, Lo, Hi>& table, std::string_view name) {
-  if (name.empty()) return -1;
-  for (long i = Lo; i <= Hi; ++i)
-    if (table[i].name == name) return static_cast<int>(i);
+
+enum class Case { exact, ignored };
+
+// The first of slots lo..last (last clamped to the table) whose field equals
+// name, read through const. Ignoring case compares ASCII letters lower-cased.
+template <class Tab, class T>
+int firstnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
+               Unnamed unnamed, Case rule = Case::exact) {
+  if (name.empty() && unnamed == Unnamed::skipped) return -1;
+  const std::string folded = rule == Case::ignored ? lowercase(name) : std::string();
+  last = std::min(last, Tab::hi);
+  for (long i = Tab::lo; i <= last; ++i) {
+    const std::string& slot = table[i].*field;
+    if (rule == Case::exact ? slot == name : slot.size() == folded.size() && lowercase(slot) == folded)
+      return static_cast<int>(i);
+  }
   return -1;
 }
+
+template <class Tab>
+int firstnamed(const Tab& table, std::string_view name, long last = Tab::hi,
+               Unnamed unnamed = Unnamed::skipped) {
+  return firstnamed(table, &std::remove_cvref_t<decltype(table[Tab::lo])>::name, name, last, unnamed);
+}
+
+const MainVars& tables() { return mv; }
+
 }  // namespace
 
-int roomindex(std::string_view name) { return findbyname(mv.rooms, name); }
+int roomindex(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().rooms, name, maxrooms, unnamed);
+}
 
-int objindex(std::string_view name) { return findbyname(mv.gameobjs, name); }
+int objindex(std::string_view name) { return firstnamed(tables().gameobjs, name); }
 
-int charindex(std::string_view name) { return findbyname(mv.characters, name); }
+int charindex(std::string_view name) { return firstnamed(tables().characters, name); }
+
+int roomnamed(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().rooms, name, tables().roomcount, unnamed);
+}
+
+int itemindex(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().gameitems, name, maxitems, unnamed);
+}
+
+int itemnamed(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().gameitems, name, tables().itemcount, unnamed);
+}
+
+int roomcharslot(std::string_view name, int last) {
+  return firstnamed(tables().roomchars, &Rroomchar::instance, name, last, Unnamed::skipped);
+}
+
+int cutsceneslot(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().cutscenes, name, maxcutscenes, unnamed);
+}
+
+int itemindexanycase(std::string_view name) {
+  return firstnamed(tables().gameitems, &RItem::name, name, maxitems, Unnamed::skipped, Case::ignored);
+}
+
+int languageslot(std::string_view name) {
+  return firstnamed(tables().langs, &RLang::name, name, maxlangs, Unnamed::skipped, Case::ignored);
+}
+
+int dsppreset(std::string_view name) {
+  const auto& dsps = tables().dsps;
+  return firstnamed(dsps, &Rdsp::name, name, dsps.hi, Unnamed::skipped, Case::ignored);
+}
+
+int groupslot(std::string_view name) { return firstnamed(tables().objgroups, name); }
+
+int boolslot(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().gamebools, name, maxgamebools, unnamed);
+}
+
+int gameintslot(std::string_view name) { return firstnamed(tables().gameints, name); }
+
+int textlineslot(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().textlines, name, maxtextlines, unnamed);
+}
+
+int listindex(const StringList& list, std::string_view text) {
+  const std::string wanted = lowercase(text);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].size() == wanted.size() && lowercase(list[i]) == wanted)
+      return static_cast<int>(i);
+  return -1;
+}
 
 std::string mediafile(std::string_view name) {
   if (name.empty()) return "-1";
@@ -41,17 +116,8 @@ bool pushrecent(std::string_view name, int slot) {
   return true;
 }
 
-int roomnamed(std::string_view name) {
-  const MainVars& c = mv;
-  if (name.empty()) return -1;
-  const int last = std::clamp(c.roomcount, 0, maxrooms);
-  for (int r = 1; r <= last; ++r)
-    if (c.rooms[r].name == name) return r;
-  return -1;
-}
-
 double roomcellsize(int room) {
-  const MainVars& c = mv;
+  const MainVars& c = tables();
   if (c.rooms.valid(room) && c.rooms[room].doppelwalkmap) return c.halfcellsize;
   return c.cellsize;
 }

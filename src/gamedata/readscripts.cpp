@@ -1,5 +1,6 @@
 // game.003: the scripts of rooms, cutscenes, items, room characters, room
 // objects and walk-map cells; and the walk-map line of a room block.
+#include "gamedata/lookups.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/memberreaders.h"
 #include "gamedata/mainvars.h"
@@ -28,11 +29,8 @@ void readwalkmapline(Rroom& room, std::string_view line) {
 
 namespace {
 
-int findroom(std::string_view name) {
-  for (int i = 1; i <= mv.roomcount; ++i)
-    if (mv.rooms[i].name == name) return i;
-  return -1;
-}
+// A header names a room in use; one read with an empty name is a room too.
+int findroom(std::string_view name) { return roomnamed(name, Unnamed::matched); }
 
 int findroomobj(int room, std::string_view instance) {
   Rroom& r = mv.rooms[room];
@@ -79,12 +77,10 @@ bool findscripttarget(MemberReader& r, const std::string& head, bool soundlists,
   } else if (startswith(head, "//Cutscene")) {
     std::string name = lowercase(frompos(head, 12));
     if (cutscenesexist) {
-      for (int i = 1; i <= maxcutscenes; ++i)
-        if (!mv.cutscenes[i].name.empty() && mv.cutscenes[i].name == name) {
-          t = {pick(mv.cutscenes[i].skript, mv.cutscenes[i].exlist), 2, i, 0, 0};
-          return true;
-        }
-      return missing("cutscene \"" + name + "\""), true;
+      const int i = cutsceneslot(name);
+      if (i < 0) return missing("cutscene \"" + name + "\""), true;
+      t = {pick(mv.cutscenes[i].skript, mv.cutscenes[i].exlist), 2, i, 0, 0};
+      return true;
     }
     ++cutscenecount;
     if (!cutguard.fits(cutscenecount)) return true;
@@ -92,20 +88,16 @@ bool findscripttarget(MemberReader& r, const std::string& head, bool soundlists,
     t = {pick(mv.cutscenes[cutscenecount].skript, mv.cutscenes[cutscenecount].exlist), 2, cutscenecount, 0, 0};
   } else if (startswith(head, "//Item")) {
     std::string name = lowercase(frompos(head, 8));
-    for (int i = 1; i <= maxitems; ++i)
-      if (!mv.gameitems[i].name.empty() && mv.gameitems[i].name == name) {
-        t = {pick(mv.gameitems[i].skript, mv.gameitems[i].exlist), 3, i, 0, 0};
-        return true;
-      }
-    return missing("item \"" + name + "\""), true;
+    const int i = itemindex(name);
+    if (i < 0) return missing("item \"" + name + "\""), true;
+    t = {pick(mv.gameitems[i].skript, mv.gameitems[i].exlist), 3, i, 0, 0};
+    return true;
   } else if (startswith(head, "//Character")) {
     std::string name = lowercase(frompos(head, 13));
-    for (int i = 1; i <= maxroomchars; ++i)
-      if (!mv.roomchars[i].instance.empty() && mv.roomchars[i].instance == name) {
-        t = {pick(mv.roomchars[i].charskript, mv.roomchars[i].exlist), 4, i, 0, 0};
-        return true;
-      }
-    return missing("room character \"" + name + "\""), true;
+    const int i = roomcharslot(name, maxroomchars);
+    if (i < 0) return missing("room character \"" + name + "\""), true;
+    t = {pick(mv.roomchars[i].charskript, mv.roomchars[i].exlist), 4, i, 0, 0};
+    return true;
   } else if (startswith(head, "//Object")) {
     std::string fields = frompos(head, 10);
     std::string inst = lowercase(getfield(fields, 1)), roomname = lowercase(getfield(fields, 2));

@@ -13,6 +13,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
 #include "gamedata/limits.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
@@ -384,11 +385,8 @@ class SaveReader {
     }
   }
 
-  int findroom(const std::string& name) {
-    for (int i = 1; i <= maxrooms; ++i)
-      if (!mv.rooms[i].name.empty() && mv.rooms[i].name == name) return i;
-    return -1;
-  }
+  // The room a record names: any slot, so that no room is stored by the search.
+  static int findroom(const std::string& name) { return roomindex(name); }
 
   // Reads the fields after the keys of a tagged record into a copy of the
   // target and, when applying and there is a target, puts the copy in place.

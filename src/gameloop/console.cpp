@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -41,9 +43,8 @@ std::string typedline(int n) {
 
 void roomreport(const std::string& line) {
   const std::string name = trimspaces(from(line, 5));
-  for (int r = 1; r <= mv.roomcount && mv.rooms.valid(r); ++r) {
-    const Rroom& room = mv.rooms[r];
-    if (room.name != name) continue;
+  if (const int r = roomnamed(name, Unnamed::matched); r != -1) {
+    const Rroom& room = std::as_const(mv.rooms)[r];
     const int cs = std::max(1, mv.cellsize);
     for (const std::string& t :
          {D, "\xA6Room " + Q + name + Q, D,
@@ -58,8 +59,9 @@ void roomreport(const std::string& line) {
 
 void objectreport(const std::string& line) {
   const std::string name = trimspaces(from(line, 7));
-  for (int r = 1; r <= mv.roomcount && mv.rooms.valid(r); ++r) {
-    Rroom& room = mv.rooms[r];
+  const auto& rooms = std::as_const(mv.rooms);
+  for (int r = 1; r <= mv.roomcount && rooms.valid(r); ++r) {
+    const Rroom& room = rooms[r];
     if (room.name.empty()) continue;
     for (int n = 1; n <= std::min(room.maxobj, 200); ++n) {
       const Rroomobj& o = room.objekt[n];
@@ -79,13 +81,9 @@ void objectreport(const std::string& line) {
 void charreport(const std::string& line) {
   const std::string name = trimspaces(from(lower(line), 5));
   for (int i = 1; i <= 127; ++i) {
-    const Rroomchar& c = mv.roomchars[i];
+    const Rroomchar& c = std::as_const(mv.roomchars)[i];
     if (c.instance != name) continue;
-    for (int r = 1; r <= mv.roomcount && mv.rooms.valid(r); ++r)
-      if (mv.rooms[r].name == c.iswhere) {
-        mv.curcellsize = mv.rooms[r].doppelwalkmap ? mv.halfcellsize : mv.cellsize;
-        break;
-      }
+    if (const int r = roomnamed(c.iswhere, Unnamed::matched); r != -1) mv.curcellsize = roomcellsize(r);
     const double cs = mv.curcellsize > 0 ? mv.curcellsize : 1;
     const auto cell = [cs](double p, double w) { return num(static_cast<long long>((p - w) / cs) + 1); };
     for (const std::string& t :
@@ -118,7 +116,7 @@ void textlinelist() {
   say(D);
   say("\xA6Textout Strings used so far");
   say(D);
-  for (const RTextline& t : mv.textlines)
+  for (const RTextline& t : std::as_const(mv.textlines))
     if (!t.showntext.empty()) say(Q + t.name + Q + " : " + t.showntext);
 }
 

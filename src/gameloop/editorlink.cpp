@@ -17,6 +17,7 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
@@ -60,18 +61,10 @@ void notunderstood(const std::string& header) {
   logengine("Script-Update header not understood: " + header);
 }
 
-template <class Table>
-int firstnamed(const Table& table, int last, const std::string& name) {
-  for (int i = 1; i <= last; ++i)
-    if (table[i].name == name) return i;
-  return -1;
-}
-
 void updatenamed(char kind, const std::string& name, StringList script) {
-  const MainVars& c = mv;
   if (kind == '0') {
     logengine("Script-Update received for Script : " + name + ".");
-    const int k = firstnamed(c.cutscenes, maxcutscenes, name);
+    const int k = cutsceneslot(name, Unnamed::matched);
     if (k == -1) return;
     mv.cutscenes[k].skript = std::move(script);
     stripcomments(2, k, 0, 0);
@@ -79,13 +72,13 @@ void updatenamed(char kind, const std::string& name, StringList script) {
     if (k == mv.mainscript) scanblocks(k);
   } else if (kind == '1') {
     logengine("Script-Update received for Item : " + name + ".");
-    const int k = firstnamed(c.gameitems, maxitems, name);
+    const int k = itemindex(name, Unnamed::matched);
     if (k == -1) return;
     mv.gameitems[k].skript = std::move(script);
     stripcomments(3, k, 0, 0);
   } else {
     logengine("Script-Update received for Room : " + name + ".");
-    const int k = firstnamed(c.rooms, maxrooms, name);
+    const int k = roomindex(name, Unnamed::matched);
     if (k == -1) return;
     mv.rooms[k].skript = std::move(script);
     stripcomments(1, k, 0, 0);

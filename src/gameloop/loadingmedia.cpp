@@ -59,12 +59,6 @@ class Batch {
   std::vector<std::string> names_;
 };
 
-int firstroomnamed(const std::string& name) {
-  for (int i = 1; i <= maxrooms; ++i)
-    if (!mv.rooms[i].name.empty() && mv.rooms[i].name == name) return i;
-  return -1;
-}
-
 template <class F>
 void eachobjectimage(const Rroom& room, F f) {
   if (!room.objekt.allocated()) return;
@@ -130,7 +124,7 @@ void loadcursorimages() {
 
 void loadtaskbarimages() {
   if (!mv.taskbarshown) return;
-  int n = firstroomnamed(mv.taskbarroomname);
+  int n = roomindex(mv.taskbarroomname);
   if (n < 0) return;
   mv.taskbarroom = n;
   loadroomimages(n, "tas", true);
@@ -140,7 +134,7 @@ void loadcoinimages() {
   mv.coinpos = {0, 0};
   if (!mv.coininterface) return;
   mv.coinmenuroom = -1;
-  int n = firstroomnamed(lowercase(mv.coinroomname));
+  int n = roomindex(lowercase(mv.coinroomname));
   if (n < 0) {
     mv.coininterface = false;
     return;
@@ -180,7 +174,7 @@ void loadtextsceneandanyroomimages() {
     batch.extract();
   }
   if (mv.anyroomname.empty()) return;
-  int n = firstroomnamed(mv.anyroomname);
+  int n = roomindex(mv.anyroomname);
   if (n < 0) return;
   mv.anyroom = n;
   loadroomimages(n, "any", false);

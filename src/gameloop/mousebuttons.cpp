@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gameloop/hovertargets.h"
@@ -13,7 +15,6 @@
 #include "gameloop/skipspeech.h"
 #include "script/commandexecutor.h"
 #include "script/eventblocks.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 
@@ -75,18 +76,12 @@ bool doubleclick() {
   return false;
 }
 
-double roomcellsize(const Rroom& r) { return r.doppelwalkmap ? mv.halfcellsize : mv.cellsize; }
-
 void stopcontrolled() {
   const int i = roomcharslot(mv.focuschar, 127);
   if (i == -1) return;
   Rroomchar& c = mv.roomchars[i];
-  const int rooms = std::clamp(mv.roomcount, 0, maxrooms);
-  for (int r = 1; r <= rooms; ++r)
-    if (mv.rooms[r].name == c.iswhere) {
-      mv.curcellsize = roomcellsize(mv.rooms[r]);
-      break;
-    }
+  const int r = roomnamed(c.iswhere, Unnamed::matched);
+  if (r != -1) mv.curcellsize = roomcellsize(r);
   if (mv.curcellsize <= 0) return;
   c.walkto = {trunctoint(c.position.x / mv.curcellsize) + 1,
               trunctoint(c.position.y / mv.curcellsize) + 1};
@@ -115,12 +110,15 @@ void walkorder() {
   int x = mv.mousexy.x, y = mv.mousexy.y;
   if (mv.effects.mirror_on) x = mv.screenwidth - x;
   if (mv.effects.flip_on) y = mv.screenheight - y;
-  mv.curcellsize = roomcellsize(r);
+  mv.curcellsize = roomcellsize(mv.currentroom);
   if (mv.curcellsize <= 0) return;
   const int cx = std::max(0, trunctoint((x + r.position.x - r.wx) / mv.curcellsize) + 1);
   const int cy = trunctoint((r.position.y + y) / mv.curcellsize) + 1;
-  for (Rroomchar& c : mv.roomchars)
-    if (!c.instance.empty() && c.instance == mv.focuschar && c.moveable && !c.islinked) {
+  const auto& chars = std::as_const(mv.roomchars);
+  for (int i = 1; i <= maxroomchars; ++i)
+    if (const Rroomchar& seen = chars[i];
+        !seen.instance.empty() && seen.instance == mv.focuschar && seen.moveable && !seen.islinked) {
+      Rroomchar& c = mv.roomchars[i];
       c.walkto = {cx, cy};
       c.walkrest = {0, 0};
       c.isrunning = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gamedata/drawmath.h"
 #include "gamedata/expressions.h"
@@ -92,6 +93,15 @@ void textscenefades() {
   }
 }
 
+// Calls f on every text line that has storage. A slot never stored holds a
+// default line, which is hidden, not fading and at its target, so the steps
+// that fade and move the lines leave it as it is and need not store it.
+template <class F>
+void eachstoredtextline(F f) {
+  auto& lines = mv.textlines;
+  for (long i = lines.nextstored(lines.lo); i <= lines.hi; i = lines.nextstored(i + 1)) f(lines[i]);
+}
+
 void fadetextline(RTextline& line) {
   const int f = fontfading(line.fontnum);
   if (line.goesdown) {
@@ -157,12 +167,14 @@ void imagesequencestep() {
 void textlinesstep() {
   if (!decltype(mv.textlines)::valid(textrefreshindex)) textrefreshindex = 1;
   for (int n = 0; n < refreshedpertick; ++n) {
-    RTextline& line = mv.textlines[textrefreshindex];
-    if (!line.realtext.empty()) line.showntext = expandvars(line.realtext, false);
+    if (!std::as_const(mv.textlines)[textrefreshindex].realtext.empty()) {
+      RTextline& line = mv.textlines[textrefreshindex];
+      line.showntext = expandvars(line.realtext, false);
+    }
     textrefreshindex = textrefreshindex >= maxtextlines ? 1 : textrefreshindex + 1;
   }
   if (mv.textentry.active) mv.textentry.showntext = expandvars(mv.textentry.displaytext, false);
-  for (RTextline& line : mv.textlines) fadetextline(line);
+  eachstoredtextline(fadetextline);
 }
 
 void jiggleanditemcountdowns() {
@@ -193,10 +205,10 @@ void keyandclickcountdowns() {
 }
 
 void textlinemovement() {
-  for (RTextline& line : mv.textlines) {
+  eachstoredtextline([](RTextline& line) {
     moveaxis(line.pos.x, line.sollpos.x, line.movespeed * line.speedxy.x);
     moveaxis(line.pos.y, line.sollpos.y, line.movespeed * line.speedxy.y);
-  }
+  });
 }
 
 void taskbarslide() {

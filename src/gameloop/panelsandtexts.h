@@ -1,5 +1,4 @@
 // Per-tick fades of the panels, the image sequence, text lines, speech and the small countdowns.
-// Not built yet: each step below is still empty and does nothing.
 #pragma once
 
 namespace qv {

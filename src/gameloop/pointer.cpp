@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gameloop/hovertargets.h"
 #include "gameloop/menu.h"
 #include "gameloop/objecthittests.h"
 #include "script/eventblocks.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 
@@ -135,13 +135,6 @@ void panelobjects(int room, const char* kind, HitTest test, int x, int y) {
     if (hoverable(objects[n]) && test(objects[n], x, y)) mv.hovertarget = kind + inttostr(n);
 }
 
-int itemindex(const std::string& name) {
-  const int count = std::clamp(mv.itemcount, 0, maxitems);
-  for (int i = 1; i <= count; ++i)
-    if (mv.gameitems[i].name == name) return i;
-  return -1;
-}
-
 // The item grid of a panel room, its cells placed as the inventory is drawn:
 // (dx, dy) is where the room is shown, and every grid adds the room's centring
 // offset (the coin room's too).
@@ -171,7 +164,7 @@ void itemgrid(const Rroom& r, double dx, double dy, int x, int y) {
       if (entry < 0) continue;
       const double left = left0 + (c - 1) * (sp + w), top = top0 + (row - 1) * (sp + h);
       if (left < x && x < left + w && top < y && y < top + h) {
-        const int item = itemindex((*list)[static_cast<std::size_t>(entry)]);
+        const int item = itemnamed((*list)[static_cast<std::size_t>(entry)], Unnamed::matched);
         if (item != -1) mv.hovertarget = "ite" + inttostr(item);
       }
     }
@@ -229,12 +222,7 @@ void textrows() {
   if (tm.mouseover > -1 && mv.rowtexts.valid(tm.mouseover)) {
     const std::string& row = mv.rowtexts[tm.mouseover];
     const std::string name = row.size() > 1 ? row.substr(1) : std::string();
-    if (name.empty()) return;
-    for (int i = 1; i <= maxitems; ++i)
-      if (mv.gameitems[i].name == name) {
-        mv.hovertarget = "tsi" + inttostr(i);
-        return;
-      }
+    if (const int i = itemindex(name); i != -1) mv.hovertarget = "tsi" + inttostr(i);
   }
 }
 

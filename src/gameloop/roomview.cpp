@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamedata/characterimages.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
@@ -24,7 +25,6 @@
 #include "script/commandexecutor.h"
 #include "script/eventblocks.h"
 #include "script/roomimages.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 
@@ -69,13 +69,6 @@ void eachplacedobject(F&& f) {
 Rroom* shownroom() { return mv.rooms.valid(mv.currentroom) ? &mv.rooms[mv.currentroom] : nullptr; }
 
 bool hasfocus() { return mv.focuschar != nofocus; }
-
-int firstroomnamed(const std::string& name) {
-  if (name.empty()) return -1;
-  for (int r = 1; r <= lastroom(); ++r)
-    if (mv.rooms[r].name == name) return r;
-  return -1;
-}
 
 // Both coordinates move toward the target by step, landing on it when closer.
 void scrolltoward(TPoint& pos, const TPoint& target, int step) {
@@ -313,7 +306,7 @@ void followcontrolledcharacter() {
   const std::string& where = mv.roomchars[slot].iswhere;
   const Rroom* room = shownroom();
   if (room != nullptr && room->name == where) return;
-  const int target = firstroomnamed(where);
+  const int target = roomnamed(where);
   if (target != -1) docommand("loadroom (\"" + mv.rooms[target].name + "\")");
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gamedata/limits.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -19,7 +20,6 @@
 #include "script/commandexecutor.h"
 #include "script/costlystatements.h"
 #include "script/functionruns.h"
-#include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
 
 namespace qv {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/eventblocks.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

@@ -10,7 +10,6 @@
 #include "gamedata/numbers.h"
 #include "gameloop/hovertargets.h"
 #include "script/eventblocks.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

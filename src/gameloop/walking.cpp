@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
@@ -16,7 +17,6 @@
 #include "gameloop/walkstep.h"
 #include "media/walksounds.h"
 #include "script/commandexecutor.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

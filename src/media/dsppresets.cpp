@@ -1,6 +1,7 @@
 // Preset values by position: six groups of six, group k for effect kind k.
 #include "media/dsppresets.h"
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
 
@@ -74,9 +75,8 @@ int presetnamed(const std::string& field) {
   const std::string name = lowercase(field);
   if (name.empty() || name == "dontwait") return mv.defaultdsp;
   if (name == "off") return 0;
-  for (int i = 1; i <= static_cast<int>(decltype(mv.dsps)::hi); ++i)
-    if (lowercase(mv.dsps[i].name) == name) return i;
-  return mv.defaultdsp;
+  const int preset = dsppreset(name);
+  return preset != -1 ? preset : mv.defaultdsp;
 }
 
 void setchanneleffect(audio::Handle stream, Cardinal& fx, int preset) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "gamedata/imageregistry.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "platform/canvas.h"
 #include "platform/quads.h"
@@ -108,11 +110,9 @@ void drawtextchoices(const Look& look) {
 }
 
 // Free item slots have no name: a row without text names none of them.
-const RItem* itemnamed(const std::string& name) {
-  if (name.empty()) return nullptr;
-  for (int i = 1; i <= maxitems; ++i)
-    if (mv.gameitems[i].name == name) return &mv.gameitems[i];
-  return nullptr;
+const RItem* rowitem(const std::string& name) {
+  const int i = itemindex(name);
+  return i == -1 ? nullptr : &std::as_const(mv.gameitems)[i];
 }
 
 void drawitemchoices(const Look& look) {
@@ -142,7 +142,7 @@ void drawitemchoices(const Look& look) {
       canvas.fillrect(x, y, fs, fs, boxcolour(look, k == tm.mouseover), beNormal);
     if (!tm.use_bgimage && mv.choiceframestyle < 3)
       canvas.framerect(x, y, fs, fs, colors4(look.framecolour), beNormal);
-    if (const RItem* item = itemnamed(rowtext(i)))
+    if (const RItem* item = rowitem(rowtext(i)))
       if (const Rimg* image = itemimage(*item))
         drawimage(*image, boundsquad(cx, cy, s, s), look.imagecolour, beNormal);
   }

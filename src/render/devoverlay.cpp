@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -60,13 +61,13 @@ std::string hoveredname() {
 bool inforow(int kind, long i, std::string& row) {
   if (kind == 2) {
     if (i > maxgamebools) return false;
-    const RGamebool& b = mv.gamebools[i];
+    const RGamebool& b = std::as_const(mv.gamebools)[i];
     if (b.name.empty()) return false;
     row = b.name + " = " + (b.checked ? "true" : "false");
     return true;
   }
   if (i > maxgameints) return false;
-  const Rgameint& v = mv.gameints[i];
+  const Rgameint& v = std::as_const(mv.gameints)[i];
   if (v.name.empty() || v.isstring != (kind == 3)) return false;
   row = v.name + " = " + (kind == 3 ? v.text : inttostr(v.wert));
   return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gamedata/drawmath.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "platform/canvas.h"
@@ -42,10 +43,8 @@ Inventory selectinventory(std::string_view charname) {
 }
 
 RItem* findinventoryitem(const std::string& name) {
-  const int count = std::clamp(mv.itemcount, 0, maxitems);
-  for (int i = 1; i <= count; ++i)
-    if (mv.gameitems[i].name == name) return &mv.gameitems[i];
-  return nullptr;
+  const int i = itemnamed(name, Unnamed::matched);
+  return i == -1 ? nullptr : &mv.gameitems[i];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "gamedata/drawmath.h"
 #include "gamedata/hostservices.h"
@@ -37,7 +38,7 @@ bool choicesshown() {
 
 void drawscreentexts() {
   for (int i = 1; i <= maxtextlines; ++i) {
-    const RTextline& line = mv.textlines[i];
+    const RTextline& line = std::as_const(mv.textlines)[i];
     if (line.binded != 0 || !line.zeigen || line.showntext.empty()) continue;
     drawtext(drawcanvas(), line.showntext, line.farbe, line.fontnum, line.pos.x, line.pos.y,
              line.fadebyte, line.align);

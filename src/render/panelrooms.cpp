@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "gamedata/mainvars.h"
 #include "platform/canvas.h"
@@ -44,7 +45,7 @@ void drawobjects(const Rroom& room, int index) {
 // moved by (dx, dy).
 void drawlines(int binding, const std::string& roomname, double dx, double dy, int alpha) {
   for (int i = 1; i <= maxtextlines; ++i) {
-    const RTextline& line = mv.textlines[i];
+    const RTextline& line = std::as_const(mv.textlines)[i];
     if (line.binded != binding || !line.zeigen || line.showntext.empty()) continue;
     if (binding == boundtoroom && line.bindtext != roomname) continue;
     drawtext(drawcanvas(), line.showntext, line.farbe, line.fontnum, line.pos.x + dx,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gamedata/clock.h"
@@ -186,7 +187,7 @@ TColor littextcolour(TColor colour, const Arr<int, 1, 3>& light) {
 
 void drawroomtexts(const Rroom& room) {
   for (int i = 1; i <= maxtextlines; ++i) {
-    const RTextline& line = mv.textlines[i];
+    const RTextline& line = std::as_const(mv.textlines)[i];
     if (line.binded != 1 || !line.zeigen || line.showntext.empty() || line.bindtext != room.name)
       continue;
     drawtext(drawcanvas(), line.showntext, littextcolour(line.farbe, room.lightist), line.fontnum,

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "gamedata/records.h"
 #include "script/commandcontext.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

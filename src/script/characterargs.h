@@ -2,11 +2,10 @@
 // room a character stands in, walk-map cells and the refusal message.
 #pragma once
 
-#include "gamedata/lookups.h"
-
 #include <string_view>
 
 #include "gamedata/basetypes.h"
+#include "gamedata/lookups.h"
 
 namespace qv {
 

@@ -10,6 +10,7 @@
 #include "gamedata/errors.h"
 #include "gamedata/expressions.h"
 #include "gamedata/folders.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
@@ -21,7 +22,6 @@
 #include "script/characterargs.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

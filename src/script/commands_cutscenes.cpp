@@ -2,6 +2,7 @@
 #include <string>
 
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -11,7 +12,6 @@
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 // Exchanging all five inventories of two room characters.
 #include <utility>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

@@ -10,6 +10,7 @@
 #include "gamedata/expressions.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -23,7 +24,6 @@
 #include "script/costlystatements.h"
 #include "script/eventblocks.h"
 #include "script/functionruns.h"
-#include "script/scriptlookups.h"
 #include "script/statementfetcher.h"
 #include "script/variableslots.h"
 

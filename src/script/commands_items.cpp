@@ -8,13 +8,13 @@
 
 #include "gamedata/errors.h"
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/characterargs.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 
@@ -181,9 +181,7 @@ void cmd_showinv(const Command& c) {
 void cmd_setitem(const Command& c) {
   const std::string name = itemname(c, 1);
   if (name.empty()) return;
-  int slot = -1;
-  for (int i = 1; i <= maxitems && slot < 0; ++i)
-    if (!mv.gameitems[i].name.empty() && lowercase(mv.gameitems[i].name) == name) slot = i;
+  const int slot = itemindexanycase(name);
   if (slot < 0) {
     refuse(c, "no item " + name);
     return;

@@ -2,11 +2,11 @@
 // the verb labels and connecting words into it.
 #include <string>
 
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 
@@ -35,9 +35,7 @@ void cmd_setlanguage(const Command& c) {
   if (choice == "origin") {
     mv.langnum = 0;
   } else {
-    int found = -1;
-    for (int i = 1; i <= maxlangs && found < 0; ++i)
-      if (!mv.langs[i].name.empty() && lowercase(mv.langs[i].name) == choice) found = i;
+    const int found = languageslot(choice);
     if (found < 0) return;
     mv.langnum = found;
   }

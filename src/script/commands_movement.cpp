@@ -7,6 +7,7 @@
 
 #include "gamedata/errors.h"
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
@@ -14,7 +15,6 @@
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -27,10 +28,8 @@ int lastroom() { return std::clamp(mv.roomcount, 0, maxrooms); }
 int lastobject(const Rroom& room) { return std::clamp(room.maxobj, 0, maxobjects); }
 
 Rroom* namedroom(const std::string& name) {
-  if (name.empty()) return nullptr;
-  for (int r = 1; r <= lastroom(); ++r)
-    if (mv.rooms[r].name == name) return &mv.rooms[r];
-  return nullptr;
+  const int r = roomnamed(name);
+  return r < 0 ? nullptr : &mv.rooms[r];
 }
 
 // One name an object command acts on: the object itself, or a group member
@@ -139,9 +138,7 @@ bool blocks(const std::string& field) {
 void cmd_group(const Command& c) {
   const std::string name = c.name(1);
   if (name.empty()) return;
-  int slot = 0;
-  for (int g = 1; g <= 25 && slot == 0; ++g)
-    if (mv.objgroups[g].name == name) slot = g;
+  int slot = std::max(groupslot(name), 0);
   for (int g = 1; g <= 25 && slot == 0; ++g)
     if (mv.objgroups[g].name.empty()) slot = g;
   RGroup& group = mv.objgroups[slot == 0 ? 1 : slot];

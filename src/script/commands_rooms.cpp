@@ -7,6 +7,7 @@
 
 #include "gamedata/expressions.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -51,15 +52,6 @@ void droponeoffstyle() {
   if (mv.oldtransitionstyle == -1) return;
   mv.transitionstyle = mv.oldtransitionstyle;
   mv.oldtransitionstyle = -1;
-}
-
-// The first room 1..roomcount with the name, else -1.
-int roomnamed(const std::string& name) {
-  if (name.empty()) return -1;
-  const int last = std::min(mv.roomcount, maxrooms);
-  for (int r = 1; r <= last; ++r)
-    if (mv.rooms[r].name == name) return r;
-  return -1;
 }
 
 void queueroomevent(int room, std::string_view event) {

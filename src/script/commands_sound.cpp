@@ -8,6 +8,7 @@
 
 #include "gamedata/expressions.h"
 #include "gamedata/folders.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -271,11 +272,7 @@ void cmd_setdsp(const Command& c) {
     mv.defaultdsp = 0;  // walk sounds keep the effect they have
     return;
   }
-  for (int i = 1; i <= static_cast<int>(decltype(mv.dsps)::hi) && !name.empty(); ++i)
-    if (lowercase(mv.dsps[i].name) == name) {
-      mv.defaultdsp = i;
-      break;
-    }
+  if (const int preset = dsppreset(name); preset != -1) mv.defaultdsp = preset;
   for (int i = 1; i <= static_cast<int>(decltype(mv.roomchars)::hi); ++i) {
     Rroomchar& rc = mv.roomchars[i];
     if (rc.walksound_on) setwalksoundeffect(rc, mv.defaultdsp);

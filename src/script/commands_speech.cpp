@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
@@ -14,7 +15,6 @@
 #include "platform/audio.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "gamedata/expressions.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
 #include "script/movesetup.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 
@@ -19,8 +19,7 @@ namespace {
 // The slot of a named line: the line itself, else the first free slot (which
 // takes the name), else slot 1 under its old name.
 int findtextline(const std::string& name) {
-  for (int i = 1; i <= maxtextlines; ++i)
-    if (mv.textlines[i].name == name) return i;
+  if (const int i = textlineslot(name, Unnamed::matched); i != -1) return i;
   for (int i = 1; i <= maxtextlines; ++i) {
     if (mv.textlines[i].name.empty()) {
       mv.textlines[i].name = name;

@@ -4,12 +4,12 @@
 
 #include "gamedata/folders.h"
 #include "gamedata/keyvaluefile.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
-#include "script/scriptlookups.h"
 #include "script/variableslots.h"
 
 namespace qv {

@@ -5,6 +5,7 @@
 
 #include "gamedata/expressions.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
@@ -65,15 +66,11 @@ void cmd_setbool(const Command& c) {
   if (name.empty()) return;
   const std::string value = lowercase(c.field(2));
   const bool checked = value == "true" || value == "1";
-  int free = -1;
-  for (int i = 1; i <= maxgamebools; ++i) {
-    RGamebool& b = mv.gamebools[i];
-    if (b.name == name) {
-      b.checked = checked;
-      return;
-    }
-    if (free < 0 && b.name.empty()) free = i;
+  if (const int i = boolslot(name); i != -1) {
+    mv.gamebools[i].checked = checked;
+    return;
   }
+  const int free = boolslot("", Unnamed::matched);
   if (free < 0) return;
   mv.gamebools[free].name = name;
   mv.gamebools[free].checked = checked;

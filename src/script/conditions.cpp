@@ -11,11 +11,11 @@
 
 #include "gamedata/expressions.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
-#include "script/scriptlookups.h"
 #include "script/variableslots.h"
 
 namespace qv {
@@ -251,16 +251,13 @@ bool ifbool(const Args& a) {
   const std::string value = a.name(2);
   const std::string name = a.name(1);  // lower case, as setbool stores it
   if (name.empty()) return false;
-  int free = -1;
-  for (int i = 1; i <= maxgamebools; ++i) {
-    const RGamebool& b = mv.gamebools[i];
-    if (b.name == name) {
-      if (istrue(value)) return b.checked;
-      if (isfalse(value)) return !b.checked;
-      return false;
-    }
-    if (free < 0 && b.name.empty()) free = i;
+  if (const int i = boolslot(name); i != -1) {
+    const bool checked = std::as_const(mv.gamebools)[i].checked;
+    if (istrue(value)) return checked;
+    if (isfalse(value)) return !checked;
+    return false;
   }
+  const int free = boolslot("", Unnamed::matched);
   if (free < 0) return false;
   mv.gamebools[free].name = name;
   mv.gamebools[free].checked = false;
@@ -271,10 +268,8 @@ bool ifitem(const Args& a) {
   const std::string name = a.name(1);
   if (name.empty()) return false;
   const std::string value = calcexpr(a.field(2));
-  const int items = std::min(mv.itemcount, maxitems);
-  for (int i = 1; i <= items; ++i)
-    if (mv.gameitems[i].name == name) return compares(mv.gameitems[i].zustand, value);
-  return false;
+  const int i = itemnamed(name);
+  return i != -1 && compares(std::as_const(mv.gameitems)[i].zustand, value);
 }
 
 bool ifcommand(const Args& a) { return a.field(1) == mv.currentcommand; }

@@ -4,7 +4,6 @@
 
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
-#include "script/scriptlookups.h"
 
 namespace qv {
 

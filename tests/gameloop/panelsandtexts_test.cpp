@@ -9,6 +9,7 @@
 #include "gamedata/mainvars.h"
 #include "gameloop/panelsandtexts.h"
 #include "script/commandexecutor.h"
+#include "support/storedslots.h"
 
 using namespace qv;
 
@@ -210,6 +211,28 @@ TEST_F(PerTick, TextLinesMoveToTheirTargets) {
   textlinemovement();
   EXPECT_FLOAT_EQ(mv.textlines[1].pos.x, 0);
   EXPECT_FLOAT_EQ(mv.textlines[1].pos.y, 900);
+}
+
+// The steps walk only the lines a game has: slots never reached stay without
+// storage, also once the shown-text refresh has passed over all of them.
+TEST_F(PerTick, TextLineStepsStoreNoSlotTheGameNeverReached) {
+  RTextline& line = mv.textlines[3];
+  line.realtext = "hi";
+  line.zeigen = true;
+  line.fontnum = 2;
+  line.sollpos = {5, 0};
+  line.movespeed = 1;
+  line.speedxy = {10, 0};
+  const long before = storedslots(mv.textlines);
+  repeat(3, [] {
+    textlinesstep();
+    textlinemovement();
+  });
+  EXPECT_EQ(storedslots(mv.textlines), before);
+  EXPECT_FALSE(mv.textlines.stored(maxtextlines));
+  EXPECT_EQ(line.showntext, "hi");
+  EXPECT_EQ(line.fadebyte, 255);
+  EXPECT_FLOAT_EQ(line.pos.x, 5);
 }
 
 TEST_F(PerTick, SpeechFadesInAndOutWhileItsTimeRunsDown) {

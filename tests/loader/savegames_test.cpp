@@ -18,6 +18,7 @@
 #include "gamedata/savegames.h"
 #include "loadertest.h"
 #include "memberfixtures.h"
+#include "support/storedslots.h"
 
 namespace qv {
 namespace {
@@ -239,6 +240,19 @@ TEST_F(SaveTest, WritingStoresNoTableElement) {
   EXPECT_FALSE(mv.gamebools.stored(maxgamebools));
   EXPECT_FALSE(mv.gameints.stored(maxgameints));
   EXPECT_FALSE(mv.cutscenes.stored(maxcutscenes));
+}
+
+// Finding the room of a record reads the room table: loading stores no room
+// the game does not have.
+TEST_F(SaveTest, LoadingStoresNoRoomTheGameDoesNotHave) {
+  play();
+  const std::string text = savefiletext();
+  fresh();
+  const long before = storedslots(mv.rooms);
+  (void)applysavefile(text, "save.001");
+  EXPECT_EQ(storedslots(mv.rooms), before);
+  EXPECT_FALSE(mv.rooms.stored(maxrooms));
+  EXPECT_EQ(mv.rooms[1].objekt.get()[1].zustand, 2);  // the records still found their rooms
 }
 
 TEST_F(SaveTest, EveryFieldOfEveryRecordComesBack) {

@@ -10,9 +10,9 @@
 #include "../gamedata/tempfolder.h"
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "script/functionruns.h"
-#include "script/scriptlookups.h"
 #include "scriptfixture.h"
 
 using namespace qv;
