@@ -151,9 +151,10 @@ T& described(const T& v) {
   return const_cast<T&>(v);
 }
 
-void writetagged(Writer& w) {
-  // Read through const: the tables' non-const access stores every element it reaches.
-  const MainVars& m = mv;
+// The tagged records, one writer a record kind, in the order the file has
+// them. The writers read the tables through const: their non-const access
+// stores every element it reaches.
+void writerows(Writer& w, const MainVars& m) {
   for (int n = 1; n <= maxcutscenes; ++n) {
     if (m.cutscenes[n].name.empty()) continue;
     w.line("t;" + m.cutscenes[n].name);
@@ -168,6 +169,9 @@ void writetagged(Writer& w) {
       w.line(unset ? "2" : s);
     }
   }
+}
+
+void writebooleans(Writer& w, const MainVars& m) {
   // This player's mark: the boolean table is exactly the records that follow,
   // also for booleans created in play.
   w.line("bx");
@@ -177,29 +181,44 @@ void writetagged(Writer& w) {
     booleanfields(f.keys("b", g.name), described(g));
     f.end();
   }
+}
+
+void writevariables(Writer& w, const MainVars& m) {
   for (const Rgameint& v : m.gameints) {
     if (v.name.empty()) continue;
     FieldWriter f(w);
     variablefields(f.keys("i"), described(v));
     f.end("ix");
   }
+}
+
+void writefunctions(Writer& w, const MainVars& m) {
   for (const Rfunction& fn : m.functionslots) {
     if (fn.scriptname.empty()) continue;
     FieldWriter f(w);
     functionfields(f.keys("u", fn.scriptname), described(fn));
     f.end();
   }
+}
+
+void writetextlines(Writer& w, const MainVars& m) {
   for (int n = 1; n <= maxtextlines; ++n) {
     FieldWriter f(w);
     textlinefields(f.keys("z", i(n)), described(m.textlines[n]));
     f.end("zx;" + i(n));
   }
+}
+
+void writeitems(Writer& w, const MainVars& m) {
   for (const RItem& it : m.gameitems) {
     if (it.name.empty()) continue;
     FieldWriter f(w);
     itemfields(f.keys("m", it.name), described(it));
     f.end();
   }
+}
+
+void writerooms(Writer& w, const MainVars& m) {
   for (const Rroom& r : m.rooms) {
     if (r.name.empty()) continue;
     FieldWriter f(w);
@@ -207,6 +226,16 @@ void writetagged(Writer& w) {
     f.end();
     writewalkmap(w, r);
   }
+}
+
+template <class T>
+void writeten(Writer& w, const Arr<T, 1, 10>& values) {
+  std::string s;
+  for (int k = 1; k <= 10; ++k) s += i(values[k]) + ";";
+  w.line(s);
+}
+
+void writeobjects(Writer& w, const MainVars& m) {
   for (const Rroom& r : m.rooms) {
     if (r.name.empty() || !r.objekt.allocated()) continue;
     const auto& objects = r.objekt.get();
@@ -222,11 +251,12 @@ void writetagged(Writer& w) {
       FieldWriter f(w);
       objectfields(f.keys("o", r.name, o.instance), described(o));
       f.end();
-      std::string s;
-      for (int k = 1; k <= 10; ++k) s += i(o.zustand_speicher[k]) + ";";
-      w.line(s);
+      writeten(w, o.zustand_speicher);
     }
   }
+}
+
+void writegroups(Writer& w, const MainVars& m) {
   for (int n = 1; n <= 25; ++n) {
     const RGroup& g = m.objgroups[n];
     if (g.name.empty()) continue;
@@ -234,17 +264,22 @@ void writetagged(Writer& w) {
     groupfields(f.keys("g", i(n)), described(g));
     f.end();
   }
+}
+
+void writecharacters(Writer& w, const MainVars& m) {
   for (const Rroomchar& c : m.roomchars) {
     if (c.instance.empty()) continue;
     FieldWriter f(w);
     characterfields(f.keys("c", c.instance), described(c), described(c.walksound_name));
     f.end();
-    std::string s;
-    for (int k = 1; k <= 10; ++k) s += i(c.zustandspeicher[k]) + ";";
-    w.line(s);
+    writeten(w, c.zustandspeicher);
     w.line(i(c.inventory_pos[1]));
     writeinventories(w, c.inventory, c.inventorycount);
   }
+}
+
+// The records of one value set, a tag line followed by their lines.
+void writesettings(Writer& w, const MainVars& m) {
   w.line("x");
   FieldWriter particles(w);
   particlefields(particles, described(m.particlesetup));
@@ -271,6 +306,15 @@ void writetagged(Writer& w) {
   FieldWriter run(w);
   runfactorfields(run.keys("d"), described(m.runfactor));
   run.end();
+}
+
+using RecordWriter = void (*)(Writer&, const MainVars&);
+constexpr RecordWriter recordwriters[] = {writerows,  writebooleans, writevariables, writefunctions,
+                                          writetextlines, writeitems, writerooms, writeobjects,
+                                          writegroups, writecharacters, writesettings};
+
+void writetagged(Writer& w) {
+  for (RecordWriter write : recordwriters) write(w, mv);
 }
 
 }  // namespace
