@@ -22,6 +22,7 @@
 #include "gamedata/random.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
+#include "gamedata/saverecords.h"
 #include "gamedata/textfields.h"
 #include "gamedata/wholefile.h"
 #include "platform/audio.h"
@@ -447,30 +448,21 @@ class SaveReader {
     return put(target, readfields(line, first, target, fields));
   }
 
-  // The record kinds by their tag, the first field of the line. The tag "e"
-  // (the trailer) and unknown tags are passed over.
+  // The record kinds by their tag, the first field of the line, or their
+  // companion tag. The tag "e" (the trailer) and unknown tags are passed over.
   Apply readtagged(const std::string& line) {
-    struct Kind {
-      std::string_view tag;
-      Apply (SaveReader::*read)(const std::string& line);
-    };
-    static constexpr Kind kinds[] = {
-        {"t", &SaveReader::readrows},          {"bx", &SaveReader::readbooleanmark},
-        {"b", &SaveReader::readboolean},       {"i", &SaveReader::readvariable},
-        {"ix", &SaveReader::readexactvariable}, {"u", &SaveReader::readfunction},
-        {"z", &SaveReader::readtextline},      {"zx", &SaveReader::readexacttextline},
-        {"m", &SaveReader::readitem},          {"r", &SaveReader::readroom},
-        {"ox", &SaveReader::readobjectslots},  {"o", &SaveReader::readobject},
-        {"g", &SaveReader::readgroup},         {"c", &SaveReader::readcharacter},
-        {"x", &SaveReader::readparticles},     {"f", &SaveReader::readeffects},
-        {"1", &SaveReader::readzoom},          {"2", &SaveReader::readlightnings},
-        {"l", &SaveReader::readlanguage},      {"d", &SaveReader::readrunfactor},
-    };
     const std::string tag = f(line, 1);
-    for (const Kind& k : kinds)
-      if (k.tag == tag) return (this->*k.read)(line);
+    for (const auto& kind : saverecordkinds<SaveReader>) {
+      if (tag == kind.tag) return (this->*kind.record)(line, false);
+      if (!kind.companion.empty() && tag == kind.companion) return (this->*kind.record)(line, true);
+    }
     return {};
   }
+
+ public:
+  // The reading of each record kind, which the record table names (of its own
+  // line, or with companion set of its companion line), and their helpers.
+  using Record = Apply (SaveReader::*)(const std::string& line, bool companion);
 
   std::string exact(const std::string& hex) {
     try {
@@ -480,7 +472,7 @@ class SaveReader {
     }
   }
 
-  Apply readrows(const std::string& line) {
+  Apply rows(const std::string& line, bool) {
     int scene = -1;
     for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
       if (mv.cutscenes[i].name == f(line, 2) && !mv.cutscenes[i].name.empty()) scene = i;
@@ -501,14 +493,15 @@ class SaveReader {
   }
 
   // "bx": the booleans that follow are the whole table.
-  Apply readbooleanmark(const std::string&) {
+  Apply readbooleanmark() {
     return [this] {
       exactbools_ = true;
       for (RGamebool& g : mv.gamebools) g = RGamebool{};
     };
   }
 
-  Apply readboolean(const std::string& line) {
+  Apply booleans(const std::string& line, bool mark) {
+    if (mark) return readbooleanmark();
     const std::string name = f(line, 2);
     RGamebool* target = nullptr;
     for (RGamebool& g : mv.gamebools)
@@ -530,10 +523,11 @@ class SaveReader {
     };
   }
 
-  Apply readvariable(const std::string& line) {
+  Apply variables(const std::string& line, bool exact) {
+    if (exact) return readexactvariable(line);
     Rgameint read = readfields(line, 2, static_cast<Rgameint*>(nullptr),
                                [](auto& s, Rgameint& v) { variablefields(s, v); });
-    return [this, read] {
+    return [this, read = std::move(read)] {
       lastint_ = 0;
       for (int n = 1; n <= maxgameints; ++n) {
         Rgameint& v = mv.gameints[n];
@@ -557,7 +551,7 @@ class SaveReader {
     };
   }
 
-  Apply readfunction(const std::string& line) {
+  Apply functions(const std::string& line, bool) {
     std::string name = f(line, 2);
     Rfunction read = readfields(line, 3, static_cast<Rfunction*>(nullptr),
                                 [](auto& s, Rfunction& v) { functionfields(s, v); });
@@ -590,7 +584,8 @@ class SaveReader {
     if (t.realtext.empty()) t.name.clear();
   }
 
-  Apply readtextline(const std::string& line) {
+  Apply textlines(const std::string& line, bool exact) {
+    if (exact) return readexacttextline(line);
     int n = inrange(toint(f(line, 2)), 1, maxtextlines, "text line");
     return readrecord(line, 3, &mv.textlines[n], [n](auto& s, RTextline& t) {
       textlinefields(s, t);
@@ -607,7 +602,7 @@ class SaveReader {
     return put(&mv.textlines[n], std::move(t));
   }
 
-  Apply readitem(const std::string& line) {
+  Apply items(const std::string& line, bool) {
     RItem* target = nullptr;
     for (RItem& it : mv.gameitems)
       if (!it.name.empty() && it.name == f(line, 2)) {
@@ -626,7 +621,7 @@ class SaveReader {
     Arr<int, 1, 3> light, lightist;
   };
 
-  Apply readroom(const std::string& line) {
+  Apply rooms(const std::string& line, bool) {
     int n = findroom(f(line, 2));
     Rroom* room = n > 0 ? &mv.rooms[n] : nullptr;
     RoomView v;
@@ -666,7 +661,8 @@ class SaveReader {
     };
   }
 
-  Apply readobject(const std::string& line) {
+  Apply objects(const std::string& line, bool slots) {
+    if (slots) return readobjectslots(line);
     int n = findroom(f(line, 2));
     Rroomobj* obj = nullptr;
     std::string instance = f(line, 3);
@@ -691,12 +687,12 @@ class SaveReader {
     return put(obj, std::move(v));
   }
 
-  Apply readgroup(const std::string& line) {
+  Apply groups(const std::string& line, bool) {
     int n = inrange(toint(f(line, 2)), 1, 25, "group");
     return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
   }
 
-  Apply readlanguage(const std::string& line) {
+  Apply language(const std::string& line, bool) {
     int n = readfields(line, 2, static_cast<int*>(nullptr), [](auto& s, int& v) { languagefields(s, v); });
     return [n] {
       mv.langnum = n;
@@ -717,7 +713,7 @@ class SaveReader {
     };
   }
 
-  Apply readcharacter(const std::string& line) {
+  Apply characters(const std::string& line, bool) {
     Rroomchar* ch = nullptr;
     for (Rroomchar& c : mv.roomchars)
       if (!c.instance.empty() && c.instance == f(line, 2)) {
@@ -761,7 +757,7 @@ class SaveReader {
            std::to_string(p.angle) + ";" + std::to_string(p.rotation) + ";" + std::to_string(p.spread) + ")";
   }
 
-  Apply readparticles(const std::string&) {
+  Apply particles(const std::string&, bool) {
     Rparticlesetup p = readfields(next(), 1, &mv.particlesetup, [](auto& s, Rparticlesetup& v) { particlefields(s, v); });
     return [this, p] {
       mv.particlesetup = p;
@@ -769,7 +765,7 @@ class SaveReader {
     };
   }
 
-  Apply readeffects(const std::string&) {
+  Apply effects(const std::string&, bool) {
     Reffects e = mv.effects;
     e.motionblur_on = false;
     e.motionblur_flag = false;
@@ -785,11 +781,11 @@ class SaveReader {
     };
   }
 
-  Apply readzoom(const std::string&) {
+  Apply zoom(const std::string&, bool) {
     return readrecord(next(), 1, &mv.effects, [](auto& s, Reffects& e) { zoomfields(s, e); });
   }
 
-  Apply readlightnings(const std::string&) {
+  Apply lightnings(const std::string&, bool) {
     std::vector<Apply> each;
     for (Rlightning& l : mv.lightnings)
       each.push_back(readrecord(next(), 1, &l, [](auto& s, Rlightning& v) { lightningfields(s, v); }));
@@ -798,7 +794,7 @@ class SaveReader {
     };
   }
 
-  Apply readrunfactor(const std::string& line) {
+  Apply runfactor(const std::string& line, bool) {
     return readrecord(line, 2, &mv.runfactor, [](auto& s, double& v) { runfactorfields(s, v); });
   }
 
