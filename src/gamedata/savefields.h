@@ -112,9 +112,10 @@ void itemfields(S& s, RItem& it) {
   s.integer(it.zustand);
 }
 
-// "r;" name: a room's view and light; its walk-map line follows.
-template <class S>
-void roomfields(S& s, Rroom& r) {
+// "r;" name: a room's view and light (of a room or any record with the same
+// members); its walk-map line follows.
+template <class S, class Room>
+void roomfields(S& s, Room& r) {
   s.integer(r.position.x);
   s.integer(r.position.y);
   s.integer(r.sollpos.x);

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
@@ -21,6 +23,7 @@
 #include "gamedata/random.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
+#include "gamedata/saverecords.h"
 #include "gamedata/textfields.h"
 #include "gamedata/wholefile.h"
 #include "platform/audio.h"
@@ -83,35 +86,46 @@ std::string readsavetext(const std::string& path, const std::string& member) {
   return readwholefile(path);
 }
 
+// What applying a record read from the file does; empty when it changes
+// nothing.
+using Apply = std::function<void()>;
+
 class SaveReader {
  public:
   SaveReader(const std::string& member, const StringList& lines, bool apply)
-      : r_(member, lines), lines_(lines), ap_(apply) {}
+      : r_(member, lines), lines_(lines), applying_(apply) {}
 
   // The statements the applied file asks for, in file order.
   StringList statements;
 
+  // Each part of the file is read into what it holds, which the apply pass
+  // then puts in place; the check pass only reads.
   void read() {
     checkwhole();
-    if (ap_) resetbeforereading();
-    readheader();
-    readtimers();
-    readtextscene();
-    readinventories(mv.inventories, mv.inventorycounts, ap_);
+    apply([this] { resetbeforereading(); });
+    apply(readheader());
+    apply(readtimers());
+    apply(readtextscene());
+    Inventories inventories = readinventories();
+    apply([inventories] { inventories.putinto(mv.inventories, mv.inventorycounts); });
     if (endsplain_ && !r_.atend()) r_.fail("the file ends early");
-    while (const std::string* line = r_.nextifany()) readtagged(*line);
+    while (const std::string* line = r_.nextifany()) apply(readtagged(*line));
   }
 
  private:
   MemberReader r_;
   const StringList& lines_;
-  bool ap_;
+  bool applying_;
   int lastint_ = 0;  // the variable slot the last "i" record filled
   bool exactbools_ = false;  // a "bx" line came: "b" records create booleans
   // Per room (by number) the object slots that the room's next "o" records
   // fill, from its "ox" line.
   std::map<int, std::deque<long>> objectslots_;
   bool endsplain_ = false;  // the file should end with the inventories
+
+  void apply(const Apply& a) {
+    if (applying_ && a) a();
+  }
 
   // ---- conversions, each failing with the line it read ----
   int toint(std::string_view s) { return r_.toint(s); }
@@ -271,7 +285,7 @@ class SaveReader {
     }
   }
 
-  void readheader() {
+  Apply readheader() {
     std::string focus = next(), lastfocus = next();
     const std::string& l3 = next();
     int room = toint(f(l3, 1));
@@ -286,194 +300,167 @@ class SaveReader {
     Cardinal offcolor = tounsigned(next());
     bool taskbar = tobool(next());
     bool actionline = tobool(next());
-    if (!ap_) return;
-    mv.focuschar = focus;
-    mv.lastfocuschar = lastfocus;
-    mv.currentroom = room;
-    mv.musiclevel = music;
-    mv.inventorynum = invnum;
-    mv.textfont = font;
-    mv.transitionstyle = transition;
-    mv.textshown = textshown;
-    mv.textspeedlevel = speed;
-    mv.offspeechcolor = static_cast<int>(offcolor);
-    mv.taskbarshown = taskbar;
-    mv.actionlineshown = actionline;
+    return [=] {
+      mv.focuschar = focus;
+      mv.lastfocuschar = lastfocus;
+      mv.currentroom = room;
+      mv.musiclevel = music;
+      mv.inventorynum = invnum;
+      mv.textfont = font;
+      mv.transitionstyle = transition;
+      mv.textshown = textshown;
+      mv.textspeedlevel = speed;
+      mv.offspeechcolor = static_cast<int>(offcolor);
+      mv.taskbarshown = taskbar;
+      mv.actionlineshown = actionline;
+    };
   }
 
-  void readtimers() {
-    if (ap_) {
-      for (auto& t : mv.timerslots) t.clear();
-      mv.timercounts.fill(0);
-    }
+  Apply readtimers() {
+    std::vector<std::pair<std::string, int>> timers;
     for (int slot = 1;; ++slot) {
       const std::string& statement = r_.next("the \"end\" of the deferred statements");
-      if (statement == "end") return;
+      if (statement == "end") break;
       int count = toint(next());
       if (slot > maxtimers) r_.fail("more than " + std::to_string(maxtimers) + " deferred statements");
-      if (ap_) {
-        mv.timerslots[slot] = statement;
-        mv.timercounts[slot] = count;
-      }
+      timers.emplace_back(statement, count);
     }
+    return [timers = std::move(timers)] {
+      for (auto& t : mv.timerslots) t.clear();
+      mv.timercounts.fill(0);
+      for (std::size_t k = 0; k < timers.size(); ++k) {
+        mv.timerslots[static_cast<long>(k) + 1] = timers[k].first;
+        mv.timercounts[static_cast<long>(k) + 1] = timers[k].second;
+      }
+    };
   }
 
-  void readtextscene() {
+  Apply readtextscene() {
     bool in = tobool(next());
     int level = inrange(toint(next()), 0, 9, "text-scene level");
     std::string name = next();
-    if (!ap_) return;
-    mv.textmode.intextscene = in;
-    mv.textmode.currentlevel = level;
-    mv.textmode.name_of_scene = name;
-    mv.textmode.phase = 1;
+    return [=] {
+      mv.textmode.intextscene = in;
+      mv.textmode.currentlevel = level;
+      mv.textmode.name_of_scene = name;
+      mv.textmode.phase = 1;
+    };
   }
 
-  void readinventories(Arr<StringList, 1, 5>& names, Arr<TIntegerList, 1, 5>& counts, bool apply) {
-    if (apply)
+  // Five lists of items with their counts, as the file gives them.
+  struct Inventories {
+    Arr<StringList, 1, 5> names;
+    Arr<std::vector<int>, 1, 5> counts;
+    void putinto(Arr<StringList, 1, 5>& into, Arr<TIntegerList, 1, 5>& intocounts) const {
       for (int k = 1; k <= 5; ++k) {
-        names[k].clear();
-        counts[k].Clear();
+        into[k] = names[k];
+        intocounts[k].Clear();
+        for (int c : counts[k]) intocounts[k].Add(c);
       }
+    }
+  };
+
+  Inventories readinventories() {
+    Inventories read;
     int k = 1;
     for (;;) {
       const std::string& line = r_.next("the \"end\" of the inventories");
-      if (line == "end") return;
+      if (line == "end") return read;
       if (line == "next") {
         ++k;
         continue;
       }
       if (k > 5) r_.fail("more than five inventories");
       std::string c = f(line, 2);
-      int count = c.empty() ? 1 : toint(c);
-      if (apply) {
-        names[k].push_back(f(line, 1));
-        counts[k].Add(count);
-      }
+      read.counts[k].push_back(c.empty() ? 1 : toint(c));
+      read.names[k].push_back(f(line, 1));
     }
   }
 
   // Ten values each followed by ";".
   template <class T>
-  void readten(Arr<T, 1, 10>* target) {
+  Arr<T, 1, 10> readten() {
     const std::string& line = next();
     Arr<T, 1, 10> v;
     for (int k = 1; k <= 10; ++k) v[k] = static_cast<T>(toint(f(line, k)));
-    if (ap_ && target) *target = v;
+    return v;
   }
 
-  void readwalkmap(Rroom* room) {
+  // A room's walk-map line, checked; put sets the blocked flags it gives.
+  struct WalkmapLine {
+    const std::string* line;
+    int rows, cols;
+    void put(Rwalkmap& map) const {
+      std::size_t p = 0;
+      for (int y = 1; y <= rows; ++y) {
+        if ((*line)[p] == '2') {
+          for (int x = 1; x <= cols; ++x) map[x][y].blocked = 1;
+          ++p;
+          continue;
+        }
+        for (int x = 1; x <= cols; ++x) map[x][y].blocked = (*line)[p + static_cast<std::size_t>(x) - 1] == '1';
+        p += static_cast<std::size_t>(cols);
+      }
+    }
+  };
+
+  WalkmapLine readwalkmap() {
     const std::string& line = next();
     long cells = 0;
     for (char c : line) cells += c == '2' ? 72 : 1;
     bool current = cells > 5000;
     int rows = current ? 96 : 48, cols = current ? 192 : 72;
     std::size_t p = 0;
-    Rwalkmap* map = ap_ && room ? &room->walkmap.edit() : nullptr;
     for (int y = 1; y <= rows; ++y) {
       if (p >= line.size()) r_.fail("the walk-map line is short");
       if (line[p] == '2') {
-        if (map)
-          for (int x = 1; x <= cols; ++x) (*map)[x][y].blocked = 1;
         ++p;
         continue;
       }
       if (p + static_cast<std::size_t>(cols) > line.size()) r_.fail("the walk-map line is short");
-      if (map)
-        for (int x = 1; x <= cols; ++x) (*map)[x][y].blocked = line[p + static_cast<std::size_t>(x) - 1] == '1';
       p += static_cast<std::size_t>(cols);
     }
+    return {&line, rows, cols};
   }
 
   // The room a record names: any slot, so that no room is stored by the search.
   static int findroom(const std::string& name) { return roomindex(name); }
 
-  // Reads the fields after the keys of a tagged record into a copy of the
-  // target and, when applying and there is a target, puts the copy in place.
+  // The fields after the keys of a tagged record, read into a copy of the
+  // target (a default value without one).
   template <class T, class Fields>
-  void readrecord(const std::string& line, int first, T* target, Fields fields) {
+  T readfields(const std::string& line, int first, const T* target, Fields fields) {
     T v = target ? *target : T{};
     FieldReader fr(*this, line, first);
     fields(fr, v);
-    if (ap_ && target) *target = std::move(v);
+    return v;
+  }
+  // Applying puts the value read in place of the target, when there is one.
+  template <class T>
+  static Apply put(T* target, T v) {
+    if (!target) return {};
+    return [target, v = std::move(v)] { *target = v; };
+  }
+  template <class T, class Fields>
+  Apply readrecord(const std::string& line, int first, T* target, Fields fields) {
+    return put(target, readfields(line, first, target, fields));
   }
 
-  void readtagged(const std::string& line) {
-    std::string tag = f(line, 1);
-    if (tag == "z") return readtextline(line);
-    if (tag == "zx") return readexacttextline(line);
-    if (tag == "t") return readrows(line);
-    if (tag == "b") {
-      RGamebool* target = nullptr;
-      for (RGamebool& g : mv.gamebools)
-        if (!g.name.empty() && g.name == f(line, 2)) {
-          target = &g;
-          break;
-        }
-      if (!target && ap_ && exactbools_)
-        for (RGamebool& g : mv.gamebools)
-          if (g.name.empty()) {
-            g.name = f(line, 2);
-            target = &g;
-            break;
-          }
-      return readrecord(line, 3, target, [](auto& s, RGamebool& g) { booleanfields(s, g); });
+  // The record kinds by their tag, the first field of the line, or their
+  // companion tag. The tag "e" (the trailer) and unknown tags are passed over.
+  Apply readtagged(const std::string& line) {
+    const std::string tag = f(line, 1);
+    for (const auto& kind : saverecordkinds<SaveReader>) {
+      if (tag == kind.tag) return (this->*kind.record)(line, false);
+      if (!kind.companion.empty() && tag == kind.companion) return (this->*kind.record)(line, true);
     }
-    if (tag == "bx") {
-      if (!ap_) return;
-      exactbools_ = true;
-      for (RGamebool& g : mv.gamebools) g = RGamebool{};
-      return;
-    }
-    if (tag == "ox") return readobjectslots(line);
-    if (tag == "u") return readfunction(line);
-    if (tag == "i") return readvariable(line);
-    if (tag == "ix") {
-      Rgameint v;
-      ExactReader er(*this, line, 2);
-      variablefields(er, v);
-      if (ap_ && lastint_ > 0) {
-        mv.gameints[lastint_].name = v.name;
-        mv.gameints[lastint_].text = v.text;
-      }
-      return;
-    }
-    if (tag == "r") return readroom(line);
-    if (tag == "o") return readobject(line);
-    if (tag == "m") {
-      RItem* target = nullptr;
-      for (RItem& it : mv.gameitems)
-        if (!it.name.empty() && it.name == f(line, 2)) {
-          target = &it;
-          break;
-        }
-      return readrecord(line, 3, target, [](auto& s, RItem& it) {
-        itemfields(s, it);
-        it.zustand_speicher.fill(0);
-      });
-    }
-    if (tag == "g") {
-      int n = inrange(toint(f(line, 2)), 1, 25, "group");
-      return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
-    }
-    if (tag == "l") return readlanguage(line);
-    if (tag == "c") return readcharacter(line);
-    if (tag == "x") {
-      return readrecord(next(), 1, &mv.particlesetup, [this](auto& s, Rparticlesetup& p) {
-        particlefields(s, p);
-        if (ap_) statements.push_back(particlestatement(p));
-      });
-    }
-    if (tag == "f") return readeffects();
-    if (tag == "1") return readrecord(next(), 1, &mv.effects, [](auto& s, Reffects& e) { zoomfields(s, e); });
-    if (tag == "2") {
-      for (Rlightning& l : mv.lightnings)
-        readrecord(next(), 1, &l, [](auto& s, Rlightning& v) { lightningfields(s, v); });
-      return;
-    }
-    if (tag == "d") return readrecord(line, 2, &mv.runfactor, [](auto& s, double& v) { runfactorfields(s, v); });
-    // "e" (the trailer) and unknown tags are passed over.
+    return {};
   }
+
+ public:
+  // The reading of each record kind, which the record table names (of its own
+  // line, or with companion set of its companion line), and their helpers.
+  using Record = Apply (SaveReader::*)(const std::string& line, bool companion);
 
   std::string exact(const std::string& hex) {
     try {
@@ -483,6 +470,111 @@ class SaveReader {
     }
   }
 
+  Apply rows(const std::string& line, bool) {
+    int scene = -1;
+    for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
+      if (mv.cutscenes[i].name == f(line, 2) && !mv.cutscenes[i].name.empty()) scene = i;
+    Arr<Arr<ShortInt, 1, 9>, 1, 9> levels;
+    for (int level = 1; level <= 9; ++level) {
+      const std::string& s = next();
+      Arr<ShortInt, 1, 9>& flags = levels[level];
+      if (f(s, 1) == "2") {
+        flags.fill(-1);
+      } else {
+        for (int r = 1; r <= 9; ++r) flags[r] = static_cast<ShortInt>(toint(f(s, r)));
+      }
+    }
+    if (scene < 0) return {};
+    return [scene, levels] {
+      for (int level = 1; level <= 9; ++level) mv.textmode.rows[scene][level] = levels[level];
+    };
+  }
+
+  // "bx": the booleans that follow are the whole table.
+  Apply readbooleanmark() {
+    return [this] {
+      exactbools_ = true;
+      for (RGamebool& g : mv.gamebools) g = RGamebool{};
+    };
+  }
+
+  Apply booleans(const std::string& line, bool mark) {
+    if (mark) return readbooleanmark();
+    const std::string name = f(line, 2);
+    RGamebool* target = nullptr;
+    for (RGamebool& g : mv.gamebools)
+      if (!g.name.empty() && g.name == name) {
+        target = &g;
+        break;
+      }
+    RGamebool v = readfields(line, 3, target, [](auto& s, RGamebool& g) { booleanfields(s, g); });
+    if (target) return put(target, v);
+    // After a "bx" line a boolean the game does not have yet is created.
+    return [this, name, v] {
+      if (!exactbools_) return;
+      for (RGamebool& g : mv.gamebools)
+        if (g.name.empty()) {
+          g = v;
+          g.name = name;
+          return;
+        }
+    };
+  }
+
+  Apply variables(const std::string& line, bool exact) {
+    if (exact) return readexactvariable(line);
+    Rgameint read = readfields(line, 2, static_cast<Rgameint*>(nullptr),
+                               [](auto& s, Rgameint& v) { variablefields(s, v); });
+    return [this, read = std::move(read)] {
+      lastint_ = 0;
+      for (int n = 1; n <= maxgameints; ++n) {
+        Rgameint& v = mv.gameints[n];
+        if (!v.name.empty()) continue;
+        v = read;
+        lastint_ = n;
+        return;
+      }
+    };
+  }
+
+  // "ix": the exact name and text of the variable the last "i" record filled.
+  Apply readexactvariable(const std::string& line) {
+    Rgameint v;
+    ExactReader er(*this, line, 2);
+    variablefields(er, v);
+    return [this, name = v.name, text = v.text] {
+      if (lastint_ <= 0) return;
+      mv.gameints[lastint_].name = name;
+      mv.gameints[lastint_].text = text;
+    };
+  }
+
+  Apply functions(const std::string& line, bool) {
+    std::string name = f(line, 2);
+    Rfunction read = readfields(line, 3, static_cast<Rfunction*>(nullptr),
+                                [](auto& s, Rfunction& v) { functionfields(s, v); });
+    return [name, loopcount = read.loopcount] {
+      for (const Rfunction& fn : mv.functionslots)
+        if (fn.scriptname == name) return;
+      for (int n = 1; n <= maxfunctions; ++n) {
+        Rfunction& fn = mv.functionslots[n];
+        if (!fn.scriptname.empty()) continue;
+        fn.scriptname = name;
+        fn.loopcount = loopcount;
+        int scene = -1;
+        for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
+          if (mv.cutscenes[i].name == name) scene = i;
+        if (scene < 0) {
+          fn.scriptname.clear();
+          return;
+        }
+        rewindcursor(functioncursor(n));
+        fn.scriptpart = mv.cutscenes[scene].skript;
+        return;
+      }
+    };
+  }
+
   // A text line's name is its number when the file gives none, and a line
   // without text is free.
   static void nametextline(RTextline& t, int n) {
@@ -490,117 +582,85 @@ class SaveReader {
     if (t.realtext.empty()) t.name.clear();
   }
 
-  void readtextline(const std::string& line) {
+  Apply textlines(const std::string& line, bool exact) {
+    if (exact) return readexacttextline(line);
     int n = inrange(toint(f(line, 2)), 1, maxtextlines, "text line");
-    readrecord(line, 3, &mv.textlines[n], [n](auto& s, RTextline& t) {
+    return readrecord(line, 3, &mv.textlines[n], [n](auto& s, RTextline& t) {
       textlinefields(s, t);
       nametextline(t, n);
     });
   }
 
-  void readexacttextline(const std::string& line) {
+  Apply readexacttextline(const std::string& line) {
     int n = inrange(toint(f(line, 2)), 1, maxtextlines, "text line");
     RTextline t = mv.textlines[n];
     ExactReader er(*this, line, 3);
     textlinefields(er, t);
     nametextline(t, n);
-    if (ap_) mv.textlines[n] = t;
+    return put(&mv.textlines[n], std::move(t));
   }
 
-  void readrows(const std::string& line) {
-    int scene = -1;
-    for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
-      if (mv.cutscenes[i].name == f(line, 2) && !mv.cutscenes[i].name.empty()) scene = i;
-    for (int level = 1; level <= 9; ++level) {
-      const std::string& s = next();
-      Arr<ShortInt, 1, 9> flags;
-      if (f(s, 1) == "2") {
-        flags.fill(-1);
-      } else {
-        for (int r = 1; r <= 9; ++r) flags[r] = static_cast<ShortInt>(toint(f(s, r)));
+  Apply items(const std::string& line, bool) {
+    RItem* target = nullptr;
+    for (RItem& it : mv.gameitems)
+      if (!it.name.empty() && it.name == f(line, 2)) {
+        target = &it;
+        break;
       }
-      if (ap_ && scene > 0) mv.textmode.rows[scene][level] = flags;
-    }
-  }
-
-  void readfunction(const std::string& line) {
-    std::string name = f(line, 2);
-    Rfunction read;
-    readrecord(line, 3, static_cast<Rfunction*>(nullptr), [&](auto& s, Rfunction& v) {
-      functionfields(s, v);
-      read = v;
+    return readrecord(line, 3, target, [](auto& s, RItem& it) {
+      itemfields(s, it);
+      it.zustand_speicher.fill(0);
     });
-    if (!ap_) return;
-    for (const Rfunction& fn : mv.functionslots)
-      if (fn.scriptname == name) return;
-    for (int n = 1; n <= maxfunctions; ++n) {
-      Rfunction& fn = mv.functionslots[n];
-      if (!fn.scriptname.empty()) continue;
-      fn.scriptname = name;
-      fn.loopcount = read.loopcount;
-      int scene = -1;
-      for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
-        if (mv.cutscenes[i].name == name) scene = i;
-      if (scene < 0) {
-        fn.scriptname.clear();
-        return;
-      }
-      rewindcursor(functioncursor(n));
-      fn.scriptpart = mv.cutscenes[scene].skript;
-      return;
-    }
   }
 
-  void readvariable(const std::string& line) {
-    Rgameint read;
-    readrecord(line, 2, static_cast<Rgameint*>(nullptr), [&](auto& s, Rgameint& v) {
-      variablefields(s, v);
-      read = v;
-    });
-    if (!ap_) return;
-    lastint_ = 0;
-    for (int n = 1; n <= maxgameints; ++n) {
-      Rgameint& v = mv.gameints[n];
-      if (!v.name.empty()) continue;
-      v = read;
-      lastint_ = n;
-      return;
-    }
-  }
+  // The fields of a room that its record gives, read apart from the room.
+  struct RoomView {
+    TPoint position, sollpos;
+    Arr<int, 1, 3> light, lightist;
+  };
 
-  // Rooms are read in place when applying: the check pass has already read
-  // every field of the same lines.
-  void readroom(const std::string& line) {
+  Apply rooms(const std::string& line, bool) {
     int n = findroom(f(line, 2));
     Rroom* room = n > 0 ? &mv.rooms[n] : nullptr;
-    Rroom scratch;
+    RoomView v;
+    if (room) v = {room->position, room->sollpos, room->light, room->lightist};
     FieldReader fr(*this, line, 3);
-    roomfields(fr, ap_ && room ? *room : scratch);
-    readwalkmap(room);
+    roomfields(fr, v);
+    WalkmapLine walkmap = readwalkmap();
+    if (!room) return {};
+    return [room, v, walkmap] {
+      room->position = v.position;
+      room->sollpos = v.sollpos;
+      room->light = v.light;
+      room->lightist = v.lightist;
+      walkmap.put(room->walkmap.edit());
+    };
   }
 
   // "ox": the slots of a room that hold objects; the others are emptied, and
   // the room's object records that follow fill the listed slots in order.
-  void readobjectslots(const std::string& line) {
+  Apply readobjectslots(const std::string& line) {
     int n = findroom(f(line, 2));
-    Arr<bool, 1, 200> held;
-    held.fill(false);
     std::deque<long> slots;
     for (int k = 3;; ++k) {
       std::string s = f(line, k);
       if (s.empty()) break;
-      long slot = inrange(toint(s), 1, 200, "object slot");
-      held[slot] = true;
-      slots.push_back(slot);
+      slots.push_back(inrange(toint(s), 1, 200, "object slot"));
     }
-    if (!ap_ || n <= 0 || !mv.rooms[n].objekt.allocated()) return;
-    auto& objects = mv.rooms[n].objekt.edit();
-    for (long k = objects.lo; k <= objects.hi; ++k)
-      if (!held[k]) objects[k].instance.clear();
-    objectslots_[n] = std::move(slots);
+    return [this, n, slots = std::move(slots)] {
+      if (n <= 0 || !mv.rooms[n].objekt.allocated()) return;
+      Arr<bool, 1, 200> held;
+      held.fill(false);
+      for (long slot : slots) held[slot] = true;
+      auto& objects = mv.rooms[n].objekt.edit();
+      for (long k = objects.lo; k <= objects.hi; ++k)
+        if (!held[k]) objects[k].instance.clear();
+      objectslots_[n] = slots;
+    };
   }
 
-  void readobject(const std::string& line) {
+  Apply objects(const std::string& line, bool slots) {
+    if (slots) return readobjectslots(line);
     int n = findroom(f(line, 2));
     Rroomobj* obj = nullptr;
     std::string instance = f(line, 3);
@@ -621,40 +681,44 @@ class SaveReader {
     v.instance = instance;
     FieldReader fr(*this, line, 4);
     objectfields(fr, v);
-    readten(&v.zustand_speicher);
-    if (ap_ && obj) *obj = v;
+    v.zustand_speicher = readten<ShortInt>();
+    return put(obj, std::move(v));
   }
 
-  void readlanguage(const std::string& line) {
-    int n = 0;
-    readrecord(line, 2, &n, [](auto& s, int& v) { languagefields(s, v); });
-    if (!ap_) return;
-    mv.langnum = n;
-    const StringList& origin = mv.originlang.kommandos;
-    const StringList& target = n == 0 ? origin : mv.langs[n].kommandos;
-    auto translate = [&](const std::string& word, std::string& into) {
-      for (std::size_t i = 0; i < origin.size(); ++i)
-        if (origin[i] == word) {
-          if (i < target.size()) into = target[i];
-          return;
-        }
+  Apply groups(const std::string& line, bool) {
+    int n = inrange(toint(f(line, 2)), 1, 25, "group");
+    return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
+  }
+
+  Apply language(const std::string& line, bool) {
+    int n = readfields(line, 2, static_cast<int*>(nullptr), [](auto& s, int& v) { languagefields(s, v); });
+    return [n] {
+      mv.langnum = n;
+      const StringList& origin = mv.originlang.kommandos;
+      const StringList& target = n == 0 ? origin : mv.langs[n].kommandos;
+      auto translate = [&](const std::string& word, std::string& into) {
+        for (std::size_t i = 0; i < origin.size(); ++i)
+          if (origin[i] == word) {
+            if (i < target.size()) into = target[i];
+            return;
+          }
+      };
+      translate(mv.walkwordorigin, mv.walkword);
+      translate(mv.linkwordorigin, mv.linkword);
+      translate(mv.givewordorigin, mv.giveword);
+      for (auto& c : mv.commandlist)
+        if (!c[3].empty()) translate(c[3], c[2]);
     };
-    translate(mv.walkwordorigin, mv.walkword);
-    translate(mv.linkwordorigin, mv.linkword);
-    translate(mv.givewordorigin, mv.giveword);
-    for (auto& c : mv.commandlist)
-      if (!c[3].empty()) translate(c[3], c[2]);
   }
 
-  void readcharacter(const std::string& line) {
+  Apply characters(const std::string& line, bool) {
     Rroomchar* ch = nullptr;
     for (Rroomchar& c : mv.roomchars)
       if (!c.instance.empty() && c.instance == f(line, 2)) {
         ch = &c;
         break;
       }
-    Rroomchar scratch;
-    Rroomchar& c = ch && ap_ ? *ch : scratch;
+    Rroomchar c = ch ? *ch : Rroomchar{};
     // An empty zoom field takes the zoom of the character's type.
     if (ch)
       c.charzoom_soll = Table<Rcharacter, 1, maxcharacters>::valid(ch->sourcenum)
@@ -668,15 +732,19 @@ class SaveReader {
     c.lookbackup.clear();
     c.charzoom_ist = c.charzoom_soll;
     c.lastwalkto = {99, 99};
-    readten(ch && ap_ ? &c.zustandspeicher : nullptr);
+    c.zustandspeicher = readten<Byte>();
     for (int k = 2; k <= 5; ++k) c.inventory_pos[k] = 1;
     c.inventory_pos[1] = toint(next());
-    readinventories(c.inventory, c.inventorycount, ch && ap_);
+    readinventories().putinto(c.inventory, c.inventorycount);
     // The name becomes part of a statement and then a file name: only a plain
     // name may go there.
     bool plain = issafename(sound) && sound.find_first_of("();") == std::string::npos;
     if (!sound.empty() && !plain) r_.fail("the walk sound \"" + sound + "\" is not a plain name");
-    if (ap_ && ch && !sound.empty()) statements.push_back("setwalksound (" + ch->instance + " ; " + sound + ")");
+    if (!ch) return {};
+    return [this, ch, c = std::move(c), sound] {
+      *ch = c;
+      if (!sound.empty()) statements.push_back("setwalksound (" + ch->instance + " ; " + sound + ")");
+    };
   }
 
   static std::string particlestatement(const Rparticlesetup& p) {
@@ -687,7 +755,15 @@ class SaveReader {
            std::to_string(p.angle) + ";" + std::to_string(p.rotation) + ";" + std::to_string(p.spread) + ")";
   }
 
-  void readeffects() {
+  Apply particles(const std::string&, bool) {
+    Rparticlesetup p = readfields(next(), 1, &mv.particlesetup, [](auto& s, Rparticlesetup& v) { particlefields(s, v); });
+    return [this, p] {
+      mv.particlesetup = p;
+      statements.push_back(particlestatement(p));
+    };
+  }
+
+  Apply effects(const std::string&, bool) {
     Reffects e = mv.effects;
     e.motionblur_on = false;
     e.motionblur_flag = false;
@@ -695,11 +771,29 @@ class SaveReader {
     bool antialias = false;
     FieldReader fr(*this, next(), 1);
     effectfields(fr, e, timerspeed, antialias);
-    if (!ap_) return;
-    restarteffects(e);
-    mv.effects = e;
-    host().settimerspeed(timerspeed);
-    host().setantialias(antialias);
+    return [e, timerspeed, antialias]() mutable {
+      restarteffects(e);
+      mv.effects = e;
+      host().settimerspeed(timerspeed);
+      host().setantialias(antialias);
+    };
+  }
+
+  Apply zoom(const std::string&, bool) {
+    return readrecord(next(), 1, &mv.effects, [](auto& s, Reffects& e) { zoomfields(s, e); });
+  }
+
+  Apply lightnings(const std::string&, bool) {
+    std::vector<Apply> each;
+    for (Rlightning& l : mv.lightnings)
+      each.push_back(readrecord(next(), 1, &l, [](auto& s, Rlightning& v) { lightningfields(s, v); }));
+    return [each = std::move(each)] {
+      for (const Apply& a : each) a();
+    };
+  }
+
+  Apply runfactor(const std::string& line, bool) {
+    return readrecord(line, 2, &mv.runfactor, [](auto& s, double& v) { runfactorfields(s, v); });
   }
 
   static void restarteffects(Reffects& e) {

@@ -11,6 +11,7 @@
 #include "gamedata/numbers.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
+#include "gamedata/saverecords.h"
 #include "gamedata/wholefile.h"
 
 namespace qv {
@@ -151,127 +152,186 @@ T& described(const T& v) {
   return const_cast<T&>(v);
 }
 
-void writetagged(Writer& w) {
-  // Read through const: the tables' non-const access stores every element it reaches.
-  const MainVars& m = mv;
-  for (int n = 1; n <= maxcutscenes; ++n) {
-    if (m.cutscenes[n].name.empty()) continue;
-    w.line("t;" + m.cutscenes[n].name);
-    for (int level = 1; level <= 9; ++level) {
-      const auto& rows = m.textmode.rows[n][level];
-      bool unset = true;
-      std::string s;
-      for (int r = 1; r <= 9; ++r) {
-        unset = unset && rows[r] == -1;
-        s += i(rows[r]) + ";";
-      }
-      w.line(unset ? "2" : s);
-    }
-  }
-  // This player's mark: the boolean table is exactly the records that follow,
-  // also for booleans created in play.
-  w.line("bx");
-  for (const RGamebool& g : m.gamebools) {
-    if (g.name.empty()) continue;
-    FieldWriter f(w);
-    booleanfields(f.keys("b", g.name), described(g));
-    f.end();
-  }
-  for (const Rgameint& v : m.gameints) {
-    if (v.name.empty()) continue;
-    FieldWriter f(w);
-    variablefields(f.keys("i"), described(v));
-    f.end("ix");
-  }
-  for (const Rfunction& fn : m.functionslots) {
-    if (fn.scriptname.empty()) continue;
-    FieldWriter f(w);
-    functionfields(f.keys("u", fn.scriptname), described(fn));
-    f.end();
-  }
-  for (int n = 1; n <= maxtextlines; ++n) {
-    FieldWriter f(w);
-    textlinefields(f.keys("z", i(n)), described(m.textlines[n]));
-    f.end("zx;" + i(n));
-  }
-  for (const RItem& it : m.gameitems) {
-    if (it.name.empty()) continue;
-    FieldWriter f(w);
-    itemfields(f.keys("m", it.name), described(it));
-    f.end();
-  }
-  for (const Rroom& r : m.rooms) {
-    if (r.name.empty()) continue;
-    FieldWriter f(w);
-    roomfields(f.keys("r", r.name), described(r));
-    f.end();
-    writewalkmap(w, r);
-  }
-  for (const Rroom& r : m.rooms) {
-    if (r.name.empty() || !r.objekt.allocated()) continue;
-    const auto& objects = r.objekt.get();
-    // This player's mark: the slots that hold an object, in the order of the
-    // room's object records that follow; every other slot is empty, also
-    // those of objects removed in play.
-    std::string slots = "ox;" + r.name;
-    for (long k = objects.lo; k <= objects.hi; ++k)
-      if (!objects[k].instance.empty()) slots += ";" + i(k);
-    w.line(slots);
-    for (const Rroomobj& o : objects) {
-      if (o.instance.empty()) continue;
-      FieldWriter f(w);
-      objectfields(f.keys("o", r.name, o.instance), described(o));
-      f.end();
-      std::string s;
-      for (int k = 1; k <= 10; ++k) s += i(o.zustand_speicher[k]) + ";";
-      w.line(s);
-    }
-  }
-  for (int n = 1; n <= 25; ++n) {
-    const RGroup& g = m.objgroups[n];
-    if (g.name.empty()) continue;
-    FieldWriter f(w);
-    groupfields(f.keys("g", i(n)), described(g));
-    f.end();
-  }
-  for (const Rroomchar& c : m.roomchars) {
-    if (c.instance.empty()) continue;
-    FieldWriter f(w);
-    characterfields(f.keys("c", c.instance), described(c), described(c.walksound_name));
-    f.end();
-    std::string s;
-    for (int k = 1; k <= 10; ++k) s += i(c.zustandspeicher[k]) + ";";
-    w.line(s);
-    w.line(i(c.inventory_pos[1]));
-    writeinventories(w, c.inventory, c.inventorycount);
-  }
-  w.line("x");
-  FieldWriter particles(w);
-  particlefields(particles, described(m.particlesetup));
-  particles.end();
-  w.line("f");
-  double timerspeed = host().timerspeed();
-  bool antialias = host().antialias();
-  FieldWriter effects(w);
-  effectfields(effects, described(m.effects), timerspeed, antialias);
-  effects.end();
-  w.line("1");
-  FieldWriter zoom(w);
-  zoomfields(zoom, described(m.effects));
-  zoom.end();
-  w.line("2");
-  for (const Rlightning& l : m.lightnings) {
-    FieldWriter f(w);
-    lightningfields(f, described(l));
-    f.end();
-  }
-  FieldWriter language(w);
-  languagefields(language.keys("l"), described(m.langnum));
-  language.end();
-  FieldWriter run(w);
-  runfactorfields(run.keys("d"), described(m.runfactor));
-  run.end();
+template <class T>
+void writeten(Writer& w, const Arr<T, 1, 10>& values) {
+  std::string s;
+  for (int k = 1; k <= 10; ++k) s += i(values[k]) + ";";
+  w.line(s);
 }
+
+// The tagged records, one member a record kind, walked in the order of the
+// record table. They read the tables through const: their non-const access
+// stores every element it reaches.
+class RecordWriter {
+ public:
+  using Record = void (RecordWriter::*)();
+  RecordWriter(Writer& w, const MainVars& m) : w(w), m(m) {}
+
+  void writeall() {
+    for (const auto& kind : saverecordkinds<RecordWriter>) (this->*kind.record)();
+  }
+
+  void rows() {
+    for (int n = 1; n <= maxcutscenes; ++n) {
+      if (m.cutscenes[n].name.empty()) continue;
+      w.line("t;" + m.cutscenes[n].name);
+      for (int level = 1; level <= 9; ++level) {
+        const auto& flags = m.textmode.rows[n][level];
+        bool unset = true;
+        std::string s;
+        for (int r = 1; r <= 9; ++r) {
+          unset = unset && flags[r] == -1;
+          s += i(flags[r]) + ";";
+        }
+        w.line(unset ? "2" : s);
+      }
+    }
+  }
+
+  void booleans() {
+    w.line("bx");
+    named(m.gamebools, &RGamebool::name, "b", [](auto& s, RGamebool& g) { booleanfields(s, g); });
+  }
+
+  void variables() {
+    for (const Rgameint& v : m.gameints) {
+      if (v.name.empty()) continue;
+      FieldWriter f(w);
+      variablefields(f.keys("i"), described(v));
+      f.end("ix");
+    }
+  }
+
+  void functions() {
+    named(m.functionslots, &Rfunction::scriptname, "u", [](auto& s, Rfunction& fn) { functionfields(s, fn); });
+  }
+
+  void textlines() {
+    for (int n = 1; n <= maxtextlines; ++n) {
+      FieldWriter f(w);
+      textlinefields(f.keys("z", i(n)), described(m.textlines[n]));
+      f.end("zx;" + i(n));
+    }
+  }
+
+  void items() {
+    named(m.gameitems, &RItem::name, "m", [](auto& s, RItem& it) { itemfields(s, it); });
+  }
+
+  void rooms() {
+    for (const Rroom& r : m.rooms) {
+      if (r.name.empty()) continue;
+      FieldWriter f(w);
+      roomfields(f.keys("r", r.name), described(r));
+      f.end();
+      writewalkmap(w, r);
+    }
+  }
+
+  void objects() {
+    for (const Rroom& r : m.rooms) {
+      if (r.name.empty() || !r.objekt.allocated()) continue;
+      const auto& slots = r.objekt.get();
+      // The slots that hold an object, in the order of the room's object
+      // records that follow; every other slot is empty, also those of objects
+      // removed in play.
+      std::string held = "ox;" + r.name;
+      for (long k = slots.lo; k <= slots.hi; ++k)
+        if (!slots[k].instance.empty()) held += ";" + i(k);
+      w.line(held);
+      for (const Rroomobj& o : slots) {
+        if (o.instance.empty()) continue;
+        FieldWriter f(w);
+        objectfields(f.keys("o", r.name, o.instance), described(o));
+        f.end();
+        writeten(w, o.zustand_speicher);
+      }
+    }
+  }
+
+  void groups() {
+    for (int n = 1; n <= 25; ++n) {
+      const RGroup& g = m.objgroups[n];
+      if (g.name.empty()) continue;
+      FieldWriter f(w);
+      groupfields(f.keys("g", i(n)), described(g));
+      f.end();
+    }
+  }
+
+  void characters() {
+    for (const Rroomchar& c : m.roomchars) {
+      if (c.instance.empty()) continue;
+      FieldWriter f(w);
+      characterfields(f.keys("c", c.instance), described(c), described(c.walksound_name));
+      f.end();
+      writeten(w, c.zustandspeicher);
+      w.line(i(c.inventory_pos[1]));
+      writeinventories(w, c.inventory, c.inventorycount);
+    }
+  }
+
+  void particles() {
+    w.line("x");
+    FieldWriter f(w);
+    particlefields(f, described(m.particlesetup));
+    f.end();
+  }
+
+  void effects() {
+    w.line("f");
+    double timerspeed = host().timerspeed();
+    bool antialias = host().antialias();
+    FieldWriter f(w);
+    effectfields(f, described(m.effects), timerspeed, antialias);
+    f.end();
+  }
+
+  void zoom() {
+    w.line("1");
+    FieldWriter f(w);
+    zoomfields(f, described(m.effects));
+    f.end();
+  }
+
+  void lightnings() {
+    w.line("2");
+    for (const Rlightning& l : m.lightnings) {
+      FieldWriter f(w);
+      lightningfields(f, described(l));
+      f.end();
+    }
+  }
+
+  void language() {
+    FieldWriter f(w);
+    languagefields(f.keys("l"), described(m.langnum));
+    f.end();
+  }
+
+  void runfactor() {
+    FieldWriter f(w);
+    runfactorfields(f.keys("d"), described(m.runfactor));
+    f.end();
+  }
+
+ private:
+  // One record for each element of a table with a name, keyed by the name.
+  template <class Table, class Name, class Fields>
+  void named(const Table& table, Name name, const char* tag, Fields fields) {
+    for (const auto& e : table) {
+      if ((e.*name).empty()) continue;
+      FieldWriter f(w);
+      fields(f.keys(tag, e.*name), described(e));
+      f.end();
+    }
+  }
+
+  Writer& w;
+  const MainVars& m;
+};
+
+void writetagged(Writer& w) { RecordWriter(w, mv).writeall(); }
 
 }  // namespace
 
