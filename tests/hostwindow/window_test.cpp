@@ -97,14 +97,14 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(pipe(fds), 0);
     xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
                                                             screen, "-nolisten", "tcp", "-noreset"},
-                                   work.path() / "xvfb.txt", fds[1]);
+                                   game.folder() / "xvfb.txt", fds[1]);
     close(fds[1]);
     ASSERT_TRUE(xvfb->started());
     std::string number;
     char c;
     while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    ASSERT_FALSE(number.empty()) << readfile(work.path() / "xvfb.txt");
+    ASSERT_FALSE(number.empty()) << readfile(game.folder() / "xvfb.txt");
     setenv("DISPLAY", (":" + number).c_str(), 1);
     // The server may still be setting up when it names its display: wait until
     // a client can connect (a loaded machine shows this).
@@ -113,7 +113,7 @@ class WindowTest : public ::testing::Test {
       connected = runprogram({"xdotool", "getdisplaygeometry"}).status == 0;
       if (!connected) std::this_thread::sleep_for(20ms);
     }
-    ASSERT_TRUE(connected) << readfile(work.path() / "xvfb.txt");
+    ASSERT_TRUE(connected) << readfile(game.folder() / "xvfb.txt");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::create_directories(home);
@@ -128,7 +128,7 @@ class WindowTest : public ::testing::Test {
     return std::make_unique<Child>(
         std::vector<std::string>{TEST_BINARY_DIR "/../player", "--data", game.data().string(),
                                  "--log", log.string()},
-        work.path() / "player.txt");
+        game.folder() / "player.txt");
   }
 
   // The player's window, once it is mapped.
@@ -156,7 +156,7 @@ class WindowTest : public ::testing::Test {
 
   // A screenshot of the window, once it shows what it should.
   Image shot(const std::string& window, const std::string& name) {
-    const fs::path file = work.path() / name;
+    const fs::path file = game.folder() / name;
     EXPECT_EQ(runprogram({"import", "-window", window, file.string()}).status, 0);
     std::string why;
     const auto picture = loadimage(file.string(), why);
@@ -174,24 +174,17 @@ class WindowTest : public ::testing::Test {
   }
 
   std::string screen = "1280x1024x24";
-  // The fixture game is built once for all tests; each test's files (the
-  // home and runtime folders, logs, shots) are in a folder of its own.
-  static const BuiltGame& minimalgame() {
-    static const BuiltGame built("minimal");
-    return built;
-  }
-  const BuiltGame& game = minimalgame();
-  test::ScratchFolder work;
-  fs::path home = work.path() / "home";
-  fs::path run = work.path() / "run";
-  fs::path log = work.path() / "log.txt";
+  BuiltGame game{"minimal"};
+  fs::path home = game.folder() / "home";
+  fs::path run = game.folder() / "run";
+  fs::path log = game.folder() / "log.txt";
   std::unique_ptr<Child> xvfb;
 };
 
 TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   auto player = startplayer();
   const std::string window = findwindow();
-  ASSERT_FALSE(window.empty()) << readfile(work.path() / "player.txt");
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
   const auto geometry = runprogram({"xdotool", "getwindowgeometry", window});
   EXPECT_NE(geometry.output.find("Geometry: 640x400"), std::string::npos) << geometry.output;
   EXPECT_TRUE(fs::exists(home / "Documents/Quovex Games/ichlaufe.txt"));
@@ -204,14 +197,14 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeShowsTheGameAndEndsWhenClosed) {
   bool drawn = false;
   for (int i = 0; i < 50 && !drawn; ++i) {
     std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(player->running()) << readfile(work.path() / "player.txt");
+    ASSERT_TRUE(player->running()) << readfile(game.folder() / "player.txt");
     const Image picture = shot(window, "window.png");
     for (int y = 0; y < picture.height && !drawn; ++y)
       for (int x = 0; x < picture.width && !drawn; ++x) drawn = (picture.argb(x, y) & 0xFFFFFF) != 0;
   }
   EXPECT_TRUE(drawn) << "the window shows nothing";
   requestclose(window);
-  EXPECT_EQ(player->wait(), 0) << readfile(work.path() / "player.txt");
+  EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
 }
 
@@ -237,7 +230,7 @@ TEST_F(WindowTest, AStillRoomIsNotDrawnAgainButEachPointerMoveIs) {
     fs::remove(log);
     auto player = startplayer();
     const std::string window = findwindow();
-    EXPECT_FALSE(window.empty()) << readfile(work.path() / "player.txt");
+    EXPECT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
     if (window.empty()) return {-1, -1};
     for (int i = 0;
          i < 1000 && readfile(log).find("Starting first cutscene...") == std::string::npos; ++i)
@@ -259,7 +252,7 @@ TEST_F(WindowTest, AStillRoomIsNotDrawnAgainButEachPointerMoveIs) {
     }
     std::this_thread::sleep_for(1s);
     requestclose(window);
-    EXPECT_EQ(player->wait(), 0) << readfile(work.path() / "player.txt");
+    EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
     return drawnframes(readfile(log));
   };
   const auto [still, stillframes] = play(false);
@@ -297,10 +290,10 @@ TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
   BuiltGame playing("minimal", scripts);
   ASSERT_TRUE(playing.ok()) << playing.result().output;
   Child player({TEST_BINARY_DIR "/../player", "--data", playing.data().string(), "--log", log.string()},
-               work.path() / "player.txt");
+               game.folder() / "player.txt");
   const std::string window = findwindow();
-  ASSERT_FALSE(window.empty()) << readfile(work.path() / "player.txt");
-  ASSERT_TRUE(logged("Game saved to slot 1.")) << readfile(work.path() / "player.txt");
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+  ASSERT_TRUE(logged("Game saved to slot 1.")) << readfile(game.folder() / "player.txt");
 
   // 640 x 400 becomes 1000 x 400: the 320 x 200 game at twice its size in
   // columns 180..819, bars of 180 on either side. (At the screen's left edge,
@@ -335,7 +328,7 @@ TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
   EXPECT_EQ(barink, 0) << "the bars are not black";
   EXPECT_LT(pictureblack, 40) << "the picture does not reach the bars";
   requestclose(window);
-  EXPECT_EQ(player.wait(), 0) << readfile(work.path() / "player.txt");
+  EXPECT_EQ(player.wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
 }
 
@@ -373,12 +366,12 @@ TEST_F(SmallDesktopTest, TheWindowIsCutToTheLargestMultipleThatFits) {
     }
     auto player = startplayer();
     const std::string window = findwindow();
-    ASSERT_FALSE(window.empty()) << readfile(work.path() / "player.txt");
+    ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
     const auto geometry = runprogram({"xdotool", "getwindowgeometry", window});
     EXPECT_NE(geometry.output.find(c.geometry), std::string::npos) << geometry.output;
     player->signal(SIGTERM);
     EXPECT_EQ(player->wait(), 128 + SIGTERM);
-    const std::string output = readfile(work.path() / "player.txt");
+    const std::string output = readfile(game.folder() / "player.txt");
     EXPECT_NE(output.find(std::string("player: warning: ") + c.says), std::string::npos) << output;
     EXPECT_NE(readfile(log).find(c.says), std::string::npos) << readfile(log);
     expectcleanedup();
@@ -388,16 +381,16 @@ TEST_F(SmallDesktopTest, TheWindowIsCutToTheLargestMultipleThatFits) {
 // Without a sound device (here: ALSA with a configuration that names none)
 // the player says so in one line of its own, and the library says nothing.
 TEST_F(WindowTest, WithoutASoundDeviceOneLineSaysSoAndTheLibraryIsQuiet) {
-  writefile(work.path() / "alsa.conf", "");
+  writefile(game.folder() / "alsa.conf", "");
   setenv("SDL_AUDIODRIVER", "alsa", 1);
-  setenv("ALSA_CONFIG_PATH", (work.path() / "alsa.conf").c_str(), 1);
+  setenv("ALSA_CONFIG_PATH", (game.folder() / "alsa.conf").c_str(), 1);
   auto player = startplayer();
   const bool said = logged("no sound device; playing without sound");
   player->signal(SIGTERM);
   player->wait();
   unsetenv("ALSA_CONFIG_PATH");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::string output = readfile(work.path() / "player.txt");
+  const std::string output = readfile(game.folder() / "player.txt");
   EXPECT_TRUE(said) << output;
   const std::string line = "player: warning: no sound device; playing without sound\n";
   ASSERT_NE(output.find(line), std::string::npos) << output;
@@ -432,15 +425,15 @@ bool showstext(const Image& img, const std::string& text) {
 // there): the player's box shows the reason and Enter ends the program.
 TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
-  Child player({TEST_BINARY_DIR "/../player", "--data", (work.path() / "nosuch").string()},
-               work.path() / "player.txt");
+  Child player({TEST_BINARY_DIR "/../player", "--data", (game.folder() / "nosuch").string()},
+               game.folder() / "player.txt");
   std::string window;
   for (int i = 0; i < 500 && window.empty(); ++i) {
     const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "^Error$"});
     if (r.status == 0 && !r.output.empty()) window = r.output.substr(0, r.output.find('\n'));
     else std::this_thread::sleep_for(20ms);
   }
-  ASSERT_FALSE(window.empty()) << readfile(work.path() / "player.txt");
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
   // The path as it is, in lower case, once the box has been drawn (a loaded
   // machine may take a while).
   Image picture;
@@ -459,7 +452,7 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   // it then reports as a bad window: what counts is that the program ends.
   const auto pressed = runprogram({"xdotool", "key", "--window", window, "Return"});
   EXPECT_EQ(player.wait(), 1) << pressed.output;
-  EXPECT_NE(readfile(work.path() / "player.txt").find("there is no such folder"),
+  EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
             std::string::npos);
 }
 
@@ -472,12 +465,12 @@ TEST_F(WindowTest, ASkippedCutsceneRunsAtTheRaisedSpeed) {
   BuiltGame speed("speed", {{"game.001", settings}});
   ASSERT_TRUE(speed.ok()) << speed.result().output;
   writefile(home / "Documents/Quovex Games/Speed Fixture/config.cfg", "Screenmode = 1\r\n");
-  writefile(work.path() / "esc.txt", "250 keydown 27\n251 keyup 27\n");
+  writefile(game.folder() / "esc.txt", "250 keydown 27\n251 keyup 27\n");
   using Clock = std::chrono::steady_clock;
   Clock::time_point from, to;
   const auto r = runprogram(
       {TEST_BINARY_DIR "/../player", "--data", speed.data().string(), "--ticks", "3300",
-       "--events", (work.path() / "esc.txt").string(), "--log", "-"},
+       "--events", (game.folder() / "esc.txt").string(), "--log", "-"},
       [&](const std::string& line) {
         if (line.find("Game saved to slot 3.") != std::string::npos) from = Clock::now();
         if (line.find("Game saved to slot 4.") != std::string::npos) to = Clock::now();
