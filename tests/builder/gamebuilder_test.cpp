@@ -303,6 +303,12 @@ TEST(GameBuilder, BadSourcesAreRefusedWithAMessageAndNoGame) {
       {"note that is none",
        {{"music/recipes.txt", "a.ogg: melody 0.2 C4 H4\n"}},
        "\"H4\" is not a note"},
+      {"film of a picture the game does not have",
+       {{"videos/recipes.txt", "a.mp4: film 32x32 1 #000000 | picture sky.png 32x32 0,0\n"}},
+       "videos/recipes.txt, line 1: the film's picture \"sky.png\" is not among the game's images"},
+      {"film of a picture in another folder",
+       {{"videos/recipes.txt", "a.mp4: film 32x32 1 #000000 | picture ../build.cfg 32x32 0,0\n"}},
+       "is not a picture's file name"},
   };
   for (const Case& c : cases) {
     SmallSource src;
@@ -391,6 +397,42 @@ TEST(GameBuilder, LinksInTheSourceAreRefused) {
   ProgramResult r = src.build();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("is a link"), std::string::npos) << r.output;
+}
+
+// A film of a picture the images' recipes make, moving from the top-left
+// corner to the bottom-right one over a blue ground.
+TEST(GameBuilder, AFilmMovesTheGamesOwnPictureFromItsFirstPlaceToItsSecond) {
+  SmallSource src;
+  writefile(src.source / "images" / "recipes.txt", "red.png: image 16x16 #ff0000\n");
+  writefile(src.source / "videos" / "recipes.txt",
+            "moving.avi: film 64x64 2 #0000ff | picture red.png 32x32 0,0 32,32\n");
+  ProgramResult r = src.build();
+  ASSERT_EQ(r.status, 0) << r.output;
+  ScratchFolder out;
+  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "movie.dat").string(), "-d", out.path().string()})
+                .status,
+            0);
+  // The first and the last of its 20 frames.
+  ASSERT_EQ(runprogram({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", (out / "moving.avi").string(),
+                        "-vf", "select=eq(n\\,0)+eq(n\\,19)", "-vsync", "0", (out / "frame%d.png").string()})
+                .status,
+            0);
+  std::string error;
+  const auto first = qv::loadimage((out / "frame1.png").string(), error),
+             last = qv::loadimage((out / "frame2.png").string(), error);
+  ASSERT_TRUE(first && last) << error;
+  auto red = [](const qv::Image& img, int x, int y) {
+    const std::uint32_t c = img.argb(x, y);
+    return ((c >> 16) & 0xFF) > 180 && (c & 0xFF) < 80;
+  };
+  auto blue = [](const qv::Image& img, int x, int y) {
+    const std::uint32_t c = img.argb(x, y);
+    return ((c >> 16) & 0xFF) < 80 && (c & 0xFF) > 180;
+  };
+  EXPECT_TRUE(red(*first, 8, 8));
+  EXPECT_TRUE(blue(*first, 56, 56));
+  EXPECT_TRUE(blue(*last, 8, 8));
+  EXPECT_TRUE(red(*last, 56, 56));
 }
 
 TEST(GameBuilder, RecipesDrawShapesAndGradientsAndPlayMelodies) {

@@ -5,11 +5,13 @@
 // would otherwise show only as something missing on the screen.
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -315,27 +317,108 @@ TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
   }
 }
 
-// The player on the demo, headless: the intro opens with the film over the
-// garden (the test picture's white bar at the right), and in the garden snow
-// drifts through the sky above the hills, where nothing else moves.
+// The demo's flakes in a screenshot: #e8f0ff at 7/8 under the garden's bluish
+// light is pale blue, where nothing else the demo draws in the garden is.
+bool snowflakepixel(std::uint32_t argb) {
+  const int red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
+  return blue > 140 && blue > red + 30 && blue > green + 25;
+}
+
+// The mean colour of a square of side 2 * half + 1 around x, y.
+std::array<double, 3> meancolour(const Image& img, int x, int y, int half) {
+  std::array<double, 3> sum{};
+  for (int v = y - half; v <= y + half; ++v)
+    for (int u = x - half; u <= x + half; ++u) {
+      const std::uint32_t c = img.argb(u, v);
+      sum[0] += (c >> 16) & 0xFF;
+      sum[1] += (c >> 8) & 0xFF;
+      sum[2] += c & 0xFF;
+    }
+  for (double& channel : sum) channel /= (2 * half + 1) * (2 * half + 1);
+  return sum;
+}
+
+// The mean row of the moon's pixels (pale yellow, where the stars are white)
+// in the columns where the film's moon rises; -1 when none shows.
+double moonrow(const Image& img) {
+  double rows = 0;
+  int count = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 400; x < 500; ++x) {
+      const std::uint32_t c = img.argb(x, y);
+      const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+      if (red > 190 && green > 180 && red - blue > 25) {
+        rows += y;
+        ++count;
+      }
+    }
+  return count > 20 ? rows / count : -1;
+}
+
+// A picture of the built demo's graphics archive.
+std::optional<Image> demopicture(const fs::path& data, const std::string& name) {
+  const std::string settings = test::readfile(PLAYER_SOURCE_DIR "/games/demo/build.cfg");
+  const std::string key = "\npassword = ";
+  const std::size_t at = settings.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + key.size();
+  ZipComponent zip;
+  zip.setpassword(settings.substr(from, settings.find('\n', from) - from));
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (!zip.list((data / "gfx.dat").string()) || !zip.read(name, bytes)) return std::nullopt;
+  return decodeimage(bytes, why);
+}
+
+// The player on the demo, headless: the intro opens with the film of the moon
+// rising over the garden, made of the demo's own pictures (the lawn as the
+// garden's picture has it, the moon higher 40 ticks later), and in the
+// garden snow drifts through the sky, where nothing else moves, and on down
+// over the lawn, passing behind the bush.
 TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   test::playerfolders(work.path());
-  const fs::path film = work / "film.png", snow1 = work / "snow1.png", snow2 = work / "snow2.png";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
-                                   (*game / "data").string(), "--headless", "--ticks", "410",
-                                   "--shot", "30:" + film.string(), "--shot",
-                                   "400:" + snow1.string(), "--shot", "410:" + snow2.string()});
+  const fs::path film = work / "film.png", rising = work / "rising.png", risen = work / "risen.png",
+                 snow1 = work / "snow1.png", snow2 = work / "snow2.png";
+  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", (*game / "data").string(),
+                                   "--headless", "--ticks", "410", "--shot", "30:" + film.string(),
+                                   "--shot", "50:" + rising.string(), "--shot", "90:" + risen.string(),
+                                   "--shot", "400:" + snow1.string(),
+                                   "--shot", "410:" + snow2.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   std::string why;
-  const auto a = loadimage(film.string(), why), b = loadimage(snow1.string(), why),
+  const auto a = loadimage(film.string(), why), a1 = loadimage(rising.string(), why),
+             a2 = loadimage(risen.string(), why), b = loadimage(snow1.string(), why),
              c = loadimage(snow2.string(), why);
-  ASSERT_TRUE(a && b && c) << why;
-  EXPECT_EQ(a->argb(620, 40) & 0xF0F0F0u, 0xF0F0F0u);
-  EXPECT_NE(b->argb(620, 40) & 0xF0F0F0u, 0xF0F0F0u);
+  ASSERT_TRUE(a && a1 && a2 && b && c) << why;
+  const auto garden = demopicture(*game / "data", "garden.png");
+  ASSERT_TRUE(garden);
+
+  // The film shows the garden at half size on a screen of twice its size:
+  // a screen pixel shows the garden's own pixel at the same place.
+  const auto lawn = meancolour(*garden, 470, 300, 4), shown = meancolour(*a, 470, 300, 4);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(shown[k], lawn[k], 10.0) << "channel " << k;
+  const double moonfirst = moonrow(*a1), moonlater = moonrow(*a2);
+  EXPECT_GT(moonfirst, 0);
+  EXPECT_GT(moonlater, 0);
+  EXPECT_LT(moonlater, moonfirst - 20) << "the moon does not rise";
+
   int moved = 0;
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < b->width; ++x) moved += b->argb(x, y) != c->argb(x, y);
   EXPECT_GT(moved, 20);
+  // Flakes on the lawn below the flowers, away from the gardener.
+  int flakes = 0;
+  for (int y = 270; y < 336; ++y)
+    for (int x = 150; x < 420; ++x) {
+      if (x >= 270 && x < 330 && y < 310) continue;
+      flakes += snowflakepixel(b->argb(x, y)) + snowflakepixel(c->argb(x, y));
+    }
+  EXPECT_GT(flakes, 10);
+  // None over the heart of the bush, which stands in front of the snow.
+  int overbush = 0;
+  for (int y = 306; y < 330; ++y)
+    for (int x = 50; x < 90; ++x) overbush += snowflakepixel(b->argb(x, y)) + snowflakepixel(c->argb(x, y));
+  EXPECT_EQ(overbush, 0);
 }
 
 }  // namespace

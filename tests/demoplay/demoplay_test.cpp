@@ -10,6 +10,7 @@
 
 #include "gamedata/basetypes.h"
 #include "gamedata/memberreader.h"
+#include "platform/image.h"
 #include "support/builtgame.h"
 
 namespace qv {
@@ -28,10 +29,12 @@ class DemoPlay : public ::testing::Test {
                               PLAYER_SOURCE_DIR "/games/demo", (*folder / "data").string()});
     if (built.status != 0) return;
     // Take the coin, save to slot 1, NEW, save to slot 3 once the intro is
-    // over, play the night to its end and save to slot 4. The gardener opens
-    // the door with the key from its threshold and is not walked off it: the
-    // next click on the door has to lead him in.
-    first = play("coin_save_new_finish.events", 8050);
+    // over, play the night on to the matches in hand and save to slot 4,
+    // light the lamp and watch the end. The gardener opens the door with the
+    // key from its threshold and is not walked off it: the next click on the
+    // door has to lead him in.
+    first = play("coin_save_new_finish.events", 8050,
+                 {"--shot", std::to_string(theend) + ":" + (*folder / "theend.png").string()});
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -44,11 +47,17 @@ class DemoPlay : public ::testing::Test {
 
   // A headless run with a home and runtime folder of the suite's own, so that
   // the saves of one run are there for the next.
-  static test::ProgramResult play(const std::string& input, int ticks) {
+  static test::ProgramResult play(const std::string& input, int ticks,
+                                  const std::vector<std::string>& more = {}) {
     test::playerfolders(folder->path());
-    return test::runprogram({playerpath(), "--data", (*folder / "data").string(), "--headless", "--ticks",
-                             std::to_string(ticks), "--events", events(input), "--log", "-"});
+    std::vector<std::string> args = {playerpath(), "--data", (*folder / "data").string(), "--headless",
+                                     "--ticks", std::to_string(ticks), "--events", events(input), "--log", "-"};
+    args.insert(args.end(), more.begin(), more.end());
+    return test::runprogram(args);
   }
+
+  // A tick of the finale while "The End" is shown.
+  static constexpr int theend = 7600;
 
   static StringList save(int slot) {
     fs::path file = *folder / "home/Documents/Quovex Games/Moonlit Garden/saves" /
@@ -84,11 +93,27 @@ TEST_F(DemoPlay, NewBringsTheCoinBackAndTheNightCanBeFinished) {
   EXPECT_EQ(inventory(renewed), StringList{});
   EXPECT_TRUE(has(renewed, "i;progress;0;"));
 
-  StringList finished = save(4);
-  EXPECT_TRUE(has(finished, "b;lamplit;-1"));
-  EXPECT_TRUE(has(finished, "i;progress;6;"));
-  EXPECT_TRUE(has(finished, "c;hero;house;"));
-  EXPECT_EQ(inventory(finished), StringList{});
+  StringList lastmove = save(4);
+  EXPECT_FALSE(has(lastmove, "b;lamplit;-1"));
+  EXPECT_TRUE(has(lastmove, "i;progress;5;"));
+  EXPECT_TRUE(has(lastmove, "c;hero;house;"));
+  EXPECT_EQ(inventory(lastmove), StringList{"matches;1"});
+
+  // The matches lit the lamp and "The End" was shown (in the title's
+  // colour): then the game began again from its restart point, in the garden.
+  std::string why;
+  const auto shot = loadimage((*folder / "theend.png").string(), why);
+  ASSERT_TRUE(shot) << why;
+  int title = 0;  // pixels of the title colour where the words stand
+  for (int y = 90; y < 140; ++y)
+    for (int x = 220; x < 420; ++x) title += (shot->argb(x, y) & 0xFFFFFFu) == 0xFFEBBEu;
+  EXPECT_GT(title, 200);
+  const std::size_t saved = first.output.find("Game saved to slot 4.");
+  ASSERT_NE(saved, std::string::npos) << first.output;
+  const std::string after = first.output.substr(saved);
+  const std::string restarted = "Saveslot 99 loaded.", garden = "Room loaded \"garden\".";
+  ASSERT_NE(after.find(restarted), std::string::npos) << first.output;
+  EXPECT_NE(after.find(garden, after.find(restarted)), std::string::npos) << first.output;
 }
 
 TEST_F(DemoPlay, ALoadInANewProcessKeepsTheCoinTaken) {

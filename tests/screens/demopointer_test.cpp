@@ -1,9 +1,13 @@
 // The demo played headless from recorded input: the cursor shows before the
 // pointer first moves, the action line follows the view scrolling under a
 // still pointer, and keeps its verb after an item used on the free floor.
+// The garden's snow falls through the places these pictures compare, so they
+// are taken of the demo built with its snow left unstarted.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "shotrun.h"
@@ -23,12 +27,39 @@ std::vector<std::uint32_t> middle(const Image& img) { return area(img, 300, 180,
 // The action line above the task bar.
 std::vector<std::uint32_t> actionline(const Image& img) { return area(img, 0, 355, 640, 30); }
 
-TEST(DemoPointer, CursorBeforeTheFirstMoveAndTheActionLineWhileTheViewScrolls) {
-  test::ScratchFolder game;
-  const auto built = test::runprogram({test::gamebuilderpath(), "--key", test::passlinekeypath(),
-                                       PLAYER_SOURCE_DIR "/games/demo", (game / "data").string()});
-  ASSERT_EQ(built.status, 0) << built.output;
-  test::ShotRun run(game / "data");
+class DemoPointer : public ::testing::Test {
+ protected:
+  // The demo's source copied, its garden's startparticles statement taken
+  // out, and built once for the suite.
+  static void SetUpTestSuite() {
+    game = new test::ScratchFolder;
+    const std::filesystem::path source = *game / "source";
+    std::filesystem::copy(PLAYER_SOURCE_DIR "/games/demo", source,
+                          std::filesystem::copy_options::recursive);
+    std::string scripts = test::readfile(source / "game.003");
+    const std::string snow = "startparticles(fast)\n";
+    const std::size_t at = scripts.find(snow);
+    if (at == std::string::npos) {
+      built.output = "the demo's game.003 no longer starts its snow with " + snow;
+      return;
+    }
+    scripts.erase(at, snow.size());
+    test::writefile(source / "game.003", scripts);
+    built = test::runprogram({test::gamebuilderpath(), "--key", test::passlinekeypath(), source.string(),
+                              (*game / "data").string()});
+  }
+  static void TearDownTestSuite() {
+    delete game;
+    game = nullptr;
+  }
+  void SetUp() override { ASSERT_EQ(built.status, 0) << built.output; }
+
+  static inline test::ScratchFolder* game = nullptr;
+  static inline test::ProgramResult built;
+};
+
+TEST_F(DemoPointer, CursorBeforeTheFirstMoveAndTheActionLineWhileTheViewScrolls) {
+  test::ShotRun run(*game / "data");
   constexpr int nomove = 400, moved = 404, onwell = 420, scrolled = 880, again = 890;
   const auto r = run.play(again, {nomove, moved, onwell, scrolled, again},
                           TEST_SOURCE_DIR "/screens/demopointer.events");
@@ -54,12 +85,8 @@ std::vector<int> actionletters(const Image& img) {
   return at;
 }
 
-TEST(DemoPointer, TheActionLineKeepsItsVerbAfterAnItemIsUsedOnTheFloor) {
-  test::ScratchFolder game;
-  const auto built = test::runprogram({test::gamebuilderpath(), "--key", test::passlinekeypath(),
-                                       PLAYER_SOURCE_DIR "/games/demo", (game / "data").string()});
-  ASSERT_EQ(built.status, 0) << built.output;
-  test::ShotRun run(game / "data");
+TEST_F(DemoPointer, TheActionLineKeepsItsVerbAfterAnItemIsUsedOnTheFloor) {
+  test::ShotRun run(*game / "data");
   constexpr int onbush = 950, holding = 1005, backonbush = 1150;
   const auto r = run.play(backonbush, {onbush, holding, backonbush}, TEST_SOURCE_DIR "/screens/demoactionline.events");
   ASSERT_EQ(r.status, 0) << r.output;

@@ -155,11 +155,13 @@ std::vector<std::string> folderfiles(const fs::path& folder) {
   return files;
 }
 
-// The files of a media folder and those its recipes make, no name twice.
-std::vector<std::string> mediafiles(const fs::path& folder, const fs::path& made) {
+// The files of a media folder and those its recipes make, no name twice; a
+// film's pictures come from picturefolders.
+std::vector<std::string> mediafiles(const fs::path& folder, const fs::path& made,
+                                    const std::vector<std::string>& picturefolders = {}) {
   std::vector<std::string> files = folderfiles(folder);
   if (fs::is_regular_file(folder / "recipes.txt")) {
-    auto more = makerecipes((folder / "recipes.txt").string(), made.string());
+    auto more = makerecipes((folder / "recipes.txt").string(), made.string(), picturefolders);
     files.insert(files.end(), more.begin(), more.end());
   }
   std::set<std::string> names;
@@ -316,7 +318,12 @@ void buildgame(const BuildRequest& request) {
                          Media{"sounds", "sfx.dat", "Sounds :", &cat.sounds},
                          Media{"music", "music.dat", "Music :", &cat.music},
                          Media{"videos", "movie.dat", "Movie :", &cat.movies}}) {
-    auto files = mediafiles(source / m.folder, work.sub(std::string("made-") + m.folder));
+    // Films are made of the game's pictures: the images folder's own files
+    // and those its recipes made (images come first).
+    std::vector<std::string> pictures;
+    if (std::string(m.folder) == "videos")
+      pictures = {(source / "images").string(), work.sub("made-images").string()};
+    auto files = mediafiles(source / m.folder, work.sub(std::string("made-") + m.folder), pictures);
     comparecatalogue(m.section, *m.listed, files, m.folder, s.codepage);
     makearchive(data.file(m.archive).string(), files, s.password);
   }

@@ -298,9 +298,79 @@ void makevideo(const Recipe& r, const std::string& out, const std::vector<std::s
   runtool(argv);
 }
 
+// A picture a film recipe names: a plain file name, found in the first of the
+// picture folders that holds it.
+std::string filmpicture(const Recipe& r, const std::string& name,
+                        const std::vector<std::string>& picturefolders) {
+  if (!plainname(name)) r.fail("\"" + name + "\" is not a picture's file name");
+  for (const auto& folder : picturefolders) {
+    const std::string path = folder + "/" + name;
+    std::ifstream probe(path, std::ios::binary);
+    if (probe) return path;
+  }
+  r.fail("the film's picture \"" + name + "\" is not among the game's images");
+}
+
+// "film WxH SECONDS COLOUR | picture IMAGE WxH X,Y [X,Y] ...": the game's own
+// pictures, each scaled to WxH and laid over the last from the first named,
+// on a ground of COLOUR; a picture given two places moves in a straight line
+// from the first (at the start) to the second (at the end). Places are in
+// the film's pixels and may be negative. The sound is a soft wind.
+void makefilm(const Recipe& r, const std::string& out, const std::vector<std::string>& steps,
+              const std::vector<std::string>& picturefolders) {
+  auto w = words(steps[0]);
+  if (w.size() != 4 || steps.size() < 2)
+    r.fail("write: film WIDTHxHEIGHT SECONDS COLOUR | picture IMAGE WxH X,Y [X,Y] ...");
+  auto [width, height] = pair(r, w[1], 'x', 4096);
+  if (width < 16 || height < 16 || width % 2 || height % 2)
+    r.fail("a film's sides are even and at least 16");
+  const std::string time = seconds(r, w[2]);
+  const std::string ground = colour(r, w[3]);
+  if (ground == "none") r.fail("a film's ground is a colour");
+  auto place = [&](const std::string& text) {
+    auto at = text.find(',');
+    if (at == std::string::npos) r.fail("\"" + text + "\" is not written x,y");
+    return std::pair{integer(r, text.substr(0, at), -8192, 8192),
+                     integer(r, text.substr(at + 1), -8192, 8192)};
+  };
+  auto argv = ffmpegstart();
+  argv.insert(argv.end(), {"-f", "lavfi", "-i",
+                           "color=c=0x" + ground.substr(1, 6) + ":size=" + std::to_string(width) +
+                               "x" + std::to_string(height) + ":rate=10:duration=" + time});
+  std::string graph = "[0:v]format=rgba[l0];";
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    auto op = words(steps[i]);
+    if (op.empty() || op[0] != "picture" || op.size() < 4 || op.size() > 5)
+      r.fail("a film step is \"picture IMAGE WxH X,Y\" or \"picture IMAGE WxH X,Y X,Y\"");
+    const std::string file = filmpicture(r, op[1], picturefolders);
+    auto [pw, ph] = pair(r, op[2], 'x', 8192);
+    if (pw < 1 || ph < 1) r.fail("a picture needs a size of at least 1x1");
+    auto [x1, y1] = place(op[3]);
+    auto [x2, y2] = op.size() == 5 ? place(op[4]) : std::pair{x1, y1};
+    argv.insert(argv.end(), {"-loop", "1", "-framerate", "10", "-f", "image2", "-pattern_type",
+                             "none", "-i", "file:" + file});
+    auto moving = [&](int from, int to) {
+      return std::to_string(from) + "+(" + std::to_string(to - from) + ")*t/" + time;
+    };
+    const std::string n = std::to_string(i);
+    graph += "[" + n + ":v]scale=" + std::to_string(pw) + ":" + std::to_string(ph) +
+             ",format=rgba[p" + n + "];[l" + std::to_string(i - 1) + "][p" + n +
+             "]overlay=x='" + moving(x1, x2) + "':y='" + moving(y1, y2) +
+             "':eval=frame:shortest=1[l" + n + "];";
+  }
+  graph += "[l" + std::to_string(steps.size() - 1) + "]format=yuv420p[v]";
+  argv.insert(argv.end(), {"-f", "lavfi", "-i",
+                           "anoisesrc=r=22050:c=brown:a=0.05:d=" + time, "-filter_complex",
+                           graph, "-map", "[v]", "-map", std::to_string(steps.size()) + ":a",
+                           "-ac", "1", "-t", time});
+  ffmpegfinish(argv, out, true);
+  runtool(argv);
+}
+
 }  // namespace
 
-std::vector<std::string> makerecipes(const std::string& recipefile, const std::string& outfolder) {
+std::vector<std::string> makerecipes(const std::string& recipefile, const std::string& outfolder,
+                                     const std::vector<std::string>& picturefolders) {
   std::ifstream in(recipefile, std::ios::binary);
   if (!in) throw std::runtime_error(recipefile + ": cannot be read");
   std::vector<std::string> made;
@@ -349,8 +419,11 @@ std::vector<std::string> makerecipes(const std::string& recipefile, const std::s
         makemelody(r, out, kind);
       else if (kind[0] == "video")
         makevideo(r, out, steps);
+      else if (kind[0] == "film")
+        makefilm(r, out, steps, picturefolders);
       else
-        r.fail("unknown kind \"" + kind[0] + "\" (image, tone, silence, noise, melody, video)");
+        r.fail("unknown kind \"" + kind[0] +
+               "\" (image, tone, silence, noise, melody, video, film)");
     } catch (const std::runtime_error& e) {
       if (std::string(e.what()).starts_with(recipefile)) throw;
       r.fail(e.what());

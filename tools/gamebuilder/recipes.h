@@ -10,6 +10,9 @@
 //   intro.avi: video 64x48 1.5     (a test picture with a tone: AVI MPEG-4 and PCM,
 //                                   MP4 H.264 and AAC, WebM VP8 and Vorbis, OGV Theora
 //                                   and Vorbis, MPG MPEG-1 and MP2, WMV WMV 8 and WMA)
+//   moon.mp4: film 320x200 2 #000010 | picture sky.png 400x260 0,60 0,0 | picture hall.png 320x200 0,0
+//                                  (the game's own pictures, scaled, laid over each
+//                                   other and moved from the first place to the second)
 // A line ending in "\" goes on in the next one.
 // Images are made with ImageMagick's convert, sounds and videos with ffmpeg; the
 // format follows NAME's extension.
@@ -20,9 +23,11 @@
 
 namespace qv {
 
-// Makes every recipe of recipefile in outfolder; returns the paths made.
+// Makes every recipe of recipefile in outfolder; returns the paths made. A
+// film's pictures are looked up in picturefolders, in order.
 // Throws std::runtime_error naming the file and the line.
-std::vector<std::string> makerecipes(const std::string& recipefile, const std::string& outfolder);
+std::vector<std::string> makerecipes(const std::string& recipefile, const std::string& outfolder,
+                                     const std::vector<std::string>& picturefolders = {});
 
 // hole.png for the circle transition: a white disc fading to black.
 void makeholeimage(const std::string& file);
