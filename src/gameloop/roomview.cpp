@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/imagelist.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 #include "script/eventblocks.h"
 #include "script/roomimages.h"
 #include "script/scriptlookups.h"
@@ -352,7 +353,7 @@ void followcontrolledcharacter() {
   const Rroom* room = shownroom();
   if (room != nullptr && room->name == where) return;
   const int target = firstroomnamed(where);
-  if (target != -1) docommand("loadroom (\"" + mv.rooms[target].name + "\")");
+  if (target != -1) runcommand(cmd_loadroom, "loadroom", {mv.rooms[target].name});
 }
 
 void roomtransition() {

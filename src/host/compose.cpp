@@ -130,7 +130,7 @@ void composeframe(Canvas& canvas) {
   const Quad sourcequad = rectquad(0, 0, w / d, h / d);
   canvas.usetarget(source + mv.frameparity, sourcequad);
 
-  if (mv.gamestate != "ingame") {
+  if (mv.gamestate != GameState::ingame) {
     if (!e.flip_on && !e.mirror_on) canvas.texmap(viewportquad(v), colors4(white), beNormal);
     return;
   }
