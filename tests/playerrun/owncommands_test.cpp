@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, OwnCommands,
     testing::Values(Case{"StepOntoTheDoorCell", "beamto(hero;hall;11;15)\nstepto(hero;right)\n", ""},
                     Case{"FocusFollowedToAnotherRoom", "setfocus(hero)\n", "beamto(hero;cellar;10;15)\n"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace qv
