@@ -44,7 +44,7 @@ void buildfullroom() {
   mv.screenwidth = sw;
   mv.screenheight = sh;
   mv.cellsize = sh / 24;
-  mv.gamestate = "ingame";
+  mv.gamestate = GameState::ingame;
   mv.fadestate = FadeState::voll;
   mv.currentroom = 1;
   mv.roomcount = 1;

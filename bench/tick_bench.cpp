@@ -18,7 +18,7 @@ void busyroom() {
   using qv::mv;
   qv::resetmainvars();
   qv::settimerspeed(50);
-  mv.gamestate = "ingame";
+  mv.gamestate = qv::GameState::ingame;
   mv.fadestate = qv::FadeState::voll;
   mv.tickcount = 20;
   mv.roomcount = 1;

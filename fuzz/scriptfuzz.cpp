@@ -29,7 +29,7 @@ void fixture() {
   mv.itemcount = 1;
   mv.gameitems[1].name = "key";
   mv.currentroom = 1;
-  mv.gamestate = "ingame";
+  mv.gamestate = GameState::ingame;
   mv.fadestate = FadeState::voll;
   mv.cutscenes[1].name = "fuzz";
   mv.cutscenes[2].name = "other";

@@ -77,7 +77,7 @@ bool load(const fs::path& data, const fs::path& work) {
   qv::mv.screenheight = 400;
   qv::mv.loadingimagedrawn = true;
   qv::TickDriver driver(1);
-  return driver.rununtil([] { return qv::mv.gamestate == "ingame" && qv::mv.currentroom != -1; }, 2000);
+  return driver.rununtil([] { return qv::mv.gamestate == qv::GameState::ingame && qv::mv.currentroom != -1; }, 2000);
 }
 
 // Every member the loader left in the work folder, and all of game.dat (read and deleted).

@@ -15,7 +15,7 @@ inline void ingamescreen(int width, int height) {
   mv.viewport = {0, 0, width, height};
   hv().monitorwidth = width;
   hv().monitorheight = height;
-  mv.gamestate = "ingame";
+  mv.gamestate = GameState::ingame;
   mv.fadestate = FadeState::voll;
 }
 

@@ -24,7 +24,7 @@ std::optional<CloseKind> takecloserequest() {
 }
 
 bool closehonoured(CloseKind kind) {
-  return kind == CloseKind::forced || mv.gamestate == "ingame" || mv.gamerefused;
+  return kind == CloseKind::forced || mv.gamestate == GameState::ingame || mv.gamerefused;
 }
 
 }  // namespace qv

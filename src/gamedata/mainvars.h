@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamedata/gamestate.h"
 #include "gamedata/records.h"
 #include "gamedata/scriptsourceslots.h"
 
@@ -73,7 +74,7 @@ struct MainVars {
 
   // ---- Start-up, folders, screen and developer aids ----
   bool gamerefused = false;
-  std::string gamestate = "prepreloading";
+  GameState gamestate = GameState::prepreloading;
   std::string loadingtext;
   bool loadingimagedrawn = false;
   int loadingalpha = 0;  // alpha of the loading screen, moved once per drawn frame

@@ -12,6 +12,7 @@
 #include "gameloop/menu.h"
 #include "gameloop/skipspeech.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 
 namespace qv {
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int escape = 27;
 
-bool ingame() { return mv.gamestate == "ingame"; }
+bool ingame() { return mv.gamestate == GameState::ingame; }
 
 // The text the entry edits, or null when its variable slot is out of range.
 std::string* entrytext() {
@@ -98,12 +99,12 @@ void escapemenu() {
     return;
   }
   if (mv.subroomopen && !mv.menuroomopen) {
-    docommand("return()");
+    runcommand(cmd_return, "return");
   } else if (mv.menuroomopen) {
-    docommand("return()");
+    runcommand(cmd_return, "return");
     mv.menuroomopen = false;
   } else if (!mv.subroomopen) {
-    docommand("subroom (" + mv.menuroomname + ";" + inttostr(mv.menufadetime * 20LL) + ")");
+    runcommand(cmd_subroom, "subroom", {mv.menuroomname, inttostr(mv.menufadetime * 20LL)});
     mv.menuroomopen = true;
   }
 }
@@ -148,7 +149,7 @@ void keydown(std::uint16_t key, TShiftState) {
     return;
   }
   if (key == escape) {
-    if (mv.videoticks > 0) docommand("stopavi()");
+    if (mv.videoticks > 0) runcommand(cmd_stopavi, "stopavi");
     mv.timewait = false;
   }
   if (key == consolekeycode || !mv.keystate.valid(key)) return;

@@ -17,6 +17,7 @@
 #include "gamedata/wholefile.h"
 #include "platform/audio.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 
 namespace qv {
 
@@ -46,7 +47,7 @@ void newgame() {
   mv.menuconfirm = false;
   mv.builtinmenu = false;
   resumeaudio();
-  if (writeslotnames()) docommand("restart()");
+  if (writeslotnames()) runcommand(cmd_restart, "restart");
 }
 
 void answeryes() {

@@ -14,6 +14,7 @@
 #include "gameloop/pointer.h"
 #include "gameloop/skipspeech.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 #include "script/eventblocks.h"
 
 namespace qv {
@@ -197,12 +198,12 @@ void mousedown(MouseButton button, TShiftState shift, int x, int y) {
     mv.doubleclicktime = 0;
   else if (mv.doubleclicktime == 0)
     mv.doubleclicktime = 15;
-  if (mv.coinroomopen && mv.hovertarget.empty()) docommand("coinreturn()");
+  if (mv.coinroomopen && mv.hovertarget.empty()) runcommand(cmd_coinreturn, "coinreturn");
   mousemove(shift, x, y);
 }
 
 void mouserelease(MouseButton, TShiftState, int, int) {
-  if (mv.gamestate != "ingame" || mv.releasetarget.empty()) return;
+  if (mv.gamestate != GameState::ingame || mv.releasetarget.empty()) return;
   if (!mv.cutmode.incutscene) {
     const std::string_view kind = targetkind(mv.releasetarget);
     const auto n = targetnumber(mv.releasetarget);

@@ -10,6 +10,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 
 namespace qv {
 
@@ -40,8 +41,8 @@ bool stepfade(int& fade, int time, bool fadingin) {
 }
 
 void roompanelfade(bool fadingin, int& fade, int time, bool open, Byte& alpha, int& colour,
-                   const char* closing) {
-  if (stepfade(fade, time, fadingin) && open) docommand(closing);
+                   void (*closing)(const Command&), const char* keyword) {
+  if (stepfade(fade, time, fadingin) && open) runcommand(closing, keyword);
   if (time != 0) {
     const int a = fadealpha(fade, time);
     alpha = static_cast<Byte>(a);
@@ -149,9 +150,9 @@ bool anyonespeaks() {
 
 void panelfades() {
   roompanelfade(mv.subroomfadein, mv.subroomfade, mv.subroomfadetime, mv.subroomopen,
-                mv.subroomalpha, mv.subroomcolor, "realreturn");
+                mv.subroomalpha, mv.subroomcolor, cmd_realreturn, "realreturn");
   roompanelfade(mv.coinfadein, mv.coinroomfade, mv.coinroomfadetime, mv.coinroomopen,
-                mv.coinroomalpha, mv.coinroomcolor, "realcoinreturn");
+                mv.coinroomalpha, mv.coinroomcolor, cmd_realcoinreturn, "realcoinreturn");
   menufades();
   textscenefades();
 }
@@ -161,7 +162,7 @@ void imagesequencestep() {
   if (!movie.active || movie.count < 1) return;
   movie.anistep += movie.step;
   movie.anipos = roundtoint(movie.anistep);
-  if (movie.anipos > movie.count) docommand("stopanimation()");
+  if (movie.anipos > movie.count) runcommand(cmd_stopanimation, "stopanimation");
 }
 
 void textlinesstep() {

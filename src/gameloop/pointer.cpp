@@ -271,7 +271,7 @@ void mousemove(TShiftState, int x, int y) {
   lastwindowpos = inwindow(x, y);
   x = lastwindowpos->x;
   y = lastwindowpos->y;
-  if (mv.gamestate != "ingame") return;
+  if (mv.gamestate != GameState::ingame) return;
   const TRect& vp = mv.viewport;
   const int gx = scaled(x, vp.left, vp.right, mv.screenwidth);
   const int gy = scaled(y, vp.top, vp.bottom, mv.screenheight);

@@ -287,7 +287,7 @@ bool readgamedat() {
     stage(17);
     logengine("Starting first cutscene...");
     logengine("....................................");
-    mv.gamestate = "loadingdone";
+    mv.gamestate = GameState::loadingdone;
     return true;
   } catch (const std::exception& e) {
     fail(std::string("The game could not be loaded: ") + e.what());

@@ -23,6 +23,7 @@
 #include "platform/audio.h"
 #include "platform/imagelist.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 #include "script/eventblocks.h"
 #include "script/roomimages.h"
 
@@ -307,7 +308,7 @@ void followcontrolledcharacter() {
   const Rroom* room = shownroom();
   if (room != nullptr && room->name == where) return;
   const int target = roomnamed(where);
-  if (target != -1) docommand("loadroom (\"" + mv.rooms[target].name + "\")");
+  if (target != -1) runcommand(cmd_loadroom, "loadroom", {mv.rooms[target].name});
 }
 
 void roomtransition() {

@@ -18,6 +18,7 @@
 #include "media/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 #include "script/costlystatements.h"
 #include "script/functionruns.h"
 #include "script/statementfetcher.h"
@@ -147,7 +148,7 @@ void runtimers() {
 }
 
 void videoend() {
-  if (mv.videoticks > 0 && --mv.videoticks == 1) docommand("stopavi()");
+  if (mv.videoticks > 0 && --mv.videoticks == 1) runcommand(cmd_stopavi, "stopavi");
 }
 
 bool mainscriptmayrun() {

@@ -18,7 +18,7 @@ void prepreloading() {
   // The loading image is shown before anything else happens.
   if (mv.loadingimage.id != -1 && !mv.loadingimagedrawn) return;
   checksingleinstance();
-  mv.gamestate = "preloading";
+  mv.gamestate = GameState::preloading;
 }
 
 GameLoader& gameloader() {
@@ -27,7 +27,7 @@ GameLoader& gameloader() {
 }
 
 void rungameloader() {
-  mv.gamestate = "isloading";
+  mv.gamestate = GameState::isloading;
   if (gameloader())
     gameloader()();
   else
@@ -35,13 +35,13 @@ void rungameloader() {
 }
 
 void loadingfade() {
-  if (mv.gamestate == "preloading") {
+  if (mv.gamestate == GameState::preloading) {
     if (mv.loadingalpha < 250) mv.loadingalpha += 10;
-    if (mv.loadingalpha == 250) mv.gamestate = "loading";
-  } else if (mv.gamestate == "loadingdone") {
+    if (mv.loadingalpha == 250) mv.gamestate = GameState::loading;
+  } else if (mv.gamestate == GameState::loadingdone) {
     if (mv.loadingalpha > 0) mv.loadingalpha -= 10;
     if (mv.loadingalpha == 0) {
-      mv.gamestate = "ingame";
+      mv.gamestate = GameState::ingame;
       // The loading picture has faded out for good: its pixels and texture go.
       if (mv.loadingimage.id != -1) imagelist().remove(mv.loadingimage.id);
       mv.loadingimage = Rimg{};
@@ -53,26 +53,22 @@ void loadingfade() {
 
 }  // namespace
 
-bool isloadingstate(const std::string& state) {
-  return state == "prepreloading" || state == "preloading" || state == "loading" ||
-         state == "isloading" || state == "loadingdone";
-}
-
 void setgameloader(GameLoader loader) { gameloader() = std::move(loader); }
 
 // Each tick before the game runs handles one start-up state.
 bool startuptick() {
-  const std::string& state = mv.gamestate;
-  if (state == "prepreloading") {
-    prepreloading();
-    return false;
+  switch (mv.gamestate) {
+    case GameState::prepreloading:
+      prepreloading();
+      return false;
+    case GameState::loading:
+      rungameloader();
+      return false;
+    case GameState::ingame:
+      return true;
+    default:  // preloading and loadingdone are moved on by the drawn frames
+      return false;
   }
-  if (state == "loading") {
-    rungameloader();
-    return false;
-  }
-  // "preloading" and "loadingdone" are moved on by the drawn frames.
-  return state == "ingame";
 }
 
 bool framestatestep() {

@@ -8,12 +8,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 namespace qv {
-
-// The states in which the loading screen is drawn.
-bool isloadingstate(const std::string& state);
 
 // One logic tick before the game runs: "prepreloading" (once the loading image
 // has been drawn) takes the instance lock and moves on to "preloading";

@@ -34,7 +34,7 @@ void TickDriver::tick() {
   if (beforetick) beforetick(ticks_);
   processtick();
   if (const auto kind = takecloserequest(); kind && closehonoured(*kind)) {
-    mv.gamestate = "closing";
+    mv.gamestate = GameState::closing;
     mv.fadestate = FadeState::leer;
     closed_ = true;
   }

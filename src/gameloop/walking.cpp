@@ -17,6 +17,7 @@
 #include "gameloop/walkstep.h"
 #include "media/walksounds.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 
 namespace qv {
 
@@ -215,8 +216,7 @@ void boredom(Rroomchar& rc) {
   if (rc.hasbored && rc.boredcount1 == 1) rc.lookto = facedown;
   const bool bored = rc.boredcount1 == 0 && rc.lookto == nodirection;
   if (bored) {
-    const char* anim = rc.boredcount2 % 5 == 0 ? "\" ; -2)" : "\" ; -3)";
-    docommand("setchar(\"" + rc.instance + anim);
+    runcommand(cmd_setchar, "setchar", {rc.instance, rc.boredcount2 % 5 == 0 ? "-2" : "-3"});
     ++rc.boredcount2;
   }
   if (bored || rc.aktion > 3) rc.boredcount1 = boredpause + randomint(250);

@@ -201,7 +201,7 @@ void composeframe(Canvas& canvas) {
   }
   usescene(canvas, scene);
 
-  if (mv.gamestate != "ingame") {
+  if (mv.gamestate != GameState::ingame) {
     if (!e.flip_on && !e.mirror_on) canvas.texmap(viewportquad(v), colors4(white), beNormal);
     return;
   }

@@ -200,10 +200,10 @@ void TimerEvent(MainWindow& win) {
 
 void logictick(MainWindow& win) {
   if (win.closed || (win.ticklimit >= 0 && win.logicticks >= win.ticklimit)) return;
-  const bool wasingame = mv.gamestate == "ingame";
+  const bool wasingame = mv.gamestate == GameState::ingame;
   processtick();
   // The loader's buffers are gone once the game runs: their pages go back.
-  if (!wasingame && mv.gamestate == "ingame") returnfreememory();
+  if (!wasingame && mv.gamestate == GameState::ingame) returnfreememory();
   honourcloserequest(win);
   ++win.logicticks;
   if (win.aftertick) win.aftertick(win.logicticks);

@@ -172,7 +172,7 @@ void logdrawnframes(const MainWindow& win) {
 // and closes as the window would; a close the game refuses there is forced.
 void endscripted(MainWindow& win) {
   if (formclose(win, CloseOrigin::user)) return;
-  failure("the game was \"" + mv.gamestate + "\" after the last tick: the close was forced");
+  failure("the game was \"" + std::string(gamestatename(mv.gamestate)) + "\" after the last tick: the close was forced");
   formclose(win, CloseOrigin::forced);
 }
 

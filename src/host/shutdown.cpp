@@ -13,6 +13,7 @@
 #include "host/device.h"
 #include "host/terminationsignals.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ bool honoured(CloseOrigin origin) {
     case CloseOrigin::user:
     case CloseOrigin::game: break;
   }
-  return mv.gamestate == "ingame" || mv.gamerefused;
+  return mv.gamestate == GameState::ingame || mv.gamerefused;
 }
 
 }  // namespace
@@ -35,11 +36,11 @@ bool honoured(CloseOrigin origin) {
 bool formclose(MainWindow& win, CloseOrigin origin) {
   if (win.closed) return true;
   if (!honoured(origin)) return false;
-  mv.gamestate = "closing";
+  mv.gamestate = GameState::closing;
   mv.fadestate = FadeState::leer;
   // A refused game never started its sound; the output closes at the very end.
   if (!mv.gamerefused) closeaudio();
-  if (mv.videoticks > 0) docommand("stopavi()");
+  if (mv.videoticks > 0) runcommand(cmd_stopavi, "stopavi");
   std::error_code ec;
   if (!win.runsignal.empty()) fs::remove(win.runsignal, ec);
   win.closed = true;

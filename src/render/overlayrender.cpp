@@ -194,7 +194,7 @@ void lockcursor() {
 }  // namespace
 
 void renderoverlay(Canvas& canvas) {
-  if (mv.gamestate != "ingame") return;
+  if (mv.gamestate != GameState::ingame) return;
   const DrawCanvasScope scope(canvas);
   if (choicesshown()) drawchoices();
   drawsubroom();

@@ -183,7 +183,7 @@ void drawfullscreeneffects() {
 }
 
 void drawtransitions() {
-  const bool ingame = mv.gamestate == "ingame";
+  const bool ingame = mv.gamestate == GameState::ingame;
   if (mv.fadestate == FadeState::fadein || (ingame && mv.fadestate == FadeState::fadeout)) pattern();
   if (!ingame) return;
   if (mv.fadestate == FadeState::leer) fillrect(-1, -1, sw() + 2, sh() + 2, opaqueblack);

@@ -50,7 +50,7 @@ void drawloadingscreen() {
               alphacolor(alpha) | 0xFFFFFFu, beNormal);
     mv.loadingimagedrawn = true;
   }
-  if (mv.gamestate != "preloading") {
+  if (mv.gamestate != GameState::preloading) {
     const int x = sw / 2 - textwidth(mv.loadingtext, systemfontnumber) / 2;
     drawtext(drawcanvas(), mv.loadingtext, 0xFFFFFF, systemfontnumber, x, sh - 20,
              static_cast<int>(alpha), 0);
@@ -258,7 +258,7 @@ void drawroom() {
 void renderscene(Canvas& canvas, bool loadingscreen) {
   const DrawCanvasScope scope(canvas);
   if (loadingscreen) drawloadingscreen();
-  if (mv.gamestate == "ingame" && mv.fadestate != FadeState::leer) drawroom();
+  if (mv.gamestate == GameState::ingame && mv.fadestate != FadeState::leer) drawroom();
   drawtransitions();
 }
 

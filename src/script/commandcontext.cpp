@@ -16,11 +16,25 @@ namespace qv {
 Command::Command(std::string_view statement)
     : text(statement), lower(lowercase(statement)), arg(bracketarg(statement)) {}
 
-std::string Command::field(int n) const { return getfield(arg, n); }
+Command::Command(std::string_view keyword, std::vector<std::string> values)
+    : given(true), fields(std::move(values)) {
+  for (std::size_t i = 0; i < fields.size(); ++i) arg += (i == 0 ? "" : ";") + fields[i];
+  built = std::string(keyword) + "(" + arg + ")";
+  text = built;
+  lower = lowercase(built);
+}
 
-std::string Command::name(int n) const { return lowercase(expandvars(field(n), false)); }
+std::string Command::field(int n) const {
+  if (!given) return getfield(arg, n);
+  return n >= 1 && static_cast<std::size_t>(n) <= fields.size() ? fields[static_cast<std::size_t>(n) - 1]
+                                                                 : std::string();
+}
 
-std::string Command::wholename() const { return lowercase(expandvars(arg, false)); }
+std::string Command::name(int n) const {
+  return given ? lowercase(field(n)) : lowercase(expandvars(field(n), false));
+}
+
+std::string Command::wholename() const { return given ? lowercase(arg) : lowercase(expandvars(arg, false)); }
 
 int* waitcounter() {
   if (mv.infunction) {

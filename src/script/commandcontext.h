@@ -5,12 +5,20 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
 // One statement as a command block sees it.
 struct Command {
   explicit Command(std::string_view statement);
+  // The program's own statement keyword(field1;field2;...): each field is a
+  // value as it is, never split at ';', unquoted or variable-expanded, so a
+  // name from game data with ';', ')', quotes or brackets stays that name.
+  Command(std::string_view keyword, std::vector<std::string> fields);
+  // text may point into the command itself.
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
 
   std::string_view text;  // as passed to docommand
   std::string lower;      // the whole statement lower-cased: keywords are matched on it
@@ -20,9 +28,15 @@ struct Command {
   std::string field(int n) const;
   // Field n with variables expanded (integer form), then lower-cased: the form
   // in which names of variables, rooms, characters and objects are compared.
+  // A field of the program's own statement is only lower-cased.
   std::string name(int n) const;
   // The whole argument the same way.
   std::string wholename() const;
+
+ private:
+  bool given = false;               // built from fields
+  std::vector<std::string> fields;  // the fields of a built statement
+  std::string built;                // the text of a built statement
 };
 
 // The wait counter of the running context: the function's own counter in a

@@ -40,6 +40,25 @@ bool runsnow(const Keyword& k, const Command& c) {
   return false;
 }
 
+bool toodeep(std::string_view statement) {
+  if (nesting < maxnesting) return false;
+  logengine("Statement " + std::string(statement) + " not run: statements nested too deeply");
+  return true;
+}
+
+// False when the block failed: the statement ends.
+bool runblock(void (*block)(const Command&), std::string_view keyword, const Command& c) {
+  if (commandtrace()) commandtrace()(keyword);
+  try {
+    block(c);
+  } catch (const std::exception& e) {
+    notescriptwork(failedstatementwork);
+    logengine("Statement " + std::string(c.text) + " failed: " + e.what());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void setcommandtrace(std::function<void(std::string_view)> trace) {
@@ -47,23 +66,20 @@ void setcommandtrace(std::function<void(std::string_view)> trace) {
 }
 
 void docommand(std::string_view statement) {
-  if (nesting >= maxnesting) {
-    logengine("Statement " + std::string(statement) + " not run: statements nested too deeply");
-    return;
-  }
+  if (toodeep(statement)) return;
   NestingGuard guard;
   const Command c(statement);
   for (const Keyword& k : keywordtable()) {
     if (!k.matches(c.lower) || !runsnow(k, c)) continue;
-    if (commandtrace()) commandtrace()(k.word);
-    try {
-      k.run(c);
-    } catch (const std::exception& e) {
-      notescriptwork(failedstatementwork);
-      logengine("Statement " + std::string(statement) + " failed: " + e.what());
-      return;
-    }
+    if (!runblock(k.run, k.word, c)) return;
   }
+}
+
+void runcommand(void (*block)(const Command&), std::string_view keyword, std::vector<std::string> fields) {
+  const Command c(keyword, std::move(fields));
+  if (toodeep(c.text)) return;
+  NestingGuard guard;
+  runblock(block, keyword, c);
 }
 
 }  // namespace qv

@@ -66,7 +66,7 @@ void cmd_stopskip(const Command&) {
   mv.cutmode.jumpover = false;
   applyspeedrule();
   endskip();
-  docommand("wait(0.5)");
+  runcommand(cmd_wait, "wait", {"0.5"});
 }
 
 void cmd_textscene(const Command& c) {
@@ -124,7 +124,7 @@ void cmd_minicut(const Command& c) {
 
 void cmd_cutscene(const Command& c) {
   if (mv.textmode.intextscene) return;
-  docommand("stopskip()");
+  runcommand(cmd_stopskip, "stopskip");
   const std::string name = c.name(1);
   mv.cutmode.fakecut = false;
   mv.cuthideui = true;

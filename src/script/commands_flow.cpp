@@ -149,7 +149,7 @@ void cmd_restart(const Command&) {
     return;
   }
   notecostlystatement();
-  docommand("stopmusic()");
+  runcommand(cmd_stopmusic, "stopmusic");
   for (int k = 1; k <= 10; ++k) {
     if (mv.loopstreams[k] != 0) audio::channelstop(mv.loopstreams[k]);
     mv.loopnames[k].clear();
@@ -279,7 +279,7 @@ void cmd_command(const Command& c) {
   if (!mv.coinpopup) return;
   const std::string click = coinclick();
   if (!click.empty()) docommand(click);
-  docommand("coinreturn()");
+  runcommand(cmd_coinreturn, "coinreturn");
 }
 
 void cmd_simclick(const Command& c) {

@@ -116,12 +116,19 @@ void cmd_walkto(const Command& c) {
 void cmd_stepto(const Command& c) {
   const int k = commandchar(c, 1);
   if (k < 0 || !canwalk(mv.roomchars[k])) return;
-  static constexpr std::pair<std::string_view, std::string_view> steps[] = {
-      {"right", ";+1;+0;3)"}, {"left", ";-1;+0;4)"}, {"down", ";+0;+1;1)"}, {"up", ";+0;-1;2)"}};
+  // The walk one cell on: its offsets and the facing it ends in.
+  struct Step {
+    std::string_view word;
+    const char* dx;
+    const char* dy;
+    const char* facing;
+  };
+  static constexpr Step steps[] = {
+      {"right", "+1", "+0", "3"}, {"left", "-1", "+0", "4"}, {"down", "+0", "+1", "1"}, {"up", "+0", "-1", "2"}};
   const std::string way = lowercase(c.field(2));
-  for (const auto& [word, step] : steps)
-    if (way == word) {
-      docommand("walkto (" + mv.roomchars[k].instance + std::string(step));
+  for (const Step& step : steps)
+    if (way == step.word) {
+      runcommand(cmd_walkto, "walkto", {mv.roomchars[k].instance, step.dx, step.dy, step.facing});
       return;
     }
   refuse(c, "no direction " + way);

@@ -122,7 +122,7 @@ void cmd_popupcoin(const Command&) {
   mv.coinpos = p;
   mv.coinpopup = true;
   const std::string room = mv.rooms.valid(mv.coinmenuroom) ? mv.rooms[mv.coinmenuroom].name : "";
-  docommand("coinsub(" + room + ";" + inttostr(mv.coinpopupfade) + ")");
+  runcommand(cmd_coinsub, "coinsub", {room, inttostr(mv.coinpopupfade)});
 }
 
 void cmd_coinsub(const Command& c) {

@@ -58,7 +58,7 @@ std::string videofile(const std::string& name) {
 void cmd_playanimation(const Command& c) {
   if (skippingcutscene()) return;
   Rmovie& movie = mv.movie;
-  if (movie.count > 0) docommand("stopanimation()");
+  if (movie.count > 0) runcommand(cmd_stopanimation, "stopanimation");
   const std::string name = lowercase(c.field(1));
   if (!plainmedianame(name)) {
     logengine("Image sequence \"" + name + "\" refused: not one plain name");
@@ -112,7 +112,7 @@ void cmd_stopanimation(const Command&) {
 
 void cmd_playavi(const Command& c) {
   if (skippingcutscene()) return;
-  if (mv.videoticks > 0) docommand("stopavi()");
+  if (mv.videoticks > 0) runcommand(cmd_stopavi, "stopavi");
   const std::string name = lowercase(c.field(1));
   if (!plainmedianame(name)) {
     logengine("Video \"" + name + "\" refused: not one plain name");
@@ -132,7 +132,7 @@ void cmd_playavi(const Command& c) {
     return;
   }
   const int seconds = roundtoint(video.seconds);
-  if (lowercase(c.field(2)) == "true") docommand("wait (" + inttostr(seconds) + ")");
+  if (lowercase(c.field(2)) == "true") runcommand(cmd_wait, "wait", {inttostr(seconds)});
   mv.videoticks = seconds * 50;
   if (mv.videoticks == 0) host().stopvideo();
 }

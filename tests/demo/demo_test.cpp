@@ -268,11 +268,11 @@ TEST_F(DemoTest, EveryNameItsElementsAndScriptsUseIsThere) {
 // are still empty, so the intro runs through in one tick and loads no room.
 TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
   mv.gametitle = "qvtest-demo-" + std::to_string(::getpid());
-  mv.gamestate = "prepreloading";
+  mv.gamestate = GameState::prepreloading;
   setgameloader([this] { load(); });
   {
     TickDriver run(1);
-    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 500)) << mv.gamestate;
+    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == GameState::ingame; }, 500)) << gamestatename(mv.gamestate);
     ASSERT_TRUE(mv.cutmode.incutscene);
     EXPECT_TRUE(run.rununtil([] { return !mv.cutmode.incutscene; }, 50 * 60))
         << "the intro is still running";

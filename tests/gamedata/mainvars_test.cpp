@@ -11,7 +11,7 @@ using namespace qv;
 
 TEST(MainVars, InitialValues) {
   resetmainvars();
-  EXPECT_EQ(mv.gamestate, "prepreloading");
+  EXPECT_EQ(mv.gamestate, GameState::prepreloading);
   EXPECT_EQ(mv.focuschar, "\"none\"");
   EXPECT_EQ(mv.currentroom, -1);
   EXPECT_EQ(mv.fadestep, 40);

@@ -71,10 +71,10 @@ class FixtureGameRun : public ::testing::Test {
     mv.screenwidth = 320;
     mv.screenheight = 200;
     mv.gametitle = "qvtest-fixturerun-" + std::to_string(::getpid());
-    mv.gamestate = "prepreloading";
+    mv.gamestate = GameState::prepreloading;
     {
       TickDriver run(seed);
-      EXPECT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 200)) << mv.gamestate;
+      EXPECT_TRUE(run.rununtil([] { return mv.gamestate == GameState::ingame; }, 200)) << gamestatename(mv.gamestate);
       EXPECT_TRUE(mv.cutmode.incutscene);
       EXPECT_EQ(mv.cutmode.name_of_scene, "intro");
       EXPECT_TRUE(run.rununtil([] { return !mv.cutmode.incutscene; }, 50 * 60)) << "the intro is still running";

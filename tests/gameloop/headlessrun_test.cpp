@@ -33,7 +33,7 @@ void loadfixturegame() {
   mv.cutmode.name_of_scene = "intro";
   mv.cutmode.position = {0, 1};
   mv.fadestate = FadeState::leer;
-  mv.gamestate = "loadingdone";
+  mv.gamestate = GameState::loadingdone;
 }
 
 // The state the run leaves, including where the random generator stands.
@@ -56,11 +56,11 @@ class HeadlessRun : public LoopTest {
   std::string play(unsigned seed) {
     SetUp();
     setgameclock(nullptr);  // the driver brings its own clock
-    mv.gamestate = "prepreloading";
+    mv.gamestate = GameState::prepreloading;
     mv.gametitle = "qvtest-headless-" + std::to_string(::getpid());
     setgameloader(loadfixturegame);
     TickDriver run(seed);
-    EXPECT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 200));
+    EXPECT_TRUE(run.rununtil([] { return mv.gamestate == GameState::ingame; }, 200));
     EXPECT_TRUE(mv.cutmode.incutscene);
     EXPECT_TRUE(run.rununtil([] { return !mv.cutmode.incutscene; }, 200));
     run.runticks(10);

@@ -31,7 +31,7 @@ class LoopTest : public ::testing::Test {
     settimerspeed(50);
     setgameclock(&clock);
     settrace({});
-    mv.gamestate = "ingame";
+    mv.gamestate = GameState::ingame;
     mv.fadestate = FadeState::voll;
     mv.tickcount = 11;  // the editor link's tick is 49 ticks away
     mv.cursorcols.fill(1);

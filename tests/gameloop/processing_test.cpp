@@ -163,7 +163,7 @@ TEST_F(Processing, EditorLinkRunsOnTickCountTenAndItsCloseWaitsForTheEndOfTheTic
   clearjournal();
   tick();  // tickcount 10
   EXPECT_TRUE(closerequested());
-  EXPECT_EQ(mv.gamestate, "ingame");
+  EXPECT_EQ(mv.gamestate, GameState::ingame);
   EXPECT_EQ(journal(), "m,");  // the tick ran to its end
   EXPECT_TRUE(folder.names().empty());
   EXPECT_EQ(takecloserequest(), CloseKind::normal);
@@ -172,7 +172,8 @@ TEST_F(Processing, EditorLinkRunsOnTickCountTenAndItsCloseWaitsForTheEndOfTheTic
 TEST_F(Processing, StatesBeforeInGameRunNoStep) {
   mainscript({mark("m")});
   mv.doubleclicktime = 5;
-  for (const char* state : {"preloading", "isloading", "loadingdone", "closing"}) {
+  for (GameState state : {GameState::preloading, GameState::isloading, GameState::loadingdone,
+                          GameState::closing}) {
     mv.gamestate = state;
     tick();
     EXPECT_EQ(mv.gamestate, state);
@@ -182,9 +183,9 @@ TEST_F(Processing, StatesBeforeInGameRunNoStep) {
 }
 
 TEST_F(Processing, WithNoGameTheLoaderClosesInsteadOfStayingInIsloading) {
-  mv.gamestate = "loading";
+  mv.gamestate = GameState::loading;
   tick();  // the real loader, finding no game.dat
-  EXPECT_EQ(mv.gamestate, "isloading");
+  EXPECT_EQ(mv.gamestate, GameState::isloading);
   EXPECT_TRUE(mv.gamerefused);
   EXPECT_EQ(takecloserequest(), CloseKind::normal);
 }
@@ -193,7 +194,7 @@ class StartUp : public LoopTest {
  protected:
   void SetUp() override {
     LoopTest::SetUp();
-    mv.gamestate = "prepreloading";
+    mv.gamestate = GameState::prepreloading;
     mv.gametitle = "qvtest-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
@@ -210,8 +211,8 @@ TEST_F(StartUp, FromFirstTickToInGameWithAndWithoutLoadingImage) {
     int loads = 0;
     setgameloader([&] {
       ++loads;
-      EXPECT_EQ(mv.gamestate, "isloading");
-      mv.gamestate = "loadingdone";
+      EXPECT_EQ(mv.gamestate, GameState::isloading);
+      mv.gamestate = GameState::loadingdone;
     });
     const int picture = image ? imagelist().add(Image(4, 4), "sys_loading", false) : -1;
     mv.loadingimage.id = picture;
@@ -219,19 +220,19 @@ TEST_F(StartUp, FromFirstTickToInGameWithAndWithoutLoadingImage) {
     // With no loading image the first tick moves on; with one it waits for
     // the frame that draws it.
     run.frame();  // the first tick comes with the second frame
-    EXPECT_EQ(mv.gamestate, "prepreloading");
+    EXPECT_EQ(mv.gamestate, GameState::prepreloading);
     EXPECT_EQ(mv.loadingimagedrawn, image);
     run.frame();
-    EXPECT_EQ(mv.gamestate, "preloading");
+    EXPECT_EQ(mv.gamestate, GameState::preloading);
     EXPECT_TRUE(gameinstancelock().held());
     int frames = 0;
-    while (mv.gamestate == "preloading") {
+    while (mv.gamestate == GameState::preloading) {
       run.frame();
       ++frames;
     }
     EXPECT_EQ(frames, 25) << image;
     EXPECT_EQ(mv.loadingalpha, 250);
-    EXPECT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 100));
+    EXPECT_TRUE(run.rununtil([] { return mv.gamestate == GameState::ingame; }, 100));
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(mv.loadingalpha, 0);
     EXPECT_EQ(mv.loadingimage.id, -1);
@@ -249,14 +250,14 @@ TEST_F(StartUp, SecondCopyOfTheSameGameClosesItsOwnWindow) {
   TickDriver run(1);
   run.runticks(1);
   EXPECT_TRUE(run.closed());
-  EXPECT_EQ(mv.gamestate, "closing");
+  EXPECT_EQ(mv.gamestate, GameState::closing);
   EXPECT_TRUE(first.held());
   EXPECT_FALSE(gameinstancelock().held());
 }
 
 TEST(FrameState, NothingMovesWhileACutsceneIsSkipped) {
   resetmainvars();
-  mv.gamestate = "preloading";
+  mv.gamestate = GameState::preloading;
   mv.cutmode.jumpover = true;
   framestatestep();
   EXPECT_EQ(mv.loadingalpha, 0);

@@ -21,7 +21,7 @@ class ComposeTest : public ::testing::Test {
     resethostvars();
     game(320, 200, {0, 0, 320, 200}, 320, 200);
     createrendertargets(canvas);
-    mv.gamestate = "ingame";
+    mv.gamestate = GameState::ingame;
     mv.fadestate = FadeState::voll;
   }
   void TearDown() override {
@@ -225,7 +225,7 @@ TEST_F(ComposeTest, MotionBlurGhostsAfterWarmUpInTheBloomsBlend) {
 }
 
 TEST_F(ComposeTest, OutsideTheGameOnlyThePlainPicture) {
-  mv.gamestate = "loadingdone";
+  mv.gamestate = GameState::loadingdone;
   game(800, 600, {240, 0, 1680, 1080}, 1920, 1080);
   mv.effects.zoom_current = 200;
   canvas.clear();

@@ -31,7 +31,7 @@ class FrameTickTest : public test::HostTest {
     };
     connecttimer(win);
     // A state in which the per-tick processing and the frame step move nothing.
-    mv.gamestate = "isloading";
+    mv.gamestate = GameState::isloading;
   }
   void TearDown() override {
     devicedestroy(win);
@@ -258,7 +258,7 @@ TEST_F(FrameTickTest, FailedDeviceShowsItsMessageOnceAndCloses) {
   EXPECT_TRUE(win.closed);
   EXPECT_FALSE(win.timer.enabled());
   EXPECT_EQ(win.logicticks, 0);
-  EXPECT_EQ(mv.gamestate, "closing");
+  EXPECT_EQ(mv.gamestate, GameState::closing);
 }
 
 TEST_F(FrameTickTest, LogicTicksAndTheTickCounter) {

@@ -24,7 +24,7 @@ class InputHandlersTest : public test::HostTest {
 };
 
 TEST_F(InputHandlersTest, ConsoleKeyTypesNothingIntoTheConsole) {
-  mv.gamestate = "ingame";
+  mv.gamestate = GameState::ingame;
   mv.developermode = true;
   send(WindowEvent::keydown, consolekeycode);
   ASSERT_TRUE(mv.konsole.active);

@@ -168,19 +168,20 @@ TEST_F(StartupTest, SecondCopySaysSoAndLeavesTheFirstAlone) {
 TEST_F(StartupTest, CloseIsRefusedWhileStartingAndHonouredInGame) {
   writegame();
   ASSERT_EQ(start(), StartOutcome::run);
-  for (const char* state : {"prepreloading", "preloading", "isloading", "loadingdone"}) {
+  for (GameState state : {GameState::prepreloading, GameState::preloading, GameState::isloading,
+                          GameState::loadingdone}) {
     mv.gamestate = state;
-    EXPECT_FALSE(formclose(win, CloseOrigin::user)) << state;
-    EXPECT_FALSE(formclose(win, CloseOrigin::game)) << state;
+    EXPECT_FALSE(formclose(win, CloseOrigin::user)) << gamestatename(state);
+    EXPECT_FALSE(formclose(win, CloseOrigin::game)) << gamestatename(state);
   }
   EXPECT_FALSE(win.closed);
-  EXPECT_EQ(mv.gamestate, "loadingdone");
+  EXPECT_EQ(mv.gamestate, GameState::loadingdone);
 
-  mv.gamestate = "ingame";
+  mv.gamestate = GameState::ingame;
   mv.fadestate = FadeState::voll;
   EXPECT_TRUE(formclose(win, CloseOrigin::user));
   EXPECT_TRUE(win.closed);
-  EXPECT_EQ(mv.gamestate, "closing");
+  EXPECT_EQ(mv.gamestate, GameState::closing);
   EXPECT_EQ(mv.fadestate, FadeState::leer);
   EXPECT_FALSE(fs::exists(documents() + "/ichlaufe.txt"));
   EXPECT_TRUE(gameinstancelock().held());  // until the window is destroyed
@@ -195,7 +196,7 @@ TEST_F(StartupTest, CloseHonouredForARefusedGameAFailedDeviceASecondCopy) {
   for (const Case& c : cases) {
     ManualClock c2;
     MainWindow w{c2};
-    mv.gamestate = "isloading";
+    mv.gamestate = GameState::isloading;
     mv.gamerefused = c.refused;
     EXPECT_TRUE(formclose(w, c.origin));
   }
@@ -210,7 +211,7 @@ TEST_F(StartupTest, DestroyRemovesTheWorkFolderThenTheLock) {
     writefile(mv.temppath + "/" + sub + "/file", "x");
   }
   writefile(mv.temppath + "/top.ogg", "x");
-  mv.gamestate = "ingame";
+  mv.gamestate = GameState::ingame;
   ASSERT_TRUE(formclose(win, CloseOrigin::user));
   formdestroy(win);
   EXPECT_FALSE(fs::exists(mv.temppath));

@@ -35,7 +35,7 @@ class ComposeGlTest : public test::HiddenGlWindowTest<clientw, clienth> {
     mv.viewport = {40, 0, 120, 100};
     hv().monitorwidth = clientw;
     hv().monitorheight = clienth;
-    mv.gamestate = "ingame";
+    mv.gamestate = GameState::ingame;
     mv.fadestate = FadeState::voll;
     mv.linearfilter = false;
     createrendertargets(*canvas);
@@ -89,7 +89,7 @@ TEST_F(ComposeGlTest, NegativeInvertsOverWhite) {
 
 TEST_F(ComposeGlTest, OutsideTheGameNoBarsAreDrawn) {
   fill(mv.scenetarget, 0xFF0000FF);
-  mv.gamestate = "preloading";
+  mv.gamestate = GameState::preloading;
   const Image shot = compose();
   EXPECT_EQ(shot.argb(80, 50), 0xFF0000FFu);
   EXPECT_EQ(shot.argb(10, 50), 0xFF808080u);

@@ -29,7 +29,7 @@ class EffectPassesGlTest : public test::HiddenGlWindowTest<64, 64> {
     std::string error;
     canvas = GlCanvas::create(images, 64, 64, error);
     ASSERT_NE(canvas, nullptr) << error;
-    mv.gamestate = "ingame";
+    mv.gamestate = GameState::ingame;
     mv.fadestate = FadeState::voll;
     mv.frameparity = 0;  // the frame draws member 1 of each pair
   }

@@ -129,10 +129,10 @@ inline void runrandominputs(unsigned first, int count, int ticks) {
   mv.screenheight = 480;
   mv.viewport = {0, 0, 640, 480};
   mv.gametitle = "qvtest-randominput-" + std::to_string(::getpid());
-  mv.gamestate = "prepreloading";
+  mv.gamestate = GameState::prepreloading;
   {
     TickDriver run(1);
-    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 400)) << mv.gamestate;
+    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == GameState::ingame; }, 400)) << gamestatename(mv.gamestate);
     for (unsigned seed = first; seed < first + static_cast<unsigned>(count); ++seed) {
       const std::vector<RandomInput> inputs = randominputs(seed, ticks);
       std::size_t next = 0;

@@ -116,10 +116,10 @@ inline void runrandomscripts(int first, int count, int ticks) {
   mv.screenwidth = 320;
   mv.screenheight = 200;
   mv.gametitle = "qvtest-randomscripts-" + std::to_string(::getpid());
-  mv.gamestate = "prepreloading";
+  mv.gamestate = GameState::prepreloading;
   {
     TickDriver run(1);
-    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == "ingame"; }, 200)) << mv.gamestate;
+    ASSERT_TRUE(run.rununtil([] { return mv.gamestate == GameState::ingame; }, 200)) << gamestatename(mv.gamestate);
     const int hall = roomslot("hall");
     ASSERT_NE(hall, -1);
     const StringList hallscript = mv.rooms[hall].skript;

@@ -14,7 +14,7 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
-    mv.gamestate = "ingame";
+    mv.gamestate = GameState::ingame;
     mv.fadestate = FadeState::voll;
     mv.screenwidth = 640;
     mv.screenheight = 480;

@@ -71,7 +71,7 @@ TEST_F(Keys, NoEntryForConsoleKeyOpenConsoleTextEntryOrOutsideTheGame) {
   entry("x", 5);
   keydown('C', 0);
   mv.textentry.active = false;
-  mv.gamestate = "loading";
+  mv.gamestate = GameState::loading;
   keydown('D', 0);
   for (int k : {'B', 'C', 'D'}) EXPECT_EQ(mv.keystate[k].down, 0) << char(k);
 }

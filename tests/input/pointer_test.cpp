@@ -24,7 +24,7 @@ TEST_F(Pointer, ScalesByTheViewportRoundingHalvesToEven) {
 
 TEST_F(Pointer, DoesNothingOutsideThePlayingGame) {
   placeobject(1, 1, 100, 100);
-  mv.gamestate = "loadingdone";
+  mv.gamestate = GameState::loadingdone;
   mousemove(0, 120, 120);
   EXPECT_EQ(mv.mousexy, (TPoint{0, 0}));
   EXPECT_TRUE(mv.hovertarget.empty());

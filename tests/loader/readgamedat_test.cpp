@@ -98,7 +98,7 @@ TEST_F(ReadGameDatTest, LoadsThroughTheArchives) {
   mv.screenheight = 200;
   build();
   ASSERT_TRUE(readgamedat()) << (dialogs.empty() ? "" : dialogs[0]);
-  EXPECT_EQ(mv.gamestate, "loadingdone");
+  EXPECT_EQ(mv.gamestate, GameState::loadingdone);
   ASSERT_EQ(stages.size(), 17u);
   EXPECT_EQ(stages[0], "Initializing engine...#1");
   EXPECT_EQ(stages[16], "Done!#17");
@@ -177,7 +177,7 @@ TEST_F(ReadGameDatTest, ABrokenMemberGivesOneErrorAndCloses) {
     EXPECT_NE(dialogs[0].find(c.says), std::string::npos) << dialogs[0];
     EXPECT_EQ(messages.back(), "\xA6" + dialogs[0]);
     EXPECT_TRUE(closeasked());
-    EXPECT_NE(mv.gamestate, "loadingdone");
+    EXPECT_NE(mv.gamestate, GameState::loadingdone);
   }
 }
 
@@ -194,7 +194,7 @@ TEST_F(ReadGameDatTest, ADamagedMusicArchiveIsTheFailureReported) {
     ASSERT_EQ(dialogs.size(), 1u) << fontstoo;
     EXPECT_NE(dialogs[0].find("music.dat"), std::string::npos) << dialogs[0];
     EXPECT_TRUE(closeasked());
-    EXPECT_NE(mv.gamestate, "loadingdone");
+    EXPECT_NE(mv.gamestate, GameState::loadingdone);
   }
 }
 

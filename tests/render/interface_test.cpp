@@ -78,7 +78,7 @@ TEST_F(Interface, NothingOutsideTheGame) {
   mv.subroomopen = true;
   mv.subroomindex = 2;
   mv.subroomalpha = 255;
-  mv.gamestate = "loading";
+  mv.gamestate = GameState::loading;
   renderoverlay(canvas);
   EXPECT_TRUE(canvas.ops().empty());
 }

@@ -48,7 +48,7 @@ class RenderFixture : public ::testing::Test {
     mv.screenwidth = 640;
     mv.screenheight = 480;
     mv.cellsize = 20;
-    mv.gamestate = "ingame";
+    mv.gamestate = GameState::ingame;
     mv.fadestate = FadeState::voll;
     mv.roomcount = 1;
     mv.currentroom = 1;

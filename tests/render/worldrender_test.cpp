@@ -195,7 +195,7 @@ TEST_F(WorldRender, NothingOfTheRoomWhileTheScreenIsEmptyOrNotInGame) {
   mv.fadestate = FadeState::leer;
   renderscene(canvas);
   mv.fadestate = FadeState::voll;
-  mv.gamestate = "loading";
+  mv.gamestate = GameState::loading;
   renderscene(canvas);
   EXPECT_TRUE(quads().empty());
 }
@@ -289,7 +289,7 @@ TEST_F(WorldRender, LightningBoltsWithinTheirVertexLists) {
 TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   mv.loadingimage.id = imagelist().add(Image(101, 50), "sys_loading", false);
   mv.loadingtext = "Loading";
-  mv.gamestate = "preloading";
+  mv.gamestate = GameState::preloading;
   renderscene(canvas, framestatestep());
   ASSERT_EQ(quads().size(), 1u);
   EXPECT_TRUE(mv.loadingimagedrawn);
@@ -298,7 +298,7 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   EXPECT_EQ(quads()[0].colors, colors4(0x0AFFFFFFu));  // one frame into the fade
   EXPECT_TRUE(glyphs(systemsheet).empty());          // no text while preloading
 
-  mv.gamestate = "isloading";
+  mv.gamestate = GameState::isloading;
   mv.loadingalpha = 90;
   renderscene(canvas, framestatestep());
   // "Loading", 42 pixels in the system font, centred 20 pixels above the bottom.
@@ -310,10 +310,10 @@ TEST_F(WorldRender, LoadingScreenFadesWithTheFrameState) {
   // The frame that ends the fade releases the loading picture (it would be drawn
   // fully transparent) and draws the faded-out text, then the room.
   canvas.clear();
-  mv.gamestate = "loadingdone";
+  mv.gamestate = GameState::loadingdone;
   mv.loadingalpha = 10;
   renderscene(canvas, framestatestep());
-  EXPECT_EQ(mv.gamestate, "ingame");
+  EXPECT_EQ(mv.gamestate, GameState::ingame);
   Names expected(7, "systemfont");
   expected.insert(expected.end(), {"roo_sky", "roo_hall"});
   EXPECT_EQ(drawn(), expected);

@@ -10,6 +10,7 @@
 
 #include "gamedata/errors.h"
 #include "script/commandcontext.h"
+#include "script/commands.h"
 #include "script/keywordtable.h"
 #include "scriptfixture.h"
 
@@ -127,6 +128,26 @@ TEST_F(Executor, NestedStatementsAreBounded) {
   EXPECT_EQ(depth, 64);
   ASSERT_FALSE(messages().empty());
   EXPECT_NE(messages().back().find("nested too deeply"), std::string::npos);
+}
+
+// The program's own calls take each field as a value: a name with ';', ')',
+// quotes or a variable's brackets is not split, unquoted or expanded, and a
+// failing block is reported like a statement.
+TEST_F(Executor, OwnCallsTakeTheirFieldsAsValues) {
+  const Command c("setchar", {"a;b)", "\"q\"", "[score]"});
+  EXPECT_EQ(c.text, "setchar(a;b);\"q\";[score])");
+  EXPECT_EQ(c.field(1), "a;b)");
+  EXPECT_EQ(c.field(2), "\"q\"");
+  EXPECT_EQ(c.name(3), "[score]");
+  EXPECT_EQ(c.field(4), "");
+
+  std::vector<std::string> ran;
+  setcommandtrace([&](std::string_view k) { ran.emplace_back(k); });
+  runcommand(cmd_setnum, "setnum", {"score", "abc"});
+  setcommandtrace({});
+  EXPECT_EQ(ran, Blocks{"setnum"});
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].starts_with("\xA6Statement setnum(score;abc) failed: "));
 }
 
 TEST_F(Executor, SecondsToTicks) {
