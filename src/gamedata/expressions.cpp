@@ -6,10 +6,12 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "gamedata/clock.h"
 #include "gamedata/errors.h"
+#include "gamedata/langlists.h"
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -294,28 +296,14 @@ std::string langtext(std::string_view text, std::string_view kind) {
   int n = strtoint(digits);
 
   const RLang& lang = mv.langnum == 0 ? mv.originlang : std::as_const(mv.langs)[mv.langnum];
-  const StringList* list = nullptr;
-  if (kind == "row")
-    list = &lang.row;
-  else if (kind == "speech")
-    list = &lang.speech;
-  else if (kind == "voicespeech")
-    list = &lang.voicespeech;
-  else if (kind == "offspeech")
-    list = &lang.offspeech;
-  else if (kind == "voiceoffspeech")
-    list = &lang.voiceoffspeech;
-  else if (kind == "showinfo")
-    list = &lang.showinfo;
-  else if (kind == "textout")
-    list = &lang.textout;
-  else if (kind == "setstring")
-    list = &lang.setstring;
-  else
-    throw ListError("no language list named " + std::string(kind));
-  if (n >= static_cast<int>(list->size()))
+  // Every list but the last, the commands, holds texts.
+  const auto texts = std::span(langlists).first(std::size(langlists) - 1);
+  const auto named = std::find_if(texts.begin(), texts.end(), [&](const RLangList& l) { return kind == l.name; });
+  if (named == texts.end()) throw ListError("no language list named " + std::string(kind));
+  const StringList& list = lang.*named->list;
+  if (n >= static_cast<int>(list.size()))
     throw ListError("List index out of bounds (" + inttostr(n) + ")");
-  return (*list)[static_cast<std::size_t>(n)];
+  return list[static_cast<std::size_t>(n)];
 }
 
 }  // namespace qv

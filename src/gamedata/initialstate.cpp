@@ -48,6 +48,87 @@ void reseteffects() {
   for (Rparticle& p : mv.particles) p.active = false;
 }
 
+void resettextlines() {
+  for (RTextline& t : mv.textlines) {
+    t.name.clear();
+    t.realtext.clear();
+    t.showntext.clear();
+    t.bindtext.clear();
+    t.zeigen = false;
+    t.pos = {1.0f, 1.0f};
+    t.fontnum = 1;
+    t.binded = 0;
+    t.farbe = static_cast<TColor>(mv.infocolor);
+    t.sollpos = {1, 1};
+    t.movetime = 0;
+    t.speedxy = {0, 0};
+    t.align = 0;
+  }
+}
+
+// Groups, variables, text lines, character zooms, image names, sound slots and
+// inventories.
+void resetgroupsandtables() {
+  for (RGroup& g : mv.objgroups) {
+    g.name.clear();
+    for (auto& o : g.objs) o.clear();
+  }
+  for (int i = 1; i <= maxgameints; ++i)
+    if (mv.gameints.stored(i)) mv.gameints[i] = Rgameint{};
+  resettextlines();
+  for (int i = 1; i <= maxroomchars; ++i)
+    if (!std::as_const(mv.roomchars)[i].instance.empty()) {
+      Rroomchar& c = mv.roomchars[i];
+      bool typed = c.sourcenum >= 1 && c.sourcenum <= maxcharacters;
+      c.charzoom_ist = c.charzoom_soll = typed ? mv.characters[c.sourcenum].charzoom : 100;
+    }
+  for (long i = 1; i <= 15000; ++i)
+    if (mv.imagetable.stored(i)) mv.imagetable[i].name.clear();
+  for (int i = 1; i <= 10; ++i) mv.soundslotnames[i].clear();
+  mv.speechslot = 3;
+  for (int i = 1; i <= 5; ++i) {
+    mv.inventories[i].clear();
+    mv.inventorycounts[i] = TIntegerList();
+    mv.inventoryscroll[i] = 1;
+  }
+}
+
+// Function slots, keys, text-scene rows, the fade, the queues and the timers.
+void resetscriptstate() {
+  for (Rfunction& f : mv.functionslots) {
+    f.scriptname.clear();
+    f.warten = 0;
+    f.scriptpart.clear();
+    f.loop2style = false;
+    f.switch_ = false;
+  }
+  for (Rkeystate& k : mv.keystate) k = {0, 0, -1};
+  mv.textmode.intextscene = false;
+  mv.textmode.zwischen.clear();
+  for (int i = 1; i <= maxcutscenes; ++i)
+    if (!std::as_const(mv.cutscenes)[i].name.empty()) mv.textmode.rows[i] = Rrowstates{};
+  mv.fadestate = FadeState::leer;
+  mv.eventqueue.clear();
+  mv.enterexitqueue.clear();
+  mv.loop1list.clear();
+  mv.loop2list.clear();
+  mv.timercounts.fill(0);
+  for (auto& t : mv.timerslots) t.clear();
+}
+
+// The movie, the loaded characters and the slide offset.
+void resetmovieandslide() {
+  mv.movie.name.clear();
+  mv.movie.active = false;
+  mv.movie.count = 0;
+  mv.movie.images.fill(-1);
+  mv.loadedchars.clear();
+  mv.loadedcharsources.clear();
+  mv.loadedcharstates.clear();
+  mv.slideoffset = {0, 0};
+  mv.slide = {0, 0};
+}
+
 }  // namespace
 
 int setdefaultvalues() {
@@ -69,42 +150,7 @@ int setdefaultvalues() {
     scanblocks(ms);
   }
   if (mv.ownmenu && roomindex(mv.menuroomname, Unnamed::matched) == -1) mv.ownmenu = false;
-  for (RGroup& g : mv.objgroups) {
-    g.name.clear();
-    for (auto& o : g.objs) o.clear();
-  }
-  for (int i = 1; i <= maxgameints; ++i)
-    if (mv.gameints.stored(i)) mv.gameints[i] = Rgameint{};
-  for (RTextline& t : mv.textlines) {
-    t.name.clear();
-    t.realtext.clear();
-    t.showntext.clear();
-    t.bindtext.clear();
-    t.zeigen = false;
-    t.pos = {1.0f, 1.0f};
-    t.fontnum = 1;
-    t.binded = 0;
-    t.farbe = static_cast<TColor>(mv.infocolor);
-    t.sollpos = {1, 1};
-    t.movetime = 0;
-    t.speedxy = {0, 0};
-    t.align = 0;
-  }
-  for (int i = 1; i <= maxroomchars; ++i)
-    if (!std::as_const(mv.roomchars)[i].instance.empty()) {
-      Rroomchar& c = mv.roomchars[i];
-      bool typed = c.sourcenum >= 1 && c.sourcenum <= maxcharacters;
-      c.charzoom_ist = c.charzoom_soll = typed ? mv.characters[c.sourcenum].charzoom : 100;
-    }
-  for (long i = 1; i <= 15000; ++i)
-    if (mv.imagetable.stored(i)) mv.imagetable[i].name.clear();
-  for (int i = 1; i <= 10; ++i) mv.soundslotnames[i].clear();
-  mv.speechslot = 3;
-  for (int i = 1; i <= 5; ++i) {
-    mv.inventories[i].clear();
-    mv.inventorycounts[i] = TIntegerList();
-    mv.inventoryscroll[i] = 1;
-  }
+  resetgroupsandtables();
   mv.cuthideui = true;
   mv.focuschar = "\"none\"";
   mv.extractedsounds.clear();
@@ -125,34 +171,8 @@ int setdefaultvalues() {
 
   reseteffects();
 
-  for (Rfunction& f : mv.functionslots) {
-    f.scriptname.clear();
-    f.warten = 0;
-    f.scriptpart.clear();
-    f.loop2style = false;
-    f.switch_ = false;
-  }
-  for (Rkeystate& k : mv.keystate) k = {0, 0, -1};
-  mv.textmode.intextscene = false;
-  mv.textmode.zwischen.clear();
-  for (int i = 1; i <= maxcutscenes; ++i)
-    if (!std::as_const(mv.cutscenes)[i].name.empty()) mv.textmode.rows[i] = Rrowstates{};
-  mv.fadestate = FadeState::leer;
-  mv.eventqueue.clear();
-  mv.enterexitqueue.clear();
-  mv.loop1list.clear();
-  mv.loop2list.clear();
-  mv.timercounts.fill(0);
-  for (auto& t : mv.timerslots) t.clear();
-  mv.movie.name.clear();
-  mv.movie.active = false;
-  mv.movie.count = 0;
-  mv.movie.images.fill(-1);
-  mv.loadedchars.clear();
-  mv.loadedcharsources.clear();
-  mv.loadedcharstates.clear();
-  mv.slideoffset = {0, 0};
-  mv.slide = {0, 0};
+  resetscriptstate();
+  resetmovieandslide();
   return first;
 }
 

@@ -1,4 +1,5 @@
 // game.004: the texts of the game's own language and of the further languages.
+#include "gamedata/langlists.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/memberreaders.h"
 #include "gamedata/mainvars.h"
@@ -8,26 +9,17 @@ namespace qv {
 
 namespace {
 
-constexpr const char* sectionnames[9] = {"speech",   "voicespeech", "offspeech", "voiceoffspeech", "showinfo",
-                                         "textout", "setstring",   "row",       "kommandos"};
-
-StringList* section(RLang& l, int i) {
-  StringList* lists[9] = {&l.speech,    &l.voicespeech, &l.offspeech, &l.voiceoffspeech, &l.showinfo,
-                          &l.textout,   &l.setstring,   &l.row,       &l.kommandos};
-  return lists[i];
-}
-
 // Nine sections into l; returns the closing line of the ninth, or nullptr when
 // the member ended. Ending inside the first eight sections keeps what was read.
 const std::string* readlanguage(MemberReader& r, RLang& l, int k) {
   for (int i = 0; i < 9; ++i) {
-    StringList& list = *section(l, i);
+    StringList& list = l.*langlists[i].list;
     list.clear();
     for (;;) {
       const std::string* line = r.nextifany();
       if (!line) {
         if (i < 8)
-          r.warn(std::string("the member ends inside the ") + sectionnames[i] + " texts of language " +
+          r.warn(std::string("the member ends inside the ") + langlists[i].name + " texts of language " +
                  std::to_string(k));
         return nullptr;
       }

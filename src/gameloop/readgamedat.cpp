@@ -177,112 +177,139 @@ void fail(const std::string& message) {
   requestclose(CloseKind::normal);
 }
 
+// Stages 1 and 2: game.dat extracted and its settings read. False when the
+// game is too old for this player (the player is told and closes).
+bool opengamedat() {
+  stage(1);
+  zipmaster().extroverwrite = true;
+  extractall(datafile("game.dat"), mv.temppath, true);
+  setcurrentfolder(mv.temppath);
+
+  stage(2);
+  StringList settings = readmember("game.001");
+  std::string version = settings.empty() ? std::string() : settings[0].substr(0, 3);
+  if (versionnumber(version) < runnableversion) {
+    host().errordialog(
+          "This game was created with an older version of Quovex and cannot be run with this version of "
+          "the engine. Please re-create the game with the latest version of Quovex.");
+    mv.gamerefused = true;
+    requestclose(CloseKind::normal);
+    return false;
+  }
+  resetconsoleandlanguages();
+  logengine("Game.dat opened.. Fileversion : " + version + ".");
+  readsettings(settings);
+  deletemember("game.001");
+  return true;
+}
+
+// Stages 3 to 5: the elements, scripts, languages, pass line and sound lists,
+// with a summary in the log.
+void readgamemembers() {
+  stage(3);
+  mv.roomcharcount = mv.itemcount = mv.roomcount = 0;
+  int objecttypes = readelements(readmember("game.002"));
+  deletemember("game.002");
+
+  stage(4);
+  int cutscenes = readscripts(readmember("game.003"));
+  deletemember("game.003");
+
+  stage(5);
+  if (memberexists("game.004")) {
+    readlanguages(readmember("game.004"));
+    deletemember("game.004");
+  }
+  removenewmarks();
+  if (memberexists("game.005")) readpassline();
+  // With the password known, the font sheets are read and decoded on other
+  // cores while the stages go on, and so are the first room's pictures from
+  // the next stage.
+  std::vector<std::string> packs;
+  for (int n = 1; n <= mv.fontcount; ++n) packs.push_back("font.00" + std::to_string(n));
+  predecodepacks(datafile("fonts.dat"), std::move(packs), zipmaster());
+  readsoundlists(readmember("game.006"));
+  deletemember("game.006");
+  logengine("All Game Data read :");
+  logengine("   " + inttostr(mv.roomcount) + " Rooms.");
+  logengine("   " + inttostr(mv.roomcharcount) + " Characters.");
+  logengine("   " + inttostr(mv.itemcount) + " Items.");
+  logengine("   " + inttostr(objecttypes) + " Objects.");
+  logengine("   " + inttostr(cutscenes) + " Scripts.");
+}
+
+// Stages 6 and 7: the initial state and the restart point made of it.
+void setupstartingstate() {
+  stage(6);
+  int first = setdefaultvalues();
+  if (first > 0) predecodefirstroom(first);
+  if (first > 0) extractsounds("cut", first, 0);
+
+  stage(7);
+  if (!savegame(99)) throw InOutError("the restart point could not be written");
+  // A slot without storage is free already.
+  for (long i = mv.imagetable.nextstored(1); i <= 15100; i = mv.imagetable.nextstored(i + 1))
+    mv.imagetable[i].id = -1;
+}
+
+// Stage 8: the music folder made and music.dat extracted into it on a thread of
+// its own; no future when the game comes without music.
+std::future<StringList> startmusicextraction() {
+  stage(8);
+  std::string music = joinpath(mv.temppath, "music");
+  setcurrentfolder(mv.temppath);
+  fs::create_directories(music);
+  // A game may come without music; everything else here is required. Nothing
+  // before the first cutscene plays music, so it is extracted while the
+  // next stages go on.
+  std::future<StringList> musicextracted;
+  if (fs::is_regular_file(datafile("music.dat")))
+    musicextracted = extractoptionalahead(datafile("music.dat"), music);
+  else
+    logengine("There is no music.dat: the game plays without music.");
+  return musicextracted;
+}
+
+// Stages 9 to 16: fonts, images, textures and walk sounds, while the music is
+// extracted; then the music's outcome.
+void loadmedia(std::future<StringList>& musicextracted) {
+  try {
+    stage(9);
+    loadfonts();
+    stage(10);
+    loadcursorimages();
+    stage(11);
+    loadtaskbarimages();
+    stage(12);
+    loadcoinimages();
+    stage(13);
+    loadtextsceneandanyroomimages();
+    stage(14);
+    loaditemimages();
+    stage(15);
+    drawnoisetextures();
+    stage(16);
+    loadwalksounds();
+  } catch (...) {
+    // A damaged music.dat is the failure reported, as it came first.
+    if (musicextracted.valid()) musicextracted.get();
+    throw;
+  }
+  // A piece of music refused (too large, compressed past the limit) or
+  // unreadable is left out; the game plays on without it.
+  if (musicextracted.valid())
+    for (const std::string& why : musicextracted.get()) logengine(why + "; the game plays on without it");
+}
+
 }  // namespace
 
 bool readgamedat() {
   try {
-    stage(1);
-    zipmaster().extroverwrite = true;
-    extractall(datafile("game.dat"), mv.temppath, true);
-    setcurrentfolder(mv.temppath);
-
-    stage(2);
-    StringList settings = readmember("game.001");
-    std::string version = settings.empty() ? std::string() : settings[0].substr(0, 3);
-    if (versionnumber(version) < runnableversion) {
-      host().errordialog(
-            "This game was created with an older version of Quovex and cannot be run with this version of "
-            "the engine. Please re-create the game with the latest version of Quovex.");
-      mv.gamerefused = true;
-      requestclose(CloseKind::normal);
-      return false;
-    }
-    resetconsoleandlanguages();
-    logengine("Game.dat opened.. Fileversion : " + version + ".");
-    readsettings(settings);
-    deletemember("game.001");
-
-    stage(3);
-    mv.roomcharcount = mv.itemcount = mv.roomcount = 0;
-    int objecttypes = readelements(readmember("game.002"));
-    deletemember("game.002");
-
-    stage(4);
-    int cutscenes = readscripts(readmember("game.003"));
-    deletemember("game.003");
-
-    stage(5);
-    if (memberexists("game.004")) {
-      readlanguages(readmember("game.004"));
-      deletemember("game.004");
-    }
-    removenewmarks();
-    if (memberexists("game.005")) readpassline();
-    // With the password known, the font sheets are read and decoded on other
-    // cores while the stages go on, and so are the first room's pictures from
-    // the next stage.
-    std::vector<std::string> packs;
-    for (int n = 1; n <= mv.fontcount; ++n) packs.push_back("font.00" + std::to_string(n));
-    predecodepacks(datafile("fonts.dat"), std::move(packs), zipmaster());
-    readsoundlists(readmember("game.006"));
-    deletemember("game.006");
-    logengine("All Game Data read :");
-    logengine("   " + inttostr(mv.roomcount) + " Rooms.");
-    logengine("   " + inttostr(mv.roomcharcount) + " Characters.");
-    logengine("   " + inttostr(mv.itemcount) + " Items.");
-    logengine("   " + inttostr(objecttypes) + " Objects.");
-    logengine("   " + inttostr(cutscenes) + " Scripts.");
-
-    stage(6);
-    int first = setdefaultvalues();
-    if (first > 0) predecodefirstroom(first);
-    if (first > 0) extractsounds("cut", first, 0);
-
-    stage(7);
-    if (!savegame(99)) throw InOutError("the restart point could not be written");
-    // A slot without storage is free already.
-    for (long i = mv.imagetable.nextstored(1); i <= 15100; i = mv.imagetable.nextstored(i + 1))
-      mv.imagetable[i].id = -1;
-
-    stage(8);
-    std::string music = joinpath(mv.temppath, "music");
-    setcurrentfolder(mv.temppath);
-    fs::create_directories(music);
-    // A game may come without music; everything else here is required. Nothing
-    // before the first cutscene plays music, so it is extracted while the
-    // next stages go on.
-    std::future<StringList> musicextracted;
-    if (fs::is_regular_file(datafile("music.dat")))
-      musicextracted = extractoptionalahead(datafile("music.dat"), music);
-    else
-      logengine("There is no music.dat: the game plays without music.");
-
-    try {
-      stage(9);
-      loadfonts();
-      stage(10);
-      loadcursorimages();
-      stage(11);
-      loadtaskbarimages();
-      stage(12);
-      loadcoinimages();
-      stage(13);
-      loadtextsceneandanyroomimages();
-      stage(14);
-      loaditemimages();
-      stage(15);
-      drawnoisetextures();
-      stage(16);
-      loadwalksounds();
-    } catch (...) {
-      // A damaged music.dat is the failure reported, as it came first.
-      if (musicextracted.valid()) musicextracted.get();
-      throw;
-    }
-    // A piece of music refused (too large, compressed past the limit) or
-    // unreadable is left out; the game plays on without it.
-    if (musicextracted.valid())
-      for (const std::string& why : musicextracted.get()) logengine(why + "; the game plays on without it");
+    if (!opengamedat()) return false;
+    readgamemembers();
+    setupstartingstate();
+    std::future<StringList> musicextracted = startmusicextraction();
+    loadmedia(musicextracted);
 
     stage(17);
     logengine("Starting first cutscene...");

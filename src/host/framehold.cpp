@@ -218,31 +218,25 @@ void FrameHold::flush() {
   device_->flush();
 }
 
-void FrameHold::setantialias(bool on) {
-  switches_.antialias = on;
+void FrameHold::setswitch(bool& stored, Call::Kind kind, void (Canvas::*apply)(bool), bool on) {
+  stored = on;
   if (!holding_) {
-    device_->setantialias(on);
+    (device_.get()->*apply)(on);
     return;
   }
-  hold(Call::antialias).flag = on;
+  hold(kind).flag = on;
+}
+
+void FrameHold::setantialias(bool on) {
+  setswitch(switches_.antialias, Call::antialias, &Canvas::setantialias, on);
 }
 
 void FrameHold::setmipmapping(bool on) {
-  switches_.mipmapping = on;
-  if (!holding_) {
-    device_->setmipmapping(on);
-    return;
-  }
-  hold(Call::mipmapping).flag = on;
+  setswitch(switches_.mipmapping, Call::mipmapping, &Canvas::setmipmapping, on);
 }
 
 void FrameHold::setalphatest(bool on) {
-  switches_.alphatest = on;
-  if (!holding_) {
-    device_->setalphatest(on);
-    return;
-  }
-  hold(Call::alphatest).flag = on;
+  setswitch(switches_.alphatest, Call::alphatest, &Canvas::setalphatest, on);
 }
 
 void FrameHold::useimage(int image, const Quad& source) {
@@ -338,32 +332,28 @@ void FrameHold::framerect(float left, float top, float width, float height, cons
   c.blend = blend;
 }
 
-void FrameHold::line(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
-                     int blend) {
+void FrameHold::drawline(Call::Kind kind, LineCall draw, PointF from, PointF to, std::uint32_t fromcolor,
+                         std::uint32_t tocolor, int blend) {
   if (!holding_) {
     if (!inframe_) changed();
-    device_->line(from, to, fromcolor, tocolor, blend);
+    (device_.get()->*draw)(from, to, fromcolor, tocolor, blend);
     return;
   }
-  Call& c = hold(Call::line);
+  Call& c = hold(kind);
   c.quad[0] = from;
   c.quad[1] = to;
   c.colors = {fromcolor, tocolor, 0, 0};
   c.blend = blend;
 }
 
+void FrameHold::line(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
+                     int blend) {
+  drawline(Call::line, &Canvas::line, from, to, fromcolor, tocolor, blend);
+}
+
 void FrameHold::wuline(PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
                        int blend) {
-  if (!holding_) {
-    if (!inframe_) changed();
-    device_->wuline(from, to, fromcolor, tocolor, blend);
-    return;
-  }
-  Call& c = hold(Call::wuline);
-  c.quad[0] = from;
-  c.quad[1] = to;
-  c.colors = {fromcolor, tocolor, 0, 0};
-  c.blend = blend;
+  drawline(Call::wuline, &Canvas::wuline, from, to, fromcolor, tocolor, blend);
 }
 
 void FrameHold::putpixel(PointF at, std::uint32_t color, int blend) {

@@ -119,6 +119,13 @@ class FrameHold final : public Canvas {
   };
 
   Call& hold(Call::Kind kind);
+  // A switch kept as `stored`: set on the device at once outside a frame, held
+  // with the frame's calls inside one.
+  void setswitch(bool& stored, Call::Kind kind, void (Canvas::*apply)(bool), bool on);
+  // A line or a smooth line, drawn outside a frame and held inside one.
+  using LineCall = void (Canvas::*)(PointF, PointF, std::uint32_t, std::uint32_t, int);
+  void drawline(Call::Kind kind, LineCall draw, PointF from, PointF to, std::uint32_t fromcolor,
+                std::uint32_t tocolor, int blend);
   // The storage a target index holds now (the index itself for one outside
   // the table).
   int storage(int target) const;

@@ -214,9 +214,9 @@ void cleanupatexit() {
   if (MainWindow* w = mainwin()) removeleftovers(*w);
 }
 
-}  // namespace
-
-int runplayer(const PlayerOptions& o, const std::string& exepath) {
+// A headless run's drivers; a visible run needs a display. False, after saying
+// why, when it has none.
+bool preparedisplay(const PlayerOptions& o) {
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -228,11 +228,15 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     std::string why;
     if (!visibledisplay(why)) {
       failure(why);
-      return exitnodisplay;
+      return false;
     }
   }
+  return true;
+}
 
-  Script script;
+// The shots, the last tick and the events file's input; false, after saying
+// why, when the events file cannot be read.
+bool readscript(Script& script, const PlayerOptions& o) {
   script.shots = o.shots;
   script.endtick = o.ticks;
   if (!o.eventsfile.empty()) {
@@ -240,9 +244,47 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
       script.events = parseevents(readwholefile(o.eventsfile));
     } catch (const std::exception& e) {
       failure(o.eventsfile + ": " + e.what());
-      return exitcommandline;
+      return false;
     }
   }
+  return true;
+}
+
+StartOptions startoptions(const PlayerOptions& o, const std::string& exepath) {
+  StartOptions start;
+  start.exepath = exepath;
+  start.datapath = o.datapath.empty() ? exepath + "/data" : fs::absolute(o.datapath).string();
+  start.devmode = o.devmode;
+  start.headless = o.headless;
+  return start;
+}
+
+// A started game in its window, ticked until it closes; the run's exit code.
+int play(MainWindow& win, Script& script, const PlayerOptions& o, ManualClock& virtualclock,
+         FixedClock& date, WavWriter* wav) {
+  openwindow(win, o);
+  win.aftertick = [&script](long long tick) { script.aftertick(tick); };
+  win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
+  connecttimer(win);
+  win.timer.reset();
+  script.aftertick(0);
+  if (o.headless) {
+    headlessloop(win, script, virtualclock, date, wav);
+  } else {
+    windowloop(win, script);
+    logdrawnframes(win);
+  }
+  formdestroy(win);
+  return win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;
+}
+
+}  // namespace
+
+int runplayer(const PlayerOptions& o, const std::string& exepath) {
+  if (!preparedisplay(o)) return exitnodisplay;
+
+  Script script;
+  if (!readscript(script, o)) return exitcommandline;
   LogFile log;
   if (!openlog(log, o.logfile)) return exitcommandline;
 
@@ -272,11 +314,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     if (wav) wav->close();
   };
 
-  StartOptions start;
-  start.exepath = exepath;
-  start.datapath = o.datapath.empty() ? exepath + "/data" : fs::absolute(o.datapath).string();
-  start.devmode = o.devmode;
-  start.headless = o.headless;
+  const StartOptions start = startoptions(o, exepath);
 
   // From here on a termination signal removes what the run made.
   startsignalwatcher([&win] { removeleftovers(win); });
@@ -287,23 +325,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   switch (formcreate(win, start)) {
     case StartOutcome::otherinstance: code = exitotherinstance; break;
     case StartOutcome::failed: code = exiterror; break;
-    case StartOutcome::run: {
-      openwindow(win, o);
-      win.aftertick = [&script](long long tick) { script.aftertick(tick); };
-      win.aftercompose = [&script](Canvas& canvas) { script.aftercompose(canvas); };
-      connecttimer(win);
-      win.timer.reset();
-      script.aftertick(0);
-      if (o.headless) {
-        headlessloop(win, script, virtualclock, date, wav.get());
-      } else {
-        windowloop(win, script);
-        logdrawnframes(win);
-      }
-      formdestroy(win);
-      code = win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;
-      break;
-    }
+    case StartOutcome::run: code = play(win, script, o, virtualclock, date, wav.get()); break;
   }
   if (const int sig = terminationsignal()) {
     acknowledgetermination();

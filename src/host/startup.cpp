@@ -118,22 +118,9 @@ void reportlowered(int asked, const WindowGeometry& g, const TRect& usable) {
              std::to_string(g.multiple) + " times the game's size instead.");
 }
 
-StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
-  HostVars& h = hv();
-  seedrandom(o.headless ? headlessseed
-                        : static_cast<unsigned>(
-                              std::chrono::system_clock::now().time_since_epoch().count()));
-
-  mv.exepath = o.exepath;
-  mv.datapath = o.datapath;
-  try {
-    loadlimits();
-  } catch (const ConvertError& e) {
-    throw StartupError(e.what());
-  }
-  const std::string documents = documentsfolder();
-  const std::string temp = gettemppath();
-
+// The game's data folder checked and its game.nfo read: the screen size and
+// the title.
+GameInfo opengamefolder() {
   {
     std::error_code ec;
     if (!fs::is_directory(mv.datapath, ec))
@@ -148,8 +135,14 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   mv.screenheight = info.height;
   mv.screenwidth = info.width;
   mv.widescreen = iswidescreen(info.width, info.height);
-  h.title = info.title;
+  hv().title = info.title;
+  return info;
+}
 
+// The games folder with the editor's run signal, and the game's own folder in
+// it named by the title; gives that folder's name.
+std::string makeuserfolder(MainWindow& win, const std::string& documents, const GameInfo& info,
+                           bool& signalmade) {
   const std::string games = joinpath(documents, gamesfolder);
   makefolder(games);
   setcurrentfolder(games);
@@ -170,9 +163,13 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   mv.userpath = joinpath(games, foldername);
   makefolder(mv.userpath);
   setcurrentfolder(mv.userpath);
+  return foldername;
+}
 
-  // The lock comes before the work folder is touched: a second copy of the
-  // game ends here and leaves the running copy's files as they are.
+// The lock comes before the work folder is touched: a second copy of the
+// game ends here (false, after saying so) and leaves the running copy's files
+// as they are.
+bool lockworkfolder(MainWindow& win, const GameInfo& info, const std::string& foldername, bool& signalmade) {
   std::string why;
   switch (openworkfolder(gameinstancelock(), foldername, mv.temppath, why, mv.userpath)) {
     case WorkFolderResult::ready:
@@ -185,15 +182,16 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
       win.runsignal.clear();
       // The caption names the game already.
       showmessage(MessageKind::information, toutf8(info.title), "This game is running already.");
-      return StartOutcome::otherinstance;
+      return false;
     case WorkFolderResult::failed: throw StartupError(why);
   }
-  setcurrentfolder(temp);
+  return true;
+}
 
-  preparesaves(joinpath(mv.userpath, "saves"));
-
-  if (!checkfiles()) return StartOutcome::failed;
-
+// The player's configuration for this game and the window it asks for,
+// fitted to the first monitor.
+void configurewindow(const StartOptions& o) {
+  HostVars& h = hv();
   const HostConfig config = readhostconfig(mv.userpath, o.devmode);
   h.vsync = config.vsync;
   mv.windowmode = config.windowmode;
@@ -215,12 +213,39 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   h.geometry = windowgeometry(m.width, m.height, mv.screenwidth, mv.screenheight, mv.windowmode, usable);
   if (usable) reportlowered(mv.windowmode, h.geometry, *usable);
   mv.viewport = h.geometry.viewport;
+}
+
+StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
+  seedrandom(o.headless ? headlessseed
+                        : static_cast<unsigned>(
+                              std::chrono::system_clock::now().time_since_epoch().count()));
+
+  mv.exepath = o.exepath;
+  mv.datapath = o.datapath;
+  try {
+    loadlimits();
+  } catch (const ConvertError& e) {
+    throw StartupError(e.what());
+  }
+  const std::string documents = documentsfolder();
+  const std::string temp = gettemppath();
+
+  const GameInfo info = opengamefolder();
+  const std::string foldername = makeuserfolder(win, documents, info, signalmade);
+  if (!lockworkfolder(win, info, foldername, signalmade)) return StartOutcome::otherinstance;
+  setcurrentfolder(temp);
+
+  preparesaves(joinpath(mv.userpath, "saves"));
+
+  if (!checkfiles()) return StartOutcome::failed;
+
+  configurewindow(o);
 
   win.timer.onprocess = nullptr;  // set by the frame tick when the window opens
   win.timer.setspeed(50.0f);
   win.timer.setmaxfps(100);
   win.timer.setenabled(true);
-  h.devicefailshown = false;
+  hv().devicefailshown = false;
 
   openaudio(o.headless ? AudioOutput::buffer : AudioOutput::device);
   return StartOutcome::run;

@@ -26,6 +26,15 @@ vec4 sourcecolour(vec4 texel) {
 }
 )";
 
+// What a fragment shader that uses sourcecolour() declares first.
+const std::string sourcecolourinputs = R"(in vec2 fuv;
+in vec4 fcolor;
+in float ftextured;
+uniform sampler2D tex;
+uniform bool alphatest;
+out vec4 outcolor;
+)";
+
 }  // namespace
 
 const char* const canvasvertexshader = R"(#version 330 core
@@ -47,14 +56,7 @@ void main() {
 )";
 
 namespace {
-const std::string fragmentsource = R"(#version 330 core
-in vec2 fuv;
-in vec4 fcolor;
-in float ftextured;
-uniform sampler2D tex;
-uniform bool alphatest;
-out vec4 outcolor;
-)" + sourcecolourfunction + R"(
+const std::string fragmentsource = "#version 330 core\n" + sourcecolourinputs + sourcecolourfunction + R"(
 void main() {
   outcolor = sourcecolour(texture(tex, fuv));
 }
@@ -86,14 +88,8 @@ void main() {
 
 std::string canvasreductionshader(int grid) {
   // The grid is written in, so the taps of the others are not there to run.
-  return "#version 330 core\nconst int grid = " + std::to_string(grid) + ";\n" + R"(
-in vec2 fuv;
-in vec4 fcolor;
-in float ftextured;
-uniform sampler2D tex;
-uniform bool alphatest;
-out vec4 outcolor;
-)" + sourcecolourfunction + R"(
+  return "#version 330 core\nconst int grid = " + std::to_string(grid) + ";\n\n" + sourcecolourinputs +
+         sourcecolourfunction + R"(
 vec4 stored(vec4 v) { return floor(v * 255.0 + 0.5) / 255.0; }
 
 // A linear tap at the corner of four texels: their mean.

@@ -3,6 +3,19 @@
 
 namespace qv {
 
+namespace {
+
+// A line's ends in the first two corners, its colours from end to end.
+void recordline(CanvasOp& op, PointF from, PointF to, std::uint32_t fromcolor, std::uint32_t tocolor,
+                int blend) {
+  op.quad[0] = from;
+  op.quad[1] = to;
+  op.colors = {fromcolor, tocolor, tocolor, fromcolor};
+  op.blend = blend;
+}
+
+}  // namespace
+
 std::vector<CanvasOp> RecordingCanvas::ops(CanvasOp::Kind kind) const {
   std::vector<CanvasOp> out;
   for (const CanvasOp& op : ops_)
@@ -99,20 +112,12 @@ void RecordingCanvas::framerect(float left, float top, float width, float height
 
 void RecordingCanvas::line(PointF from, PointF to, std::uint32_t fromcolor,
                            std::uint32_t tocolor, int blend) {
-  CanvasOp& op = add(CanvasOp::line);
-  op.quad[0] = from;
-  op.quad[1] = to;
-  op.colors = {fromcolor, tocolor, tocolor, fromcolor};
-  op.blend = blend;
+  recordline(add(CanvasOp::line), from, to, fromcolor, tocolor, blend);
 }
 
 void RecordingCanvas::wuline(PointF from, PointF to, std::uint32_t fromcolor,
                              std::uint32_t tocolor, int blend) {
-  CanvasOp& op = add(CanvasOp::wuline);
-  op.quad[0] = from;
-  op.quad[1] = to;
-  op.colors = {fromcolor, tocolor, tocolor, fromcolor};
-  op.blend = blend;
+  recordline(add(CanvasOp::wuline), from, to, fromcolor, tocolor, blend);
 }
 
 void RecordingCanvas::putpixel(PointF at, std::uint32_t color, int blend) {

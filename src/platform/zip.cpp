@@ -134,6 +134,113 @@ std::map<std::string, std::string> existingnames(int dirfd) {
   return names;
 }
 
+
+// libzip leaks what it set up for a method it cannot decrypt (the strong
+// encryption flag, an unknown method); such a member is refused before opening.
+bool methodunreadable(const zip_stat_t& st) {
+  return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+         !zip_encryption_method_supported(st.encryption_method, 0);
+}
+
+// Which members a list of names and patterns selects. Plain file names are
+// looked up by their lower-cased form, so a batch of thousands of names against
+// an archive of thousands of members stays linear.
+class Selection {
+ public:
+  explicit Selection(std::vector<std::string> specs) : specs_(std::move(specs)), used_(specs_.size(), false) {
+    for (std::size_t s = 0; s < specs_.size(); ++s) {
+      if (haswildcard(specs_[s]) || specs_[s].find_first_of("/\\") != std::string::npos)
+        patterns_.push_back(s);
+      else
+        plain_[lowerascii(specs_[s])].push_back(s);
+    }
+  }
+
+  // Whether the member is selected; every name that selects it counts as used.
+  bool selects(const ZipMember& m) {
+    const std::string_view file = lastpart(m.name);
+    bool selected = false;
+    if (auto named = plain_.find(lowerascii(file)); named != plain_.end()) {
+      for (std::size_t s : named->second) used_[s] = true;
+      selected = true;
+    }
+    for (std::size_t s : patterns_) {
+      const std::string& pattern = specs_[s];
+      const bool whole = pattern.find_first_of("/\\") != std::string::npos;
+      if (zipnamematches(pattern, whole ? std::string_view(m.name) : file)) {
+        used_[s] = true;
+        selected = true;
+      }
+    }
+    return selected;
+  }
+
+  // The names of `asked` (in the caller's spelling, one per spec) that selected
+  // nothing; patterns are never missing.
+  std::vector<std::string> missing(const std::vector<std::string>& asked) const {
+    std::vector<std::string> names;
+    for (std::size_t s = 0; s < specs_.size(); ++s)
+      if (!used_[s] && !haswildcard(specs_[s])) names.push_back(asked[s]);
+    return names;
+  }
+
+ private:
+  std::vector<std::string> specs_;
+  std::vector<bool> used_;
+  std::unordered_map<std::string, std::vector<std::size_t>> plain_;
+  std::vector<std::size_t> patterns_;
+};
+
+// A new temporary file in the folder, or -1 with errno set.
+int opentemporary(int dirfd, std::string& temp) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = temporaryname();
+    fd = ::openat(dirfd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+// Copies an opened member into fd, checking the limits as bytes come out; why
+// it stopped short, or empty when the member was read whole.
+std::string inflateinto(zip_file_t* zf, int fd, const ZipLimits& limits, std::uint64_t stored,
+                        std::vector<char>& buffer) {
+  std::uint64_t inflated = 0;
+  for (;;) {
+    const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+    if (n < 0) return zip_error_strerror(zip_file_get_error(zf));
+    if (n == 0) return {};
+    inflated += static_cast<std::uint64_t>(n);
+    if (std::string problem = overlimit(limits, inflated, stored); !problem.empty()) return problem;
+    if (!writeall(fd, buffer.data(), static_cast<std::size_t>(n)))
+      return std::string("write failed (") + std::strerror(errno) + ")";
+  }
+}
+
+// Writes an opened member (which it closes) into the folder under `target`,
+// through a temporary file renamed into place when whole; why it failed, or
+// empty. A failed member leaves nothing behind.
+std::string writemember(zip_file_t* zf, int dirfd, const std::string& folder, const std::string& target,
+                        const ZipLimits& limits, std::uint64_t stored, std::vector<char>& buffer) {
+  std::string temp;
+  const int fd = opentemporary(dirfd, temp);
+  if (fd < 0) {
+    std::string problem = "cannot write into " + folder + " (" + std::strerror(errno) + ")";
+    zip_fclose(zf);
+    return problem;
+  }
+  std::string problem = inflateinto(zf, fd, limits, stored, buffer);
+  const int closed = zip_fclose(zf);
+  if (problem.empty() && closed != 0) problem = ziperrortext(closed);
+  if (::close(fd) != 0 && problem.empty())
+    problem = std::string("write failed (") + std::strerror(errno) + ")";
+  if (problem.empty() && ::renameat(dirfd, temp.c_str(), dirfd, target.c_str()) != 0)
+    problem = "cannot replace " + target + " (" + std::strerror(errno) + ")";
+  if (!problem.empty()) ::unlinkat(dirfd, temp.c_str(), 0);
+  return problem;
+}
+
 }  // namespace
 
 bool zipnamematches(std::string_view pattern, std::string_view name) {
@@ -266,38 +373,14 @@ ZipReport ZipComponent::extract() {
   std::vector<std::string> specs = fspecargs;
   if (membernames)
     for (std::string& spec : specs) spec = membernames(spec);
-  std::vector<bool> patternused(specs.size(), false);
-  // Plain file names are looked up by their lower-cased form, so a batch of
-  // thousands of names against an archive of thousands of members stays linear.
-  std::unordered_map<std::string, std::vector<std::size_t>> plain;
-  std::vector<std::size_t> patterns;
-  for (std::size_t s = 0; s < specs.size(); ++s) {
-    if (haswildcard(specs[s]) || specs[s].find_first_of("/\\") != std::string::npos)
-      patterns.push_back(s);
-    else
-      plain[lowerascii(specs[s])].push_back(s);
-  }
+  Selection selection(std::move(specs));
   zip_t* za = archive_->za;
   std::vector<char> buffer(1 << 16);
 
   for (std::size_t i = 0; i < members_.size(); ++i) {
     const ZipMember& m = members_[i];
-    if (m.folder) continue;
+    if (m.folder || !selection.selects(m)) continue;
     const std::string_view file = lastpart(m.name);
-    bool selected = false;
-    if (auto named = plain.find(lowerascii(file)); named != plain.end()) {
-      for (std::size_t s : named->second) patternused[s] = true;
-      selected = true;
-    }
-    for (std::size_t s : patterns) {
-      const std::string& pattern = specs[s];
-      const bool whole = pattern.find_first_of("/\\") != std::string::npos;
-      if (zipnamematches(pattern, whole ? std::string_view(m.name) : file)) {
-        patternused[s] = true;
-        selected = true;
-      }
-    }
-    if (!selected) continue;
 
     std::string why = refusal(m.name);
     if (why.empty()) why = typerefusal(za, i);
@@ -314,12 +397,7 @@ ZipReport ZipComponent::extract() {
       report.errors.push_back(failure + over);
       continue;
     }
-
-    // libzip leaks what it set up for a method it cannot decrypt (the strong
-    // encryption flag, an unknown method); such a member is refused first.
-    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                       st.encryption_method != ZIP_EM_NONE &&
-                       !zip_encryption_method_supported(st.encryption_method, 0)) {
+    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) == 0 && methodunreadable(st)) {
       report.errors.push_back(failure + "refused, encrypted by a method the player cannot read");
       continue;
     }
@@ -329,44 +407,8 @@ ZipReport ZipComponent::extract() {
       zip_error_clear(za);
       continue;
     }
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-      temp = temporaryname();
-      fd = ::openat(dirfd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-      report.errors.push_back(failure + "cannot write into " + extrbasedir + " (" +
-                              std::strerror(errno) + ")");
-      zip_fclose(zf);
-      continue;
-    }
-    std::string problem;
-    std::uint64_t inflated = 0;
-    for (;;) {
-      const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
-      if (n < 0) {
-        problem = zip_error_strerror(zip_file_get_error(zf));
-        break;
-      }
-      if (n == 0) break;
-      inflated += static_cast<std::uint64_t>(n);
-      problem = overlimit(limits, inflated, m.compressedsize);
-      if (!problem.empty()) break;
-      if (!writeall(fd, buffer.data(), static_cast<std::size_t>(n))) {
-        problem = std::string("write failed (") + std::strerror(errno) + ")";
-        break;
-      }
-    }
-    const int closed = zip_fclose(zf);
-    if (problem.empty() && closed != 0) problem = ziperrortext(closed);
-    if (::close(fd) != 0 && problem.empty())
-      problem = std::string("write failed (") + std::strerror(errno) + ")";
-    if (problem.empty() && ::renameat(dirfd, temp.c_str(), dirfd, target.c_str()) != 0)
-      problem = "cannot replace " + target + " (" + std::strerror(errno) + ")";
-    if (!problem.empty()) {
-      ::unlinkat(dirfd, temp.c_str(), 0);
+    if (std::string problem = writemember(zf, dirfd, extrbasedir, target, limits, m.compressedsize, buffer);
+        !problem.empty()) {
       report.errors.push_back(failure + problem);
       continue;
     }
@@ -375,8 +417,7 @@ ZipReport ZipComponent::extract() {
   }
   ::close(dirfd);
 
-  for (std::size_t s = 0; s < specs.size(); ++s)
-    if (!patternused[s] && !haswildcard(specs[s])) report.missing.push_back(fspecargs[s]);
+  report.missing = selection.missing(fspecargs);
   return report;
 }
 
@@ -391,10 +432,7 @@ bool ZipComponent::read(std::string_view filename, std::vector<std::uint8_t>& by
     if (!refusal(m.name).empty() || !typerefusal(za, i).empty() ||
         !overlimit(limits, m.size, m.compressedsize).empty())
       return false;
-    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) != 0 ||
-                       ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
-                        !zip_encryption_method_supported(st.encryption_method, 0)))
-      return false;
+    if (zip_stat_t st; zip_stat_index(za, i, 0, &st) != 0 || methodunreadable(st)) return false;
     zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
     if (!zf) {
       zip_error_clear(za);

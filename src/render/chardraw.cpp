@@ -133,28 +133,23 @@ double storedzoom(Rroomchar& rc) {
   return rc.zoom;
 }
 
+// The character at its stored zoom, upright or as its floor reflection.
+void drawatstoredzoom(int slot, bool mirrored, bool upsidedown) {
+  Rroomchar* rc = drawnrecord(slot);
+  if (!rc) return;
+  Placement p;
+  p.anim = rc->aktion;
+  p.zoom = storedzoom(*rc);
+  p.flip = mirrored;
+  p.upsidedown = upsidedown;
+  placechar(*rc, slot, p);
+}
+
 }  // namespace
 
-void drawchar(int slot, bool mirrored) {
-  Rroomchar* rc = drawnrecord(slot);
-  if (!rc) return;
-  Placement p;
-  p.anim = rc->aktion;
-  p.zoom = storedzoom(*rc);
-  p.flip = mirrored;
-  placechar(*rc, slot, p);
-}
+void drawchar(int slot, bool mirrored) { drawatstoredzoom(slot, mirrored, false); }
 
-void drawcharreflection(int slot, bool mirrored) {
-  Rroomchar* rc = drawnrecord(slot);
-  if (!rc) return;
-  Placement p;
-  p.anim = rc->aktion;
-  p.zoom = storedzoom(*rc);
-  p.flip = mirrored;
-  p.upsidedown = true;
-  placechar(*rc, slot, p);
-}
+void drawcharreflection(int slot, bool mirrored) { drawatstoredzoom(slot, mirrored, true); }
 
 void drawcharmirror(int slot, bool, int mirrorx, int mirrory, int mirrorline, bool roomcentre) {
   Rroomchar* rc = drawnrecord(slot);

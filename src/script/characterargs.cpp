@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
@@ -31,6 +32,13 @@ bool onwalkmap(int x, int y) {
 
 void refuse(const Command& c, std::string_view why) {
   logengine("Statement " + std::string(c.text) + " ignored: " + std::string(why));
+}
+
+void swapinventories(Rroomchar& x, Rroomchar& y) {
+  for (int n = 1; n <= 5; ++n) {
+    std::swap(x.inventory[n], y.inventory[n]);
+    std::swap(x.inventorycount[n], y.inventorycount[n]);
+  }
 }
 
 }  // namespace qv

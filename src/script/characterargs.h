@@ -27,4 +27,7 @@ bool onwalkmap(int x, int y);
 // A statement refused because a value from the script is out of range.
 void refuse(const Command& c, std::string_view why);
 
+// Gives each of two characters the other's five inventories and their counts.
+void swapinventories(Rroomchar& x, Rroomchar& y);
+
 }  // namespace qv

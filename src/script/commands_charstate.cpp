@@ -126,10 +126,7 @@ void cmd_switchchar(const Command& c) {
   if (a < 0 || b < 0 || a == b) return;
   Rroomchar& x = mv.roomchars[a];
   Rroomchar& y = mv.roomchars[b];
-  for (int n = 1; n <= 5; ++n) {
-    std::swap(x.inventory[n], y.inventory[n]);
-    std::swap(x.inventorycount[n], y.inventorycount[n]);
-  }
+  swapinventories(x, y);
   std::swap(x.iswhere, y.iswhere);
   std::swap(x.charzoom_ist, y.charzoom_ist);
   std::swap(x.charzoom_soll, y.charzoom_soll);

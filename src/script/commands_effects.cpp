@@ -111,6 +111,82 @@ void startlightning(const Command& c) {
   mv.lightnings[slot] = bolt;
 }
 
+void startslowmotion(Reffects& e, const Command& c) {
+  const int speed = orelse(number(c, 2), 50);
+  e.slowmotion_rate = std::clamp(roundtoint(speed * 2.55), 88, 254);
+  e.slowmotion_on = true;
+  e.slowmotion_current = 255;
+  e.slowmotion_fade = fadeword(c.field(3));
+}
+
+// The effects drawn by the bloom pass, numbered from 1 in this order.
+constexpr std::array<std::string_view, 5> blooms = {"bloom", "emboss", "whoosh", "hell", "bright"};
+
+// The bloom pass's number for an effect name, or 0 when it draws none.
+int bloomtype(const std::string& name) {
+  const auto at = std::find(blooms.begin(), blooms.end(), name);
+  return at == blooms.end() ? 0 : static_cast<int>(at - blooms.begin()) + 1;
+}
+
+void startbloom(Reffects& e, int type, const Command& c) {
+  int level = orelse(number(c, 2), 17);
+  if (level > 50 || level < 0) level = 50;
+  e.bloom_on = true;
+  e.motionblur_on = false;
+  e.bloom_alpha = alphacolor(static_cast<Cardinal>(level));
+  e.bloom_fade = fadeword(c.field(3));
+  e.bloom_intensity = 0;
+  e.bloom_rising = true;
+  e.bloom_type = type;
+}
+
+void startmotionblur(Reffects& e, const Command& c) {
+  int level = orelse(number(c, 2), 30);
+  level = level < 0 ? 50 : std::clamp(level, 1, 50);
+  e.motionblur_on = true;
+  e.bloom_on = false;
+  e.bloom_intensity = 0;
+  e.pixelate_on = false;
+  e.motionblur_alpha = alphacolor(static_cast<Cardinal>(level));
+  e.motionblur_count1 = 1;
+  e.motionblur_count2 = 0;
+  e.motionblur_flag = false;
+}
+
+void startdrugged(Reffects& e, const Command& c) {
+  e.drugged_strength = std::clamp(orelse(number(c, 2), 100), 10, 500);
+  e.drugged_on = true;
+  for (int k = 1; k <= 4; ++k) e.drugged_target[k] = e.drugged_current[k] = {0, 0};
+  e.drugged_stopping = false;
+}
+
+void startzoom(Reffects& e, const Command& c) {
+  const int x = number(c, 2), y = number(c, 3);
+  const int factor = number(c, 4);
+  const std::string mode = c.name(5);
+  e.zoom_on = true;
+  e.zoom_x = x;
+  e.zoom_y = y;
+  e.zoom_target = factor - factor % 2;
+  e.zoom_fade = mode.starts_with("fade");
+  e.zoom_fadeslow = mode == "fadeslow";
+  e.zoom_current = 100;
+}
+
+// Rise and fall in milliseconds (200 and 400 when not given), counted in
+// steps of 20 ms.
+void startwhiteflash(Reffects& e, const Command& c) {
+  const std::string rise = trimblanks(expandvars(c.field(2), false));
+  const std::string fall = trimblanks(expandvars(c.field(3), false));
+  const int risems = rise.empty() ? 200 : strtoint(rise);
+  const int fallms = fall.empty() ? 400 : strtoint(fall);
+  e.whiteflash_on = true;
+  e.whiteflash_alpha = 0;
+  e.whiteflash_counter = 0;
+  e.whiteflash_rise = risems / 20;
+  e.whiteflash_fall = fallms / 20;
+}
+
 // The effects, in the order names are tested.
 void starteffectnamed(const std::string& name, const Command& c) {
   Reffects& e = mv.effects;
@@ -136,11 +212,7 @@ void starteffectnamed(const std::string& name, const Command& c) {
   } else if (name == "super8") {
     e.super8_on = true;
   } else if (name == "slowmotion") {
-    const int speed = orelse(number(c, 2), 50);
-    e.slowmotion_rate = std::clamp(roundtoint(speed * 2.55), 88, 254);
-    e.slowmotion_on = true;
-    e.slowmotion_current = 255;
-    e.slowmotion_fade = fadeword(c.field(3));
+    startslowmotion(e, c);
   } else if (name == "flip") {
     e.flip_on = true;
   } else if (name == "mirror") {
@@ -151,19 +223,8 @@ void starteffectnamed(const std::string& name, const Command& c) {
     mv.linearfilter = name == "blur";
   } else if (name == "negative" || name == "negativ") {
     if (wholeargis(c, {"negative", "negativ"})) e.negative_on = true;
-  } else if (static constexpr std::array<std::string_view, 5> blooms = {"bloom", "emboss",
-                                                                          "whoosh", "hell",
-                                                                          "bright"};
-             std::find(blooms.begin(), blooms.end(), name) != blooms.end()) {
-    int level = orelse(number(c, 2), 17);
-    if (level > 50 || level < 0) level = 50;
-    e.bloom_on = true;
-    e.motionblur_on = false;
-    e.bloom_alpha = alphacolor(static_cast<Cardinal>(level));
-    e.bloom_fade = fadeword(c.field(3));
-    e.bloom_intensity = 0;
-    e.bloom_rising = true;
-    e.bloom_type = static_cast<int>(std::find(blooms.begin(), blooms.end(), name) - blooms.begin()) + 1;
+  } else if (const int type = bloomtype(name); type > 0) {
+    startbloom(e, type, c);
   } else if (name == "warpspeed") {
     e.warpspeed_strength = orelse(number(c, 2), 62);
     e.heat_on = false;
@@ -176,32 +237,11 @@ void starteffectnamed(const std::string& name, const Command& c) {
     e.underwater_on = false;
     fillheatrows(e, e.heat_fade);
   } else if (name == "motionblur") {
-    int level = orelse(number(c, 2), 30);
-    level = level < 0 ? 50 : std::clamp(level, 1, 50);
-    e.motionblur_on = true;
-    e.bloom_on = false;
-    e.bloom_intensity = 0;
-    e.pixelate_on = false;
-    e.motionblur_alpha = alphacolor(static_cast<Cardinal>(level));
-    e.motionblur_count1 = 1;
-    e.motionblur_count2 = 0;
-    e.motionblur_flag = false;
+    startmotionblur(e, c);
   } else if (name == "drugged") {
-    e.drugged_strength = std::clamp(orelse(number(c, 2), 100), 10, 500);
-    e.drugged_on = true;
-    for (int k = 1; k <= 4; ++k) e.drugged_target[k] = e.drugged_current[k] = {0, 0};
-    e.drugged_stopping = false;
+    startdrugged(e, c);
   } else if (name == "zoom") {
-    const int x = number(c, 2), y = number(c, 3);
-    const int factor = number(c, 4);
-    const std::string mode = c.name(5);
-    e.zoom_on = true;
-    e.zoom_x = x;
-    e.zoom_y = y;
-    e.zoom_target = factor - factor % 2;
-    e.zoom_fade = mode.starts_with("fade");
-    e.zoom_fadeslow = mode == "fadeslow";
-    e.zoom_current = 100;
+    startzoom(e, c);
   } else if (name == "underwater") {
     e.underwater_on = true;
     e.heat_on = false;
@@ -210,15 +250,7 @@ void starteffectnamed(const std::string& name, const Command& c) {
   } else if (name == "classicdark") {
     e.classicdark = true;
   } else if (name == "whiteflash") {
-    const std::string rise = trimblanks(expandvars(c.field(2), false));
-    const std::string fall = trimblanks(expandvars(c.field(3), false));
-    const int risems = rise.empty() ? 200 : strtoint(rise);
-    const int fallms = fall.empty() ? 400 : strtoint(fall);
-    e.whiteflash_on = true;
-    e.whiteflash_alpha = 0;
-    e.whiteflash_counter = 0;
-    e.whiteflash_rise = risems / 20;
-    e.whiteflash_fall = fallms / 20;
+    startwhiteflash(e, c);
   }
 }
 
@@ -263,9 +295,7 @@ void cmd_stopeffect(const Command& c) {
     for (int k = 1; k <= 4; ++k) e.drugged_target[k] = {0, 0};
   }
   if (wholeargis(c, {"negativ", "negative", "all"})) e.negative_on = false;
-  if (all || name == "bloom" || name == "emboss" || name == "hell" || name == "bright" ||
-      name == "whoosh")
-    e.bloom_on = false;
+  if (all || bloomtype(name) > 0) e.bloom_on = false;
 }
 
 void cmd_settransparency(const Command& c) {

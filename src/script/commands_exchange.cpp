@@ -1,8 +1,7 @@
 // Exchanging all five inventories of two room characters.
-#include <utility>
-
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
+#include "script/characterargs.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
 
@@ -14,12 +13,7 @@ void cmd_exchange(const Command& c) {
   const int a = roomcharslot(first);
   const int b = roomcharslot(c.name(2));
   if (a < 0 || b < 0 || a == b) return;
-  Rroomchar& x = mv.roomchars[a];
-  Rroomchar& y = mv.roomchars[b];
-  for (int k = 1; k <= 5; ++k) {
-    std::swap(x.inventory[k], y.inventory[k]);
-    std::swap(x.inventorycount[k], y.inventorycount[k]);
-  }
+  swapinventories(mv.roomchars[a], mv.roomchars[b]);
 }
 
 }  // namespace qv
