@@ -31,6 +31,12 @@ std::uint32_t withalpha(std::uint32_t argb, float factor) {
 
 float length(PointF a, PointF b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// The source is drawn smaller than it is along either side.
+bool minified(const Quad& dest, const Quad& src) {
+  return length(dest[0], dest[1]) < length(src[0], src[1]) * 0.999f ||
+         length(dest[0], dest[3]) < length(src[0], src[3]) * 0.999f;
+}
+
 }  // namespace
 
 std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
@@ -158,6 +164,11 @@ int GlCanvas::targetside(int target) const {
 
 GlCanvas::DrawCounts GlCanvas::drawcounts() const { return s_->counts; }
 
+void GlCanvas::setpacking(int side, bool filtered) {
+  s_->packedside = side;
+  s_->filteredfrompage = filtered;
+}
+
 int GlCanvas::createdtargets() const {
   return static_cast<int>(std::count_if(s_->targets.begin(), s_->targets.end(),
                                         [](const GlTarget& t) { return t.fbo != 0; }));
@@ -266,6 +277,11 @@ void GlCanvas::usetarget(int target, const Quad& source) {
 
 void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
   if (s_->discard || !finite(s_->source)) return;
+  // Mip-maps only where the texture is drawn smaller than its source.
+  const bool mipmapped = s_->mipmapping && minified(dest, s_->source);
+  if (s_->texture.kind == TextureRef::image &&
+      s_->texmapfrompage(dest, colors, blend, mipmapped))
+    return;
   GlTexture* tex = s_->currenttexture();
   const bool drawsintoitself =
       s_->surface >= 0 && tex == &s_->targets[static_cast<std::size_t>(s_->surface)].texture;
@@ -306,15 +322,12 @@ void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
     s_->quad(dest, colors, &uv, tex, blend, false, true);
     return;
   }
-  // Mip-maps only where the texture is drawn smaller than its source.
-  const bool minified = length(dest[0], dest[1]) < length(src[0], src[1]) * 0.999f ||
-                        length(dest[0], dest[3]) < length(src[0], src[3]) * 0.999f;
   const Quad uv = normalized(src);
   // A whole-block reduction averages its blocks from the texture itself, as
   // the mip-maps would hold them, without making them.
-  int grid = s_->mipmapping && minified ? reductiongrid(dest, src) : 0;
+  int grid = mipmapped ? reductiongrid(dest, src) : 0;
   if (grid > 0 && !s_->havereductionprogram(grid)) grid = 0;
-  s_->quad(dest, colors, &uv, tex, blend, s_->mipmapping && minified && grid == 0, false, grid);
+  s_->quad(dest, colors, &uv, tex, blend, mipmapped && grid == 0, false, grid);
 }
 
 void GlCanvas::fillrect(float left, float top, float width, float height, std::uint32_t color,

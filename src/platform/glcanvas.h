@@ -53,6 +53,11 @@ class GlCanvas final : public Canvas {
   };
   DrawCounts drawcounts() const;
 
+  // Images up to this side (0: none) uploaded from now on are packed into the
+  // atlas, and drawn from it in whole-pixel copies and, if filtered, in other
+  // draws within their edges without mip-maps.
+  void setpacking(int side, bool filtered);
+
   void fillwhenused(int target, std::function<void(Canvas&)> fill) override;
   void swaptargets(int a, int b) override;
   void beginwindow(std::uint32_t background, bool clear) override;

@@ -3,7 +3,8 @@
 // textures and targets, and the canvas's state with its jobs, each in a file of
 // its own: programs (glprograms.cpp), textures and streams (gltextures.cpp),
 // targets and their clears (gltargets.cpp), the batcher (glbatcher.cpp) and
-// read-back (glreadback.cpp); glcanvas.cpp makes the canvas and draws.
+// read-back (glreadback.cpp), the atlas of small images (glatlas.cpp);
+// glcanvas.cpp makes the canvas and draws.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -235,6 +236,13 @@ inline bool covers(const Quad& dest, int w, int h) {
 // that the first mip-map levels average the same pixels as a square target's.
 constexpr int storagestep = 32;
 
+// The atlas: images up to this side share pages that start at the first side
+// and double up to the last.
+constexpr int defaultpackedside = 256;
+constexpr int firstpageside = 512;
+constexpr int lastpageside = 2048;
+constexpr std::size_t maxpages = 4;
+
 inline int storedside(int held, int side) {
   const int rounded = (std::clamp(held, 1, side) + storagestep - 1) / storagestep * storagestep;
   return std::min(rounded, side);
@@ -286,8 +294,23 @@ struct GlTarget {
   std::function<void(Canvas&)> filler;  // draws the content when first used
 };
 
-struct GlUpload {
+// A page of the atlas: small images packed on shelves, each inside a border
+// of one texel that holds what repeating the image puts beside it, so that any
+// filter reads within the image's own texels as it would on a texture of its own.
+struct GlAtlasPage {
   GlTexture texture;
+  struct Shelf {
+    int top = 0, height = 0, used = 0;  // used: texels taken from the left
+  };
+  std::vector<Shelf> shelves;
+  int live = 0;  // images it holds; with none left, it is packed anew
+};
+
+struct GlUpload {
+  GlTexture texture;  // its own; of an image in the atlas, made when first needed
+  int page = -1;      // the atlas page holding it, or -1
+  int x = 0, y = 0;   // its first texel there
+  int width = 0, height = 0;
 };
 
 struct GlState {
@@ -333,6 +356,9 @@ struct GlState {
   // Deques, so the batch's texture pointer survives new entries.
   std::deque<GlTarget> targets;
   std::deque<GlUpload> uploads;  // by image index
+  std::deque<GlAtlasPage> pages;
+  int packedside = defaultpackedside;  // images up to this side go into the atlas
+  GLuint copyfbo = 0;  // reads a page for a copy out of it
   std::deque<GlTexture> streams;
 
   bool antialias = true;
@@ -369,6 +395,9 @@ struct GlState {
       if (u.texture.id) glDeleteTextures(1, &u.texture.id);
     for (GlTexture& t : streams)
       if (t.id) glDeleteTextures(1, &t.id);
+    for (GlAtlasPage& p : pages)
+      if (p.texture.id) glDeleteTextures(1, &p.texture.id);
+    if (copyfbo) glDeleteFramebuffers(1, &copyfbo);
     if (white.id) glDeleteTextures(1, &white.id);
     if (blank.id) glDeleteTextures(1, &blank.id);
     for (auto& a : samplers)
@@ -425,10 +454,33 @@ struct GlState {
   // Frees the textures of images the list has removed since the last look.
   void dropremoved();
 
-  // The image's texture, uploaded when it is first drawn; the list's copy of
-  // the pixels is dropped then, only the size stays. Ids are never reused, so
-  // an uploaded texture always shows the image of its id.
-  GlTexture* imagetexture(int index);
+  // The image's upload, made when it is first drawn: into the atlas when it is
+  // small, else a texture of its own. The list's copy of the pixels is dropped
+  // then, only the size stays. Ids are never reused, so an upload always shows
+  // the image of its id.
+  GlUpload* imageupload(int index);
+
+  // The image's own texture, copied out of the atlas when first needed.
+  GlTexture* owntexture(GlUpload& u);
+
+  // Puts the pixels into an atlas page with room for them; false when none has.
+  bool pack(GlUpload& u, const Image& img);
+
+  // An image gone from the page; a page left empty is packed anew.
+  void unpack(GlUpload& u);
+
+  // Room for w x h texels on one of the page's shelves, the page grown when it
+  // has none and may grow.
+  bool placeinpage(GlAtlasPage& p, int w, int h, int& x, int& y);
+
+  // Copies w x h texels from (x, y) of `from` to (0, 0) of the bound texture.
+  void copyout(GLuint from, int x, int y, int w, int h);
+
+  // Draws the current image from its atlas page where that samples as its own
+  // texture would (within its edges, without mip-maps); false where it must
+  // be drawn from that.
+  bool texmapfrompage(const Quad& dest, const Colors4& colors, int blend, bool mipmapped);
+  bool filteredfrompage = true;  // filtered draws too, not only whole-pixel copies
 
   GlTexture* currenttexture();
 

@@ -12,18 +12,16 @@ void GlState::dropremoved() {
     GlUpload& u = uploads[static_cast<std::size_t>(id)];
     if (batchtexture == &u.texture) flush();
     if (u.texture.id) glDeleteTextures(1, &u.texture.id);
-    u.texture = GlTexture{};
+    unpack(u);
+    u = GlUpload{};
   }
 }
 
-// The image's texture, uploaded when it is first drawn; the list's copy of
-// the pixels is dropped then, only the size stays. Ids are never reused, so
-// an uploaded texture always shows the image of its id.
-GlTexture* GlState::imagetexture(int index) {
+GlUpload* GlState::imageupload(int index) {
   dropremoved();
   if (index >= 0 && static_cast<std::size_t>(index) < uploads.size()) {
     GlUpload& u = uploads[static_cast<std::size_t>(index)];
-    if (u.texture.id) return &u.texture;
+    if (u.texture.id || u.page >= 0) return &u;
   }
   ImageListEntry* entry = images->item(index);
   if (!entry || !ImageList::unpack(*entry)) return nullptr;
@@ -31,21 +29,29 @@ GlTexture* GlState::imagetexture(int index) {
   if (uploads.size() <= static_cast<std::size_t>(index))
     uploads.resize(static_cast<std::size_t>(index) + 1);
   GlUpload& u = uploads[static_cast<std::size_t>(index)];
-  glGenTextures(1, &u.texture.id);
-  glBindTexture(GL_TEXTURE_2D, u.texture.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.pixels.data());
-  u.texture.width = img.width;
-  u.texture.height = img.height;
-  u.texture.mipsvalid = false;
+  u.width = img.width;
+  u.height = img.height;
+  // An image with mip-maps is drawn smaller, which a page's mip-maps could not give.
+  if (entry->mipmaps || !pack(u, img)) {
+    glGenTextures(1, &u.texture.id);
+    glBindTexture(GL_TEXTURE_2D, u.texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, img.pixels.data());
+    u.texture.width = img.width;
+    u.texture.height = img.height;
+    u.texture.mipsvalid = false;
+  }
   PixelBytes().swap(img.pixels);
   std::vector<std::uint8_t>().swap(entry->encoded);
-  return &u.texture;
+  return &u;
 }
 
 GlTexture* GlState::currenttexture() {
-  if (texture.kind == TextureRef::image) return imagetexture(texture.index);
+  if (texture.kind == TextureRef::image) {
+    GlUpload* u = imageupload(texture.index);
+    return u ? owntexture(*u) : nullptr;
+  }
   if (texture.kind == TextureRef::target) {
     fillnow(texture.index);
     GlTarget* t = maketarget(texture.index);
