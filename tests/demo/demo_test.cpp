@@ -25,6 +25,8 @@
 #include "platform/image.h"
 #include "platform/zip.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -64,8 +66,7 @@ class DemoTest : public LoaderTest {
     mv.exepath = game->path().string();
     mv.temppath = (work / "work").string();
     mv.userpath = (work / "user").string();
-    mv.screenwidth = 640;
-    mv.screenheight = 400;
+    test::gamescreen(640, 400);
     ASSERT_TRUE(readgamedat()) << (errors.empty() ? "" : errors[0]);
   }
 
@@ -292,7 +293,7 @@ TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
 TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
   const fs::path wav = work / "demo.wav";
   test::playerfolders(work.path());
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
+  const auto r = test::runprogram({test::playerpath(), "--data",
                                    (*game / "data").string(), "--headless", "--ticks", "600",
                                    "--audio", wav.string()});
   ASSERT_EQ(r.status, 0) << r.output;
@@ -321,7 +322,7 @@ TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
 TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   test::playerfolders(work.path());
   const fs::path film = work / "film.png", snow1 = work / "snow1.png", snow2 = work / "snow2.png";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
+  const auto r = test::runprogram({test::playerpath(), "--data",
                                    (*game / "data").string(), "--headless", "--ticks", "410",
                                    "--shot", "30:" + film.string(), "--shot",
                                    "400:" + snow1.string(), "--shot", "410:" + snow2.string()});

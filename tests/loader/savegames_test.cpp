@@ -18,6 +18,7 @@
 #include "gamedata/savegames.h"
 #include "loadertest.h"
 #include "memberfixtures.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -96,8 +97,7 @@ class SaveTest : public LoaderTest {
   }
   void fresh() {
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     mv.userpath = (root / "user").string();
     mv.temppath = (root / "work").string();
     makegame();

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/imagelist.h"
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
 
 using test::readfile;
 using test::run;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 
 struct Added {
@@ -32,7 +33,7 @@ Added add(ImageList& list, const std::string& file) {
 }
 
 TEST(DecodeAhead, AddsWhatThePlainPathAdds) {
-  Scratch dir;
+  ScratchFolder dir;
   ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir / "a.png" +
                   "'"));
   ASSERT_TRUE(run("convert -size 7x2 xc:blue JPEG:'" + dir / "b.jpg" + "'"));
@@ -70,7 +71,7 @@ TEST(DecodeAhead, AddsWhatThePlainPathAdds) {
 // Files taken before a worker started them are decoded by the caller: taken
 // from the back of a long batch, the race between both sides gives the same.
 TEST(DecodeAhead, FilesTakenBeforeTheirTurnComeOutTheSame) {
-  Scratch dir;
+  ScratchFolder dir;
   ASSERT_TRUE(run("convert -size 300x200 plasma:fractal -alpha on PNG32:'" + dir / "a.png" + "'"));
   const std::string png = readfile(dir / "a.png");
   std::vector<std::string> files;
@@ -93,7 +94,7 @@ TEST(DecodeAhead, FilesTakenBeforeTheirTurnComeOutTheSame) {
 }
 
 TEST(DecodeAhead, WhatIsNotTakenIsDroppedWithTheBatch) {
-  Scratch dir;
+  ScratchFolder dir;
   ASSERT_TRUE(run("convert -size 2x2 xc:red PNG32:'" + dir / "a.png" + "'"));
   { const DecodeAhead batch({dir / "a.png"}); }
   // The file changes after the batch: the image list reads it afresh.
@@ -103,7 +104,7 @@ TEST(DecodeAhead, WhatIsNotTakenIsDroppedWithTheBatch) {
 }
 
 TEST(DecodeAhead, BytesDecodedEarlyAreTakenOnceByAFileHoldingThem) {
-  Scratch dir;
+  ScratchFolder dir;
   ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir / "a.png" +
                   "'"));
   ASSERT_TRUE(run("convert -size 6x2 xc:blue PNG32:'" + dir / "other.png" + "'"));

@@ -6,14 +6,15 @@
 
 #include <cstdlib>
 
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
 
 using test::readfile;
 using test::run;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 
 std::vector<std::uint8_t> bytesof(const std::string& s) { return {s.begin(), s.end()}; }
@@ -44,7 +45,7 @@ class ImageFiles : public ::testing::Test {
     EXPECT_TRUE(ok) << "convert cannot write " << f.writer;
     return path;
   }
-  Scratch dir;
+  ScratchFolder dir;
 };
 
 void expectcolour(const Image& im, int x, int y, int r, int g, int b, int tolerance, const char* what) {

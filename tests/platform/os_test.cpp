@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/scratch.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::names;
 using test::readfile;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 using Names = std::set<std::string>;
 
@@ -44,7 +44,7 @@ class OsTest : public ::testing::Test {
   }
   void TearDown() override { setosservices(nullptr); }
   FakeOs os;
-  Scratch home;
+  ScratchFolder home;
 };
 
 TEST_F(OsTest, DocumentsFolderFromUserDirs) {
@@ -65,14 +65,14 @@ TEST_F(OsTest, DocumentsFolderFromUserDirs) {
     writefile(home / ".config/user-dirs.dirs", c.file);
     EXPECT_EQ(documentsfolder(), c.expected) << c.file;
   }
-  Scratch config;
+  ScratchFolder config;
   writefile(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n");
   os.env["XDG_CONFIG_HOME"] = config.path();
   EXPECT_EQ(documentsfolder(), home / "Elsewhere");
 }
 
 TEST_F(OsTest, TempFolderPrefersRuntimeDir) {
-  Scratch runtime, tmp;
+  ScratchFolder runtime, tmp;
   EXPECT_EQ(gettemppath(), "/tmp");
   os.env["TMPDIR"] = tmp.path() + "/";
   EXPECT_EQ(gettemppath(), tmp.path());
@@ -114,7 +114,7 @@ TEST(GameTitle, CleanedTitleIsEmptyOrOneNameInsideItsParent) {
 }
 
 TEST(WorkFolder, MadePrivateAndNeverALink) {
-  Scratch tmp;
+  ScratchFolder tmp;
   std::string error;
   const std::string work = tmp / "Game";
   ASSERT_TRUE(makeprivatefolder(work, error)) << error;
@@ -136,7 +136,7 @@ TEST(WorkFolder, MadePrivateAndNeverALink) {
 }
 
 TEST(WorkFolder, EmptiedAndRemovedWithoutFollowingLinks) {
-  Scratch tmp;
+  ScratchFolder tmp;
   std::string error;
   const std::string work = tmp / "work";
   const std::string outside = tmp / "outside";
@@ -165,7 +165,7 @@ TEST(WorkFolder, EmptiedAndRemovedWithoutFollowingLinks) {
 }
 
 TEST_F(OsTest, OneCopyHoldsTheLock) {
-  Scratch tmp;
+  ScratchFolder tmp;
   os.env["TMPDIR"] = tmp.path();
   std::string error;
   InstanceLock first, second;
@@ -188,7 +188,7 @@ TEST_F(OsTest, OneCopyHoldsTheLock) {
 // folder; a user folder that takes no lock file leaves the first lock alone
 // guarding, with the reason kept.
 TEST_F(OsTest, TheUserFolderLockCatchesACopyWithAnotherTemporaryFolder) {
-  Scratch tmp;
+  ScratchFolder tmp;
   fs::create_directories(tmp / "run1");
   fs::create_directories(tmp / "run2");
   fs::create_directories(tmp / "user");
@@ -211,7 +211,7 @@ TEST_F(OsTest, TheUserFolderLockCatchesACopyWithAnotherTemporaryFolder) {
 }
 
 TEST_F(OsTest, SecondCopyTouchesNoWorkFolder) {
-  Scratch tmp;
+  ScratchFolder tmp;
   os.env["TMPDIR"] = tmp.path();
   std::string error, folder;
   fs::create_directory(tmp / "Game");

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using test::names;
 using test::readfile;
 using test::run;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 using Names = std::set<std::string>;
 
@@ -43,7 +44,7 @@ class ZipTest : public ::testing::Test {
     return zip.extract();
   }
 
-  Scratch src, out;
+  ScratchFolder src, out;
 };
 
 TEST_F(ZipTest, PasswordArchiveExtractsWithTheRightPasswordOnly) {
