@@ -63,7 +63,7 @@ class DemoTest : public LoaderTest {
   void load() {
     fs::create_directories(work / "work");
     fs::create_directories(work / "user/saves");
-    mv.exepath = game->path().string();
+    mv.exepath = game->path();
     mv.temppath = (work / "work").string();
     mv.userpath = (work / "user").string();
     test::gamescreen(640, 400);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"

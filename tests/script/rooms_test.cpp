@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
 #include "platform/imagelist.h"
