@@ -1,7 +1,6 @@
 // libFuzzer target over the small text files the player reads: the events file
 // of headless runs, config.cfg and game.nfo. The first byte picks the file. Each
 // refuses bad text with its own error; anything else is a find.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +15,14 @@
 #include "host/gameinfofile.h"
 #include "host/startuperror.h"
 
+#include "../tests/support/scratchfolder.h"
+
 namespace {
 
+// One scratch folder for the whole run, removed when the run ends.
 const std::string& folder() {
-  static const std::string f = [] {
-    std::string p = (std::filesystem::temp_directory_path() / "qvfuzz-XXXXXX").string();
-    if (!mkdtemp(p.data())) std::abort();
-    return p;
-  }();
-  return f;
+  static const qv::test::ScratchFolder f;
+  return f.path();
 }
 
 std::string put(const char* name, std::string_view text) {

@@ -2,7 +2,6 @@
 // archive, listed and extracted whole under small limits into a scratch folder.
 // Whatever the bytes, extraction ends, stays within the limits and leaves only
 // whole members behind.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -13,16 +12,16 @@
 
 #include "platform/zip.h"
 
+#include "../tests/support/scratchfolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
+// One scratch folder for the whole run, removed when the run ends.
 const fs::path& folder() {
-  static const fs::path f = [] {
-    std::string p = (fs::temp_directory_path() / "qvfuzz-XXXXXX").string();
-    if (!mkdtemp(p.data())) std::abort();
-    return fs::path(p);
-  }();
+  static const qv::test::ScratchFolder scratch;
+  static const fs::path f = scratch.path();
   return f;
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../tests/support/scratchfolder.h"
 #include "figure.h"
 
 extern char** environ;
@@ -168,15 +169,12 @@ double idleshare(const fs::path& scratch) {
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/idlecpu-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const fs::path scratch = pattern;
+  const qv::test::ScratchFolder folder;
+  const fs::path scratch = folder.path();
   // A display the player cannot open now and then on a loaded machine: the
   // run is tried again.
   double share = -1;
   for (int attempt = 0; attempt < 3 && share < 0; ++attempt) share = idleshare(scratch);
   const bool holds = qv::figure::print("idlecpu", share < 0 ? 1e9 : share, 10, "%");
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
   return holds && share >= 0 ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/scratchfolder.h"
 #include "figure.h"
 
 extern char** environ;
@@ -188,9 +189,8 @@ double overbare(const fs::path& data, const fs::path& scratch, int width, int he
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/playermemory-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const fs::path scratch = pattern;
+  const qv::test::ScratchFolder folder;
+  const fs::path scratch = folder.path();
   const fs::path demo = fs::path(PLAYER_SOURCE_DIR) / "games" / "demo";
   bool holds = true;
 
@@ -215,7 +215,5 @@ int main() {
     if (mb < 0) std::fprintf(stderr, "playermemory.1080p: the runs could not be measured\n");
     holds = qv::figure::print("playermemory.1080p", mb < 0 ? 1e9 : mb, 64, "MB") && holds;
   }
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
   return holds ? 0 : 1;
 }

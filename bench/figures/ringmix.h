@@ -16,17 +16,16 @@
 #include "media/soundrings.h"
 #include "platform/audio.h"
 
+#include "../../tests/support/scratchfolder.h"
+
 namespace qv::bench {
 
 class RingMix {
  public:
   RingMix() {
-    namespace fs = std::filesystem;
-    dir_ = (fs::temp_directory_path() / "qvringmix-XXXXXX").string();
-    if (!mkdtemp(dir_.data())) return;
     resetmainvars();
-    mv.temppath = dir_;
-    writetone(dir_ + "/tone.wav");
+    mv.temppath = dir_.path();
+    writetone(dir_.file("tone.wav"));
     mv.soundpool.name[0] = "tone";
     mv.soundpool.endung[0] = "wav";
     mv.soundcount = 1;
@@ -61,8 +60,6 @@ class RingMix {
   }
   ~RingMix() {
     audio::shutdown();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   RingMix(const RingMix&) = delete;
   RingMix& operator=(const RingMix&) = delete;
@@ -84,7 +81,7 @@ class RingMix {
     for (std::uint32_t i = 0; i < frames; ++i)
       u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.0855))));
   }
-  std::string dir_;
+  test::ScratchFolder dir_;
   bool ok_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/scratchfolder.h"
 #include "figure.h"
 
 extern char** environ;
@@ -100,14 +101,12 @@ bool build(const fs::path& source, const fs::path& data) {
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/startupfigure-XXXXXX";
-  if (!mkdtemp(pattern)) return 2;
-  const fs::path scratch = pattern;
+  const qv::test::ScratchFolder folder;
+  const fs::path scratch = folder.path();
   const fs::path demo = fs::path(PLAYER_SOURCE_DIR) / "games" / "demo";
   const fs::path data = scratch / "data";
   if (!build(demo, data)) {
     std::fprintf(stderr, "startup: the demo could not be built\n");
-    fs::remove_all(scratch);
     return 2;
   }
   // A home and runtime folder of the figure's own: a start meets no saves of
@@ -135,8 +134,6 @@ int main() {
     bares.push_back(b);
     starts.push_back(s);
   }
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
   if (!ok) {
     std::fprintf(stderr, "startup: a run did not reach its first frame\n");
     return 2;

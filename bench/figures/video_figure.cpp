@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/scratchfolder.h"
 #include "figure.h"
 #include "host/videowindow.h"
 #include "offscreengl.h"
@@ -88,9 +89,8 @@ int main() {
   CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
   sched_setaffinity(0, sizeof one, &one);
 
-  std::string folder = (std::filesystem::temp_directory_path() / "qvvideo-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return 1;
-  const std::string file = folder + "/clip.mp4";
+  const test::ScratchFolder folder;
+  const std::string file = folder.file("clip.mp4");
   const bool made = run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f",
                          "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=6", "-f", "lavfi",
                          "-i", "sine=frequency=440:sample_rate=44100:duration=6", "-vf",
@@ -99,7 +99,6 @@ int main() {
                          "aac", "-shortest", file});
   if (!made) {
     std::fprintf(stderr, "video: ffmpeg could not make the video\n");
-    std::filesystem::remove_all(folder);
     return 1;
   }
 
@@ -107,7 +106,6 @@ int main() {
   const bool sound = gl && audio::init(audio::Output::buffer);
   if (gl && !sound) std::fprintf(stderr, "video: %s\n", audio::lasterror().c_str());
   if (!sound) {
-    std::filesystem::remove_all(folder);
     return 1;
   }
   auto& canvas = gl.canvas;
@@ -122,7 +120,6 @@ int main() {
   }
   audio::shutdown();
   canvas.reset();
-  std::filesystem::remove_all(folder);
   if (shares.empty()) return 1;
   figure::print("video", figure::median(shares), 0.3);
   return 0;

@@ -15,7 +15,7 @@ class Decoding : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(init(Output::buffer)) << lasterror(); }
   void TearDown() override { shutdown(); }
-  test::TempFolder dir;
+  test::ScratchFolder dir;
 };
 
 // Reads the whole decode channel as 16-bit mono samples.
@@ -145,7 +145,7 @@ TEST_F(Decoding, FilesThatAreNoSoundGiveHandleZeroAndAReason) {
 }
 
 TEST(AudioEngine, NothingIsMadeBeforeInitOrAfterShutdown) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   std::string wav = test::makesound(dir, "a.wav", 22050, 1, "0.1 sine 300");
   EXPECT_EQ(streamcreatefile(wav, decodeonly), 0u);
   ASSERT_TRUE(init(Output::buffer));

@@ -15,7 +15,7 @@ class Modules : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(init(Output::buffer)) << lasterror(); }
   void TearDown() override { shutdown(); }
-  test::TempFolder dir;
+  test::ScratchFolder dir;
 };
 
 TEST_F(Modules, AModulePlaysAndLoopsWhileItsFlagIsSet) {

@@ -26,7 +26,7 @@ class Playback : public ::testing::Test {
     EXPECT_TRUE(channelplay(h, true));
     return h;
   }
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   std::string sine44, sine22;
 };
 

@@ -216,7 +216,7 @@ TEST_F(BuiltFixture, PlayerZipComponentExtractsWithTheDecodedPassword) {
   ScratchFolder out;
   qv::ZipComponent zip;
   zip.setpassword(qv::decodepassline(line, qv::readpasslinekey(passlinekeypath())));
-  zip.extrbasedir = out.path().string();
+  zip.extrbasedir = out.path();
   ASSERT_TRUE(zip.list((data / "fonts.dat").string())) << zip.error();
   zip.fspecargs = {"*.*"};
   ASSERT_TRUE(zip.extract().ok());
@@ -447,7 +447,7 @@ TEST(GameBuilder, RecipesDrawShapesAndGradientsAndPlayMelodies) {
   ProgramResult r = src.build();
   ASSERT_EQ(r.status, 0) << r.output;
   ScratchFolder out;
-  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "gfx.dat").string(), "-d", out.path().string()})
+  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "gfx.dat").string(), "-d", out.path()})
                 .status,
             0);
   std::string error;
@@ -464,7 +464,7 @@ TEST(GameBuilder, RecipesDrawShapesAndGradientsAndPlayMelodies) {
   EXPECT_GT(image->argb(35, 11) & 0xFF0000, image->argb(35, 18) & 0xFF0000);  // white to black
 
   // Four beats of 0.1 s (a note, a rest, a note held twice) at 22050 Hz, 16 bits.
-  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "sfx.dat").string(), "-d", out.path().string()})
+  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "sfx.dat").string(), "-d", out.path()})
                 .status,
             0);
   std::string wav = readfile(out / "tune.wav");

@@ -15,7 +15,8 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 #include "support/hiddenglwindow.h"
 
 using namespace qv;
@@ -701,8 +702,8 @@ TEST_F(GlCanvasTest, AnImageLeavesItsPixelsToTheDeviceOnceUploaded) {
 // An image read from a file and not drawn for a while keeps only the file's
 // bytes and its size; drawn later, it shows what it would have shown.
 TEST_F(GlCanvasTest, AnImageNotDrawnForAWhileIsDecodedAgainWhenDrawn) {
-  test::Scratch dir;
-  ASSERT_TRUE(test::run("convert -size 7x5 plasma:fractal -channel A -fx 'i/w' PNG32:'" + dir / "p.png" + "'"));
+  test::ScratchFolder dir;
+  ASSERT_TRUE(test::run("convert -size 7x5 plasma:fractal -channel A -fx 'i/w' PNG32:'" + dir.file("p.png") + "'"));
   std::string error;
   const int kept = images.addfromfile(dir / "p.png", "", false, error);
   const int packed = images.addfromfile(dir / "p.png", "", false, error);

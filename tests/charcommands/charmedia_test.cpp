@@ -44,11 +44,11 @@ class CharMedia : public CharTest {
     if (file) test::makesound(work, name + ".wav", 22050, 1, "0.1 sine 300");
   }
   // Packs files of `source` into data/<archive> of the program folder.
-  void archive(const test::TempFolder& source, const std::string& name) {
+  void archive(const test::ScratchFolder& source, const std::string& name) {
     ASSERT_TRUE(test::run("cd '" + source.path() + "' && zip -q '" + program.file("data/" + name) +
                           "' *"));
   }
-  test::TempFolder work, program;
+  test::ScratchFolder work, program;
   test::TestHost host;
 };
 
@@ -114,7 +114,7 @@ TEST_F(CharMedia, ANewWalkSoundReplacesTheOldOnlyWhenItsFileIsThere) {
 }
 
 TEST_F(CharMedia, AWalkSoundNotYetInTheWorkFolderComesFromTheSoundArchive) {
-  test::TempFolder source;
+  test::ScratchFolder source;
   test::makesound(source, "drip.wav", 11025, 1, "0.1 sine 300");
   archive(source, "sfx.dat");
   addsound("drip", false);
@@ -138,7 +138,7 @@ TEST_F(CharMedia, LoadcharRegistersTheImagesOfTheCharacterNow) {
   catalogue(mv.imagepool, images, "stand", "png");
   catalogue(mv.imagepool, images, "wave", "png");
   writefile(work.file("stand.png"), pnm(4, 6));
-  test::TempFolder source;
+  test::ScratchFolder source;
   writefile(source.file("wave.png"), pnm(3, 3));
   archive(source, "gfx.dat");  // wave.png is not extracted yet
   mv.characters[1].frame[1][1].image1 = "stand";

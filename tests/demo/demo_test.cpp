@@ -27,6 +27,8 @@
 #include "platform/image.h"
 #include "platform/zip.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -63,11 +65,10 @@ class DemoTest : public LoaderTest {
   void load() {
     fs::create_directories(work / "work");
     fs::create_directories(work / "user/saves");
-    mv.exepath = game->path().string();
+    mv.exepath = game->path();
     mv.temppath = (work / "work").string();
     mv.userpath = (work / "user").string();
-    mv.screenwidth = 640;
-    mv.screenheight = 400;
+    test::gamescreen(640, 400);
     ASSERT_TRUE(readgamedat()) << (errors.empty() ? "" : errors[0]);
   }
 
@@ -294,7 +295,7 @@ TEST_F(DemoTest, DISABLED_IntroRunsToItsEndAndHandsTheGardenerToThePlayer) {
 TEST_F(DemoTest, TheGardensMusicIsHeardThroughout) {
   const fs::path wav = work / "demo.wav";
   test::playerfolders(work.path());
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data",
+  const auto r = test::runprogram({test::playerpath(), "--data",
                                    (*game / "data").string(), "--headless", "--ticks", "600",
                                    "--audio", wav.string()});
   ASSERT_EQ(r.status, 0) << r.output;
@@ -379,7 +380,7 @@ TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   test::playerfolders(work.path());
   const fs::path film = work / "film.png", rising = work / "rising.png", risen = work / "risen.png",
                  snow1 = work / "snow1.png", snow2 = work / "snow2.png";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", (*game / "data").string(),
+  const auto r = test::runprogram({test::playerpath(), "--data", (*game / "data").string(),
                                    "--headless", "--ticks", "410", "--shot", "30:" + film.string(),
                                    "--shot", "50:" + rising.string(), "--shot", "90:" + risen.string(),
                                    "--shot", "400:" + snow1.string(),

@@ -12,13 +12,14 @@
 #include "gamedata/memberreader.h"
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
+using test::playerpath;
 std::string events(const std::string& name) { return TEST_SOURCE_DIR "/demoplay/" + name; }
 
 class DemoPlay : public ::testing::Test {

@@ -7,9 +7,10 @@
 #include <filesystem>
 
 #include "gamedata/errors.h"
-#include "tempfolder.h"
+#include "support/scratchfolder.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 
 TEST(Folders, ParentPathTakesEitherSeparator) {
   struct Case {
@@ -39,7 +40,7 @@ TEST(Folders, SafeNamesStayInTheirFolder) {
 }
 
 TEST(Folders, SafePathFindsNamesWhateverTheirCase) {
-  TempFolder dir;
+  ScratchFolder dir;
   dir.write("Config.CFG", "x");
   dir.write("strings.sav", "y");
   EXPECT_EQ(safepath(dir.path(), "config.cfg"), dir.file("Config.CFG"));
@@ -50,7 +51,7 @@ TEST(Folders, SafePathFindsNamesWhateverTheirCase) {
 }
 
 TEST(Folders, SafePathRefusesNamesThatLeaveTheFolder) {
-  TempFolder dir;
+  ScratchFolder dir;
   try {
     safepath(dir.path(), "../escape.sav");
     FAIL() << "no error";
@@ -61,7 +62,7 @@ TEST(Folders, SafePathRefusesNamesThatLeaveTheFolder) {
 }
 
 TEST(Folders, SetCurrentFolder) {
-  TempFolder dir;
+  ScratchFolder dir;
   std::filesystem::create_directory(dir.file("saves"));
   setcurrentfolder(dir.path() + "/");
   EXPECT_EQ(currentfolder(), dir.path());

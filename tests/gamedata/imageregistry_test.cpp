@@ -9,9 +9,10 @@
 #include "gamedata/mainvars.h"
 #include "platform/imagelist.h"
 #include "platform/quads.h"
-#include "tempfolder.h"
+#include "support/scratchfolder.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 
 namespace {
 
@@ -36,7 +37,7 @@ class ImageTable : public ::testing::Test {
     mv.imagepool.name[3] = "door";
     mv.imagepool.endung[3] = "png";
   }
-  TempFolder work;
+  ScratchFolder work;
 };
 
 TEST_F(ImageTable, AddImageTakesTheFirstFreeSlotAndItsSize) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "gamedata/errors.h"
-#include "tempfolder.h"
+#include "support/scratchfolder.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 using V = std::vector<std::int32_t>;
 
 namespace {
@@ -268,13 +270,13 @@ TEST(IntegerList, DamagedStreamLeavesTheListAsItWas) {
 }
 
 TEST(IntegerList, FilesRoundTripAndLeaveNoTemporary) {
-  TempFolder dir;
+  ScratchFolder dir;
   listof({3, 1, 2}, IntegerSortUpNoDup).SaveToFile(dir.file("counts.bin"));
   listof({8}).SaveToFile(dir.file("counts.bin"));  // replaces the first
   TIntegerList l;
   l.LoadFromFile(dir.file("counts.bin"), false);
   EXPECT_EQ(l.items(), (V{8}));
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"counts.bin"});
+  EXPECT_EQ(dir.names(), std::set<std::string>{"counts.bin"});
   EXPECT_THROW(l.LoadFromFile(dir.file("missing.bin"), false), InOutError);
   EXPECT_THROW(l.SaveToFile(dir.file("no/such/folder.bin")), InOutError);
 }

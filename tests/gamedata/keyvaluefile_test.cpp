@@ -6,15 +6,17 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <set>
 
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
-#include "tempfolder.h"
+#include "support/scratchfolder.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 
 TEST(KeyValueFile, ReadKeyMatchesKeyAndBlankEquals) {
-  TempFolder dir;
+  ScratchFolder dir;
   dir.write("config.cfg",
             "speed = 3\r\nspeedy = 7\r\nspeed = 5\r\n[section]\r\nbare =\r\nshort =x\r\n"
             "tight =abc\r\nSpeed = 9\r\nempty = \r\n");
@@ -29,7 +31,7 @@ TEST(KeyValueFile, ReadKeyMatchesKeyAndBlankEquals) {
 }
 
 TEST(KeyValueFile, ReadKeyTakesLfLinesAndDropsTheCarriageReturn) {
-  TempFolder dir;
+  ScratchFolder dir;
   dir.write("nums.sav", "a = 1\nb = two words\r\nc = 3\r");
   EXPECT_EQ(readkey("nums.sav", dir.path(), "a"), "1");
   EXPECT_EQ(readkey("nums.sav", dir.path(), "b"), "two words");
@@ -38,7 +40,7 @@ TEST(KeyValueFile, ReadKeyTakesLfLinesAndDropsTheCarriageReturn) {
 }
 
 TEST(KeyValueFile, ReadKeyMissingFileFolderAndUnsafeName) {
-  TempFolder dir;
+  ScratchFolder dir;
   EXPECT_EQ(readkey("none.cfg", dir.path(), "a"), "-1");
   EXPECT_EQ(currentfolder(), dir.path());
   EXPECT_THROW(readkey("config.cfg", dir.file("missing"), "a"), InOutError);
@@ -46,7 +48,7 @@ TEST(KeyValueFile, ReadKeyMissingFileFolderAndUnsafeName) {
 }
 
 TEST(KeyValueFile, WriteKeyReplacesEveryMatchAndKeepsOtherLines) {
-  TempFolder dir;
+  ScratchFolder dir;
   dir.write("strings.sav", "name = old\r\n; note\r\nnamed = x\r\nname = older\r\n\r\nlast");
   EXPECT_TRUE(writekey("strings.sav", dir.path(), "name", "new value"));
   EXPECT_EQ(dir.read("strings.sav"),
@@ -60,11 +62,11 @@ TEST(KeyValueFile, WriteKeyReplacesEveryMatchAndKeepsOtherLines) {
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readkey("strings.sav", dir.path(), "other"), "1");
   EXPECT_EQ(readkey("strings.sav", dir.path(), "name"), "new value");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"strings.sav"});  // no temporary left
+  EXPECT_EQ(dir.names(), std::set<std::string>{"strings.sav"});  // no temporary left
 }
 
 TEST(KeyValueFile, WriteKeyKeepsTheFilesLineEnds) {
-  TempFolder dir;
+  ScratchFolder dir;
   writekey("new.cfg", dir.path(), "speed", "3");
   EXPECT_EQ(dir.read("new.cfg"), "speed = 3\r\n");
   dir.write("unix.cfg", "a = 1\nb = 2\n");
@@ -79,7 +81,7 @@ TEST(KeyValueFile, WriteKeyKeepsTheFilesLineEnds) {
 }
 
 TEST(KeyValueFile, WriteKeyFailuresLoseNothing) {
-  TempFolder dir;
+  ScratchFolder dir;
   EXPECT_THROW(writekey("a.cfg", dir.file("missing"), "a", "1"), InOutError);
   EXPECT_THROW(writekey("../a.cfg", dir.path(), "a", "1"), InOutError);
 
@@ -102,5 +104,5 @@ TEST(KeyValueFile, WriteKeyFailuresLoseNothing) {
   std::signal(SIGXFSZ, previous);
   EXPECT_TRUE(threw);
   EXPECT_EQ(dir.read("config.cfg"), old);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"config.cfg"});
+  EXPECT_EQ(dir.names(), std::set<std::string>{"config.cfg"});
 }

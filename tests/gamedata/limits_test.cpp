@@ -10,13 +10,14 @@
 #include "gamedata/errors.h"
 #include "platform/image.h"
 #include "platform/zip.h"
-#include "tempfolder.h"
+#include "support/scratchfolder.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 
 TEST(Limits, TheFileSetsTheLimitsOfTheLayersBelow) {
   const Limits saved = limits();
-  TempFolder dir;
+  ScratchFolder dir;
   const std::string file = dir.file("limits.cfg");
   std::ofstream(file) << "# comment = 1\nmembermb = 100\r\ntextmb = 2\nratio= 50\npixels =1000\nside = 300\nother = x\n"
                       << "statementchars = 77\nexpandchars = 88\nsavemb = 3\n";

@@ -8,9 +8,10 @@
 
 #include "gamedata/mainvars.h"
 #include "platform/zip.h"
-#include "tempfolder.h"
+#include "support/scratchfolder.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 
 namespace {
 
@@ -48,7 +49,7 @@ class SoundExtraction : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  TempFolder program;
+  ScratchFolder program;
 };
 
 TEST_F(SoundExtraction, EachSoundOncePerRun) {

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "loopfixture.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 using namespace qv::testing;
 
 namespace {
@@ -29,7 +30,7 @@ class EditorLink : public LoopTest {
     folder.write("updatescript.txt", file);
     editorlink();
   }
-  TempFolder folder;
+  ScratchFolder folder;
 };
 
 // Every script the update can reach, as text, to see which one changed.

@@ -15,6 +15,7 @@
 #include "gamedata/textfields.h"
 #include "gameloop/startupstates.h"
 #include "support/testhost.h"
+#include "support/world.h"
 #include "gameloop/processing.h"
 #include "media/timerspeed.h"
 #include "script/commandcontext.h"
@@ -31,8 +32,7 @@ class LoopTest : public ::testing::Test {
     settimerspeed(50);
     setgameclock(&clock);
     settrace({});
-    mv.gamestate = GameState::ingame;
-    mv.fadestate = FadeState::voll;
+    test::ingame();
     mv.tickcount = 11;  // the editor link's tick is 49 ticks away
     mv.cursorcols.fill(1);
     mv.maincursor = {0, 1};

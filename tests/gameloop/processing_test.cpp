@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "gameloop/instancecheck.h"
 #include "gameloop/startupstates.h"
 #include "gameloop/tickdriver.h"
@@ -14,6 +14,7 @@
 #include "loopfixture.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 using namespace qv::testing;
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(Processing, TransitionFromEmptyScreenToPendingActionAndFadeIn) {
 }
 
 TEST_F(Processing, EditorLinkRunsOnTickCountTenAndItsCloseWaitsForTheEndOfTheTick) {
-  TempFolder folder;
+  ScratchFolder folder;
   mv.exepath = folder.path();
   mainscript({mark("m")});
   folder.write("twowhales", "");

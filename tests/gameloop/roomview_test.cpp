@@ -16,6 +16,7 @@
 #include "platform/imagefile.h"
 #include "platform/imagelist.h"
 #include "support/builtgame.h"
+#include "support/world.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -26,12 +27,8 @@ class RoomView : public LoopTest {
  protected:
   void SetUp() override {
     LoopTest::SetUp();
-    mv.roomcount = 2;
-    room(1).name = "hall";
-    room(2).name = "yard";
-    mv.currentroom = 1;
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::rooms({"hall", "yard"});
+    test::gamescreen();
     mv.cellsize = 20;
   }
   static Rroom& room(int r) { return mv.rooms[r]; }
@@ -426,7 +423,7 @@ class CharacterImages : public RoomView {
  protected:
   void SetUp() override {
     RoomView::SetUp();
-    mv.temppath = work.path().string();
+    mv.temppath = work.path();
     std::string error;
     ASSERT_TRUE(saveimagepng(Image(2, 2), (work / "walk1.png").string(), error)) << error;
     mv.imagepool.name[0] = "walk1";

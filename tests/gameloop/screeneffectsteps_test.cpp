@@ -9,6 +9,7 @@
 #include "gamedata/random.h"
 #include "gameloop/particlesandeffects.h"
 #include "support/testhost.h"
+#include "support/world.h"
 
 using namespace qv;
 
@@ -18,8 +19,7 @@ class EffectSteps : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     seedrandom(7);
   }
   test::TestHost host;

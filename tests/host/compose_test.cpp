@@ -8,6 +8,7 @@
 #include "host/device.h"
 #include "host/hostvars.h"
 #include "platform/recordingcanvas.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -21,8 +22,7 @@ class ComposeTest : public ::testing::Test {
     resethostvars();
     game(320, 200, {0, 0, 320, 200}, 320, 200);
     createrendertargets(canvas);
-    mv.gamestate = GameState::ingame;
-    mv.fadestate = FadeState::voll;
+    test::ingame();
   }
   void TearDown() override {
     resetmainvars();

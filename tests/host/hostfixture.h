@@ -17,7 +17,7 @@
 #include "platform/image.h"
 #include "platform/imagefile.h"
 #include "platform/os.h"
-#include "platform/scratch.h"
+#include "support/scratchfolder.h"
 
 namespace qv::test {
 
@@ -90,7 +90,7 @@ class HostTest : public ::testing::Test {
 
   std::string documents() const { return root / "home/Documents/Quovex Games"; }
 
-  Scratch root;
+  ScratchFolder root;
   std::string data = root / "data";
   RecordingOs os;
 };

@@ -6,16 +6,16 @@
 #include "host/gameinfofile.h"
 #include "host/startuperror.h"
 #include "host/windowgeometry.h"
-#include "platform/scratch.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
 
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 
 TEST(GameInfoFile, TitleAndSizes) {
-  Scratch s;
+  ScratchFolder s;
   writefile(s / "game.nfo", "A:B*C\r\n400\r\n640\r\n");
   const GameInfo g = readgameinfo(s / "game.nfo");
   EXPECT_EQ(g.title, "A:B*C");
@@ -38,7 +38,7 @@ TEST(GameInfoFile, UnusableSizesAreOneClearError) {
       {"T\r\n200\r\n", "line 3 (game width): the line is missing"},
       {"", "line 2 (game height): the line is missing"},
   };
-  Scratch s;
+  ScratchFolder s;
   for (const Case& c : cases) {
     writefile(s / "game.nfo", c.text);
     try {
@@ -75,7 +75,7 @@ TEST(ConfigFile, Values) {
       {"Device = 0\r\n", false, false, 0, provideropengl},
   };
   for (const Case& c : cases) {
-    Scratch s;
+    ScratchFolder s;
     if (c.config) writefile(s / "config.cfg", c.config);
     const HostConfig h = readhostconfig(s.path(), c.devmode);
     SCOPED_TRACE(c.config ? c.config : "no file");
@@ -87,7 +87,7 @@ TEST(ConfigFile, Values) {
 
 TEST(ConfigFile, NumberThatIsNoneIsOneClearError) {
   for (const char* text : {"Screenmode = big\r\n", "Device = 1.5\r\n"}) {
-    Scratch s;
+    ScratchFolder s;
     writefile(s / "config.cfg", text);
     try {
       readhostconfig(s.path(), false);

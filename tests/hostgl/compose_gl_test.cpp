@@ -14,6 +14,7 @@
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
 #include "support/hiddenglwindow.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -30,13 +31,11 @@ class ComposeGlTest : public test::HiddenGlWindowTest<clientw, clienth> {
     canvas = GlCanvas::create(images, clientw, clienth, error);
     ASSERT_NE(canvas, nullptr) << error;
     // An 80 x 100 game full screen on a 160 x 100 monitor: bars of 40 each side.
-    mv.screenwidth = 80;
-    mv.screenheight = 100;
+    test::gamescreen(80, 100);
     mv.viewport = {40, 0, 120, 100};
     hv().monitorwidth = clientw;
     hv().monitorheight = clienth;
-    mv.gamestate = GameState::ingame;
-    mv.fadestate = FadeState::voll;
+    test::ingame();
     mv.linearfilter = false;
     createrendertargets(*canvas);
   }

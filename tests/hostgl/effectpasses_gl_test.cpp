@@ -14,6 +14,7 @@
 #include "platform/imagelist.h"
 #include "render/effectpasses.h"
 #include "support/hiddenglwindow.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -29,8 +30,7 @@ class EffectPassesGlTest : public test::HiddenGlWindowTest<64, 64> {
     std::string error;
     canvas = GlCanvas::create(images, 64, 64, error);
     ASSERT_NE(canvas, nullptr) << error;
-    mv.gamestate = GameState::ingame;
-    mv.fadestate = FadeState::voll;
+    test::ingame();
     mv.frameparity = 0;  // the frame draws member 1 of each pair
   }
   void TearDown() override {

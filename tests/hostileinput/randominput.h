@@ -29,6 +29,7 @@
 #include "platform/zip.h"
 #include "support/builtgame.h"
 #include "support/testhost.h"
+#include "support/world.h"
 
 namespace qv::test {
 
@@ -122,11 +123,10 @@ inline void runrandominputs(unsigned first, int count, int ticks) {
   zipmaster().reset();
   settimerspeed(50);
   setlogsink([](const std::string&) {});
-  mv.exepath = demo.path().string();
+  mv.exepath = demo.path();
   mv.temppath = (folders / "work").string();
   mv.userpath = (folders / "user").string();
-  mv.screenwidth = 640;
-  mv.screenheight = 480;
+  test::gamescreen();
   mv.viewport = {0, 0, 640, 480};
   mv.gametitle = "qvtest-randominput-" + std::to_string(::getpid());
   mv.gamestate = GameState::prepreloading;

@@ -21,6 +21,7 @@
 #include "platform/image.h"
 #include "platform/tinyfont.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -116,17 +117,13 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(connected) << readfile(game.folder() / "xvfb.txt");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::create_directories(home);
-    fs::create_directories(run);
-    fs::permissions(run, fs::perms::owner_all);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    test::playerfolders(game.folder().path());
     writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg", "Screenmode = 2\r\n");
   }
 
   std::unique_ptr<Child> startplayer() {
     return std::make_unique<Child>(
-        std::vector<std::string>{TEST_BINARY_DIR "/../player", "--data", game.data().string(),
+        std::vector<std::string>{test::playerpath(), "--data", game.data().string(),
                                  "--log", log.string()},
         game.folder() / "player.txt");
   }
@@ -289,7 +286,7 @@ TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
   ASSERT_FALSE(scripts.empty()) << "the fixture's main script changed";
   BuiltGame playing("minimal", scripts);
   ASSERT_TRUE(playing.ok()) << playing.result().output;
-  Child player({TEST_BINARY_DIR "/../player", "--data", playing.data().string(), "--log", log.string()},
+  Child player({test::playerpath(), "--data", playing.data().string(), "--log", log.string()},
                game.folder() / "player.txt");
   const std::string window = findwindow();
   ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
@@ -425,7 +422,7 @@ bool showstext(const Image& img, const std::string& text) {
 // there): the player's box shows the reason and Enter ends the program.
 TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
-  Child player({TEST_BINARY_DIR "/../player", "--data", (game.folder() / "nosuch").string()},
+  Child player({test::playerpath(), "--data", (game.folder() / "nosuch").string()},
                game.folder() / "player.txt");
   std::string window;
   for (int i = 0; i < 500 && window.empty(); ++i) {
@@ -469,7 +466,7 @@ TEST_F(WindowTest, ASkippedCutsceneRunsAtTheRaisedSpeed) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point from, to;
   const auto r = runprogram(
-      {TEST_BINARY_DIR "/../player", "--data", speed.data().string(), "--ticks", "3300",
+      {test::playerpath(), "--data", speed.data().string(), "--ticks", "3300",
        "--events", (game.folder() / "esc.txt").string(), "--log", "-"},
       [&](const std::string& line) {
         if (line.find("Game saved to slot 3.") != std::string::npos) from = Clock::now();

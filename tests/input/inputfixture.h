@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
+#include "support/world.h"
 
 namespace qv::testing {
 
@@ -14,14 +15,10 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
-    mv.gamestate = GameState::ingame;
-    mv.fadestate = FadeState::voll;
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::ingame();
+    test::gamescreen();
     mv.viewport = {0, 0, 640, 480};
-    mv.roomcount = 1;
-    mv.rooms[1].name = "hall";
-    mv.currentroom = 1;
+    test::rooms({"hall"});
     mv.cellsize = 20;
     mv.gameobjs[1].width = 50;
     mv.gameobjs[1].height = 40;

@@ -35,7 +35,7 @@ class GamesLoadTest : public LoaderTest {
     EXPECT_EQ(built.status, 0) << built.output;
     fs::create_directories(scratch / "work");
     fs::create_directories(scratch / "user/saves");
-    mv.exepath = scratch.path().string();
+    mv.exepath = scratch.path();
     mv.temppath = (scratch / "work").string();
     mv.userpath = (scratch / "user").string();
     mv.screenwidth = width;

@@ -1,5 +1,6 @@
 #include "gamedata/initialstate.h"
 #include "loadertest.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -8,12 +9,8 @@ class InitialStateTest : public LoaderTest {
  protected:
   void SetUp() override {
     LoaderTest::SetUp();
-    mv.cellsize = 20;
-    mv.halfcellsize = 10.0;
-    mv.curcellsize = 20;
-    mv.roomcount = 2;
-    mv.rooms[1].name = "single";
-    mv.rooms[2].name = "double";
+    test::walkcells(20);
+    test::rooms({"single", "double"}, 0);
     mv.rooms[2].doppelwalkmap = true;
   }
   void place(int i, const char* room, float x, float y) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/testhost.h"
+#include "support/world.h"
 #include "gamedata/basetypes.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -51,8 +52,7 @@ class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     messages.clear();
     setlogsink([this](const std::string& s) { messages.push_back(s); });
   }

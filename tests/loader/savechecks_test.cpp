@@ -14,6 +14,7 @@
 #include "gamedata/memberreader.h"
 #include "gamedata/savegames.h"
 #include "loadertest.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -25,8 +26,7 @@ class SaveChecks : public LoaderTest {
   void SetUp() override {
     LoaderTest::SetUp();
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
   }
   // The save of the fresh state with one text variable of n characters.
   static std::string savewithtext(std::size_t n) {

@@ -19,6 +19,7 @@
 #include "loadertest.h"
 #include "memberfixtures.h"
 #include "support/storedslots.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -97,8 +98,7 @@ class SaveTest : public LoaderTest {
   }
   void fresh() {
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     mv.userpath = (root / "user").string();
     mv.temppath = (root / "work").string();
     makegame();

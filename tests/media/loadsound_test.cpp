@@ -85,9 +85,9 @@ TEST_F(LoadSound, NoCatalogueEntryOrNoFileChangesNoSlot) {
 
 TEST_F(LoadSound, AFileNotYetThereIsExtractedFromTheSoundArchive) {
   // The archive holds the member as later.wav; the game asks for Later.
-  test::TempFolder program;
+  test::ScratchFolder program;
   std::filesystem::create_directories(program.file("data"));
-  test::TempFolder source;
+  test::ScratchFolder source;
   test::makesound(source, "later.wav", 22050, 1, "0.1 sine 300");
   ASSERT_TRUE(test::run("cd '" + source.path() + "' && zip -q '" + program.file("data/sfx.dat") +
                         "' later.wav"));

@@ -32,7 +32,7 @@ class SoundFixture : public ::testing::Test {
   std::string lastmessage() const {
     return mv.konsole.liste.empty() ? std::string() : mv.konsole.liste.back();
   }
-  TempFolder dir;
+  ScratchFolder dir;
   TestHost host;
 };
 

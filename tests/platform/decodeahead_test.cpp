@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/imagelist.h"
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
 
 using test::readfile;
 using test::run;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 
 struct Added {
@@ -32,22 +33,22 @@ Added add(ImageList& list, const std::string& file) {
 }
 
 TEST(DecodeAhead, AddsWhatThePlainPathAdds) {
-  Scratch dir;
-  ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir / "a.png" +
+  ScratchFolder dir;
+  ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir.file("a.png") +
                   "'"));
-  ASSERT_TRUE(run("convert -size 7x2 xc:blue JPEG:'" + dir / "b.jpg" + "'"));
-  ASSERT_TRUE(run("convert -size 4x4 xc:green BMP3:'" + dir / "c.bmp" + "'"));
-  const std::string png = readfile(dir / "a.png");
-  writefile(dir / "half.png", png.substr(0, png.size() / 2));
+  ASSERT_TRUE(run("convert -size 7x2 xc:blue JPEG:'" + dir.file("b.jpg") + "'"));
+  ASSERT_TRUE(run("convert -size 4x4 xc:green BMP3:'" + dir.file("c.bmp") + "'"));
+  const std::string png = readfile(dir.file("a.png"));
+  writefile(dir.file("half.png"), png.substr(0, png.size() / 2));
   std::string badcrc = png;
   const std::size_t data = badcrc.find("IDAT") + 6;  // inside the compressed pixels
   badcrc[data] = static_cast<char>(badcrc[data] ^ 0x55);
-  writefile(dir / "crc.png", badcrc);
-  writefile(dir / "empty.png", "");
+  writefile(dir.file("crc.png"), badcrc);
+  writefile(dir.file("empty.png"), "");
   // Taken twice, missing, of a format left to the main thread, damaged.
-  const std::vector<std::string> order = {dir / "a.png",    dir / "half.png", dir / "b.jpg",
-                                          dir / "a.png",    dir / "c.bmp",    dir / "absent.png",
-                                          dir / "crc.png", dir / "empty.png"};
+  const std::vector<std::string> order = {dir.file("a.png"),    dir.file("half.png"), dir.file("b.jpg"),
+                                          dir.file("a.png"),    dir.file("c.bmp"),    dir.file("absent.png"),
+                                          dir.file("crc.png"), dir.file("empty.png")};
   ImageList plain, ahead;
   std::vector<Added> expected;
   for (const std::string& f : order) expected.push_back(add(plain, f));
@@ -70,12 +71,12 @@ TEST(DecodeAhead, AddsWhatThePlainPathAdds) {
 // Files taken before a worker started them are decoded by the caller: taken
 // from the back of a long batch, the race between both sides gives the same.
 TEST(DecodeAhead, FilesTakenBeforeTheirTurnComeOutTheSame) {
-  Scratch dir;
-  ASSERT_TRUE(run("convert -size 300x200 plasma:fractal -alpha on PNG32:'" + dir / "a.png" + "'"));
-  const std::string png = readfile(dir / "a.png");
+  ScratchFolder dir;
+  ASSERT_TRUE(run("convert -size 300x200 plasma:fractal -alpha on PNG32:'" + dir.file("a.png") + "'"));
+  const std::string png = readfile(dir.file("a.png"));
   std::vector<std::string> files;
   for (int i = 0; i < 48; ++i) {
-    files.push_back(dir / ("f" + std::to_string(i) + ".png"));
+    files.push_back(dir.file("f" + std::to_string(i) + ".png"));
     writefile(files.back(), i % 8 == 7 ? png.substr(0, png.size() / 3) : png);
   }
   ImageList plain, ahead;
@@ -93,30 +94,30 @@ TEST(DecodeAhead, FilesTakenBeforeTheirTurnComeOutTheSame) {
 }
 
 TEST(DecodeAhead, WhatIsNotTakenIsDroppedWithTheBatch) {
-  Scratch dir;
-  ASSERT_TRUE(run("convert -size 2x2 xc:red PNG32:'" + dir / "a.png" + "'"));
-  { const DecodeAhead batch({dir / "a.png"}); }
+  ScratchFolder dir;
+  ASSERT_TRUE(run("convert -size 2x2 xc:red PNG32:'" + dir.file("a.png") + "'"));
+  { const DecodeAhead batch({dir.file("a.png")}); }
   // The file changes after the batch: the image list reads it afresh.
-  ASSERT_TRUE(run("convert -size 3x1 xc:red PNG32:'" + dir / "a.png" + "'"));
+  ASSERT_TRUE(run("convert -size 3x1 xc:red PNG32:'" + dir.file("a.png") + "'"));
   ImageList list;
-  EXPECT_EQ(add(list, dir / "a.png").width, 3);
+  EXPECT_EQ(add(list, dir.file("a.png")).width, 3);
 }
 
 TEST(DecodeAhead, BytesDecodedEarlyAreTakenOnceByAFileHoldingThem) {
-  Scratch dir;
-  ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir / "a.png" +
+  ScratchFolder dir;
+  ASSERT_TRUE(run("convert -size 5x3 xc:red -alpha on -fill none -draw 'color 0,0 point' PNG32:'" + dir.file("a.png") +
                   "'"));
-  ASSERT_TRUE(run("convert -size 6x2 xc:blue PNG32:'" + dir / "other.png" + "'"));
-  const std::string png = readfile(dir / "a.png");
+  ASSERT_TRUE(run("convert -size 6x2 xc:blue PNG32:'" + dir.file("other.png") + "'"));
+  const std::string png = readfile(dir.file("a.png"));
   std::string badcrc = png;
   badcrc[badcrc.find("IDAT") + 6] ^= 0x55;
-  writefile(dir / "crc.png", badcrc);
-  writefile(dir / "copy.png", png);
+  writefile(dir.file("crc.png"), badcrc);
+  writefile(dir.file("copy.png"), png);
   auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
   // The same pixels and messages as the plain path: the first file of the
   // bytes takes the early image, the second decodes its own; other bytes
   // (other.png) and damaged ones (crc.png, with the file's name) as usual.
-  const std::vector<std::string> order = {dir / "a.png", dir / "copy.png", dir / "other.png", dir / "crc.png"};
+  const std::vector<std::string> order = {dir.file("a.png"), dir.file("copy.png"), dir.file("other.png"), dir.file("crc.png")};
   ImageList plain, early;
   std::vector<Added> expected;
   for (const std::string& f : order) expected.push_back(add(plain, f));
@@ -137,8 +138,8 @@ TEST(DecodeAhead, BytesDecodedEarlyAreTakenOnceByAFileHoldingThem) {
   // Dropped bytes are decoded afresh.
   predecode(bytes(png));
   droppredecoded();
-  const DecodeAhead batch({dir / "a.png"});
-  EXPECT_EQ(add(early, dir / "a.png").pixels, expected[0].pixels);
+  const DecodeAhead batch({dir.file("a.png")});
+  EXPECT_EQ(add(early, dir.file("a.png")).pixels, expected[0].pixels);
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 
 #include <cstdlib>
 
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
 
 using test::readfile;
 using test::run;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 
 std::vector<std::uint8_t> bytesof(const std::string& s) { return {s.begin(), s.end()}; }
@@ -37,14 +38,14 @@ class ImageFiles : public ::testing::Test {
   // A 6 x 4 image of 8-bit channels: red left half, blue right half; one corner
   // pixel is transparent where the format keeps alpha.
   std::string make(const Format& f, bool withalpha) {
-    const std::string path = dir / (std::string("picture-") + f.writer + ".png");
+    const std::string path = dir.file(std::string("picture-") + f.writer + ".png");
     const std::string draw = withalpha ? " -alpha on -fill none -draw 'color 0,0 point'" : "";
     const bool ok = run("convert -size 3x4 xc:red -size 3x4 xc:blue +append -depth 8" + draw + " " + f.writer +
                         ":'" + path + "'");
     EXPECT_TRUE(ok) << "convert cannot write " << f.writer;
     return path;
   }
-  Scratch dir;
+  ScratchFolder dir;
 };
 
 void expectcolour(const Image& im, int x, int y, int r, int g, int b, int tolerance, const char* what) {
@@ -88,8 +89,8 @@ TEST_F(ImageFiles, EveryFormatDecodesByContent) {
 TEST_F(ImageFiles, DamagedAndForeignContentGiveClearMessages) {
   std::string error;
   const std::string png = readfile(make(formats[0], false));
-  writefile(dir / "half.png", png.substr(0, png.size() / 2));
-  EXPECT_FALSE(loadimage(dir / "half.png", error));
+  writefile(dir.file("half.png"), png.substr(0, png.size() / 2));
+  EXPECT_FALSE(loadimage(dir.file("half.png"), error));
   EXPECT_NE(error.find("half.png: damaged or unsupported PNG image"), std::string::npos) << error;
 
   const std::string jp2 = readfile(make(formats[10], false));
@@ -104,7 +105,7 @@ TEST_F(ImageFiles, DamagedAndForeignContentGiveClearMessages) {
   } foreign[] = {{"DDS", "DDS images are not supported"}, {"PSD", "PSD images are not supported"},
                  {"MNG", "MNG images are not supported"}};
   for (const Foreign& f : foreign) {
-    const std::string path = dir / (std::string("foreign.") + f.writer);
+    const std::string path = dir.file(std::string("foreign.") + f.writer);
     ASSERT_TRUE(run(std::string("convert -size 4x4 xc:red ") + f.writer + ":'" + path + "'"));
     EXPECT_FALSE(loadimage(path, error));
     EXPECT_NE(error.find(f.said), std::string::npos) << error;
@@ -113,7 +114,7 @@ TEST_F(ImageFiles, DamagedAndForeignContentGiveClearMessages) {
   EXPECT_FALSE(decodeimage(bytesof("just some text, not an image at all"), error));
   EXPECT_EQ(error, "not an image in a format the player reads");
   EXPECT_FALSE(decodeimage({}, error));
-  EXPECT_FALSE(loadimage(dir / "absent.png", error));
+  EXPECT_FALSE(loadimage(dir.file("absent.png"), error));
   EXPECT_NE(error.find("absent.png"), std::string::npos);
 }
 
@@ -150,7 +151,7 @@ TEST_F(ImageFiles, DamagedFilesNeverHangOrCrash) {
 }
 
 TEST_F(ImageFiles, CmykJpegKeepsItsColours) {
-  const std::string path = dir / "cmyk.jpg";
+  const std::string path = dir.file("cmyk.jpg");
   ASSERT_TRUE(run("convert -size 3x4 xc:red -size 3x4 xc:blue +append -colorspace CMYK JPEG:'" + path + "'"));
   std::string error;
   std::optional<Image> im = loadimage(path, error);

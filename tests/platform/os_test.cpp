@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/scratch.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::names;
 using test::readfile;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 using Names = std::set<std::string>;
 
@@ -44,41 +44,41 @@ class OsTest : public ::testing::Test {
   }
   void TearDown() override { setosservices(nullptr); }
   FakeOs os;
-  Scratch home;
+  ScratchFolder home;
 };
 
 TEST_F(OsTest, DocumentsFolderFromUserDirs) {
-  EXPECT_EQ(documentsfolder(), home / "Documents");
-  fs::create_directories(home / ".config");
+  EXPECT_EQ(documentsfolder(), home.file("Documents"));
+  fs::create_directories(home.file(".config"));
   struct Case {
     const char* file;
     std::string expected;
   } cases[] = {
-      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home / "Dokumente"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home.file("Dokumente")},
       {"XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n", "/srv/docs"},
       {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", home.path()},
-      {"XDG_DOCUMENTS_DIR=$HOME/unquoted\n", home / "Documents"},
-      {"XDG_DOCUMENTS_DIR=\"relative/path\"\n", home / "Documents"},
-      {"XDG_DOCUMENTS_DIR=\"$HOMEWARD\"\n", home / "Documents"},
+      {"XDG_DOCUMENTS_DIR=$HOME/unquoted\n", home.file("Documents")},
+      {"XDG_DOCUMENTS_DIR=\"relative/path\"\n", home.file("Documents")},
+      {"XDG_DOCUMENTS_DIR=\"$HOMEWARD\"\n", home.file("Documents")},
   };
   for (const Case& c : cases) {
-    writefile(home / ".config/user-dirs.dirs", c.file);
+    writefile(home.file(".config/user-dirs.dirs"), c.file);
     EXPECT_EQ(documentsfolder(), c.expected) << c.file;
   }
-  Scratch config;
-  writefile(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n");
+  ScratchFolder config;
+  writefile(config.file("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n");
   os.env["XDG_CONFIG_HOME"] = config.path();
-  EXPECT_EQ(documentsfolder(), home / "Elsewhere");
+  EXPECT_EQ(documentsfolder(), home.file("Elsewhere"));
 }
 
 TEST_F(OsTest, TempFolderPrefersRuntimeDir) {
-  Scratch runtime, tmp;
+  ScratchFolder runtime, tmp;
   EXPECT_EQ(gettemppath(), "/tmp");
   os.env["TMPDIR"] = tmp.path() + "/";
   EXPECT_EQ(gettemppath(), tmp.path());
   os.env["XDG_RUNTIME_DIR"] = runtime.path();
   EXPECT_EQ(gettemppath(), runtime.path());
-  os.env["XDG_RUNTIME_DIR"] = runtime / "missing";
+  os.env["XDG_RUNTIME_DIR"] = runtime.file("missing");
   EXPECT_EQ(gettemppath(), tmp.path());
   os.env["TMPDIR"] = "relative";
   EXPECT_EQ(gettemppath(), "/tmp");
@@ -114,32 +114,32 @@ TEST(GameTitle, CleanedTitleIsEmptyOrOneNameInsideItsParent) {
 }
 
 TEST(WorkFolder, MadePrivateAndNeverALink) {
-  Scratch tmp;
+  ScratchFolder tmp;
   std::string error;
-  const std::string work = tmp / "Game";
+  const std::string work = tmp.file("Game");
   ASSERT_TRUE(makeprivatefolder(work, error)) << error;
   EXPECT_EQ(modeof(work), 0700u);
   chmod(work.c_str(), 0755);
   ASSERT_TRUE(makeprivatefolder(work, error)) << "an existing folder of ours is taken";
   EXPECT_EQ(modeof(work), 0700u);
 
-  fs::create_directory(tmp / "elsewhere");
-  chmod((tmp / "elsewhere").c_str(), 0755);
-  fs::create_directory_symlink(tmp / "elsewhere", tmp / "Linked");
-  EXPECT_FALSE(makeprivatefolder(tmp / "Linked", error));
+  fs::create_directory(tmp.file("elsewhere"));
+  chmod((tmp.file("elsewhere")).c_str(), 0755);
+  fs::create_directory_symlink(tmp.file("elsewhere"), tmp.file("Linked"));
+  EXPECT_FALSE(makeprivatefolder(tmp.file("Linked"), error));
   EXPECT_NE(error.find("refused"), std::string::npos) << error;
-  EXPECT_EQ(modeof(tmp / "elsewhere"), 0755u) << "the link's target is left alone";
+  EXPECT_EQ(modeof(tmp.file("elsewhere")), 0755u) << "the link's target is left alone";
 
-  writefile(tmp / "AFile", "x");
-  EXPECT_FALSE(makeprivatefolder(tmp / "AFile", error));
-  EXPECT_FALSE(makeprivatefolder(tmp / "missing/Game", error));
+  writefile(tmp.file("AFile"), "x");
+  EXPECT_FALSE(makeprivatefolder(tmp.file("AFile"), error));
+  EXPECT_FALSE(makeprivatefolder(tmp.file("missing/Game"), error));
 }
 
 TEST(WorkFolder, EmptiedAndRemovedWithoutFollowingLinks) {
-  Scratch tmp;
+  ScratchFolder tmp;
   std::string error;
-  const std::string work = tmp / "work";
-  const std::string outside = tmp / "outside";
+  const std::string work = tmp.file("work");
+  const std::string outside = tmp.file("outside");
   fs::create_directories(work + "/music/deep");
   fs::create_directories(outside);
   writefile(outside + "/sentinel", "keep");
@@ -154,8 +154,8 @@ TEST(WorkFolder, EmptiedAndRemovedWithoutFollowingLinks) {
   EXPECT_EQ(names(work), Names{"music"});
   EXPECT_EQ(names(work + "/music"), (Names{"deep", "m.ogg"}));
 
-  fs::create_directory_symlink(work, tmp / "worklink");
-  EXPECT_FALSE(removefoldertree(tmp / "worklink", error));
+  fs::create_directory_symlink(work, tmp.file("worklink"));
+  EXPECT_FALSE(removefoldertree(tmp.file("worklink"), error));
   EXPECT_TRUE(fs::exists(work + "/music/m.ogg"));
 
   ASSERT_TRUE(removefoldertree(work, error)) << error;
@@ -165,7 +165,7 @@ TEST(WorkFolder, EmptiedAndRemovedWithoutFollowingLinks) {
 }
 
 TEST_F(OsTest, OneCopyHoldsTheLock) {
-  Scratch tmp;
+  ScratchFolder tmp;
   os.env["TMPDIR"] = tmp.path();
   std::string error;
   InstanceLock first, second;
@@ -177,56 +177,56 @@ TEST_F(OsTest, OneCopyHoldsTheLock) {
   EXPECT_FALSE(fs::exists(first.path()));
   EXPECT_EQ(second.acquire("..", error), InstanceLock::Result::taken);
 
-  const std::string other = tmp / lockfilename("Other");
-  fs::create_symlink(tmp / "target", other);
+  const std::string other = tmp.file(lockfilename("Other"));
+  fs::create_symlink(tmp.file("target"), other);
   InstanceLock third;
   EXPECT_EQ(third.acquire("Other", error), InstanceLock::Result::failed);
-  EXPECT_FALSE(fs::exists(tmp / "target")) << "the link is never followed";
+  EXPECT_FALSE(fs::exists(tmp.file("target"))) << "the link is never followed";
 }
 
 // Copies with different temporary folders meet at the lock file in the user
 // folder; a user folder that takes no lock file leaves the first lock alone
 // guarding, with the reason kept.
 TEST_F(OsTest, TheUserFolderLockCatchesACopyWithAnotherTemporaryFolder) {
-  Scratch tmp;
-  fs::create_directories(tmp / "run1");
-  fs::create_directories(tmp / "run2");
-  fs::create_directories(tmp / "user");
+  ScratchFolder tmp;
+  fs::create_directories(tmp.file("run1"));
+  fs::create_directories(tmp.file("run2"));
+  fs::create_directories(tmp.file("user"));
   std::string error;
   InstanceLock first, second;
-  os.env["TMPDIR"] = tmp / "run1";
-  ASSERT_EQ(first.acquire("Game", error, tmp / "user"), InstanceLock::Result::taken) << error;
-  EXPECT_EQ(first.folderpath(), tmp / (std::string("user/") + userlockname));
-  os.env["TMPDIR"] = tmp / "run2";
-  EXPECT_EQ(second.acquire("Game", error, tmp / "user"), InstanceLock::Result::heldelsewhere);
-  EXPECT_TRUE(fs::is_empty(tmp / "run2")) << "the second copy made no lock of its own";
+  os.env["TMPDIR"] = tmp.file("run1");
+  ASSERT_EQ(first.acquire("Game", error, tmp.file("user")), InstanceLock::Result::taken) << error;
+  EXPECT_EQ(first.folderpath(), tmp.file(std::string("user/") + userlockname));
+  os.env["TMPDIR"] = tmp.file("run2");
+  EXPECT_EQ(second.acquire("Game", error, tmp.file("user")), InstanceLock::Result::heldelsewhere);
+  EXPECT_TRUE(fs::is_empty(tmp.file("run2"))) << "the second copy made no lock of its own";
   first.release();
-  EXPECT_FALSE(fs::exists(tmp / (std::string("user/") + userlockname)));
+  EXPECT_FALSE(fs::exists(tmp.file(std::string("user/") + userlockname)));
 
   InstanceLock third;
-  ASSERT_EQ(third.acquire("Game", error, tmp / "nosuch"), InstanceLock::Result::taken) << error;
+  ASSERT_EQ(third.acquire("Game", error, tmp.file("nosuch")), InstanceLock::Result::taken) << error;
   EXPECT_TRUE(third.held());
   EXPECT_NE(third.folderproblem().find("cannot open the lock file"), std::string::npos)
       << third.folderproblem();
 }
 
 TEST_F(OsTest, SecondCopyTouchesNoWorkFolder) {
-  Scratch tmp;
+  ScratchFolder tmp;
   os.env["TMPDIR"] = tmp.path();
   std::string error, folder;
-  fs::create_directory(tmp / "Game");
-  writefile(tmp / "Game/extracted.png", "from the first copy");
+  fs::create_directory(tmp.file("Game"));
+  writefile(tmp.file("Game/extracted.png"), "from the first copy");
   InstanceLock first, second;
   ASSERT_EQ(openworkfolder(first, "Game", folder, error), WorkFolderResult::ready) << error;
-  EXPECT_EQ(folder, tmp / "Game");
+  EXPECT_EQ(folder, tmp.file("Game"));
   EXPECT_TRUE(names(folder).empty()) << "the first copy starts with an empty work folder";
   EXPECT_EQ(modeof(folder), 0700u);
 
-  writefile(tmp / "Game/extracted.png", "in use");
+  writefile(tmp.file("Game/extracted.png"), "in use");
   std::string other;
   EXPECT_EQ(openworkfolder(second, "Game", other, error), WorkFolderResult::otherinstance);
   EXPECT_EQ(other, "");
-  EXPECT_EQ(readfile(tmp / "Game/extracted.png"), "in use");
+  EXPECT_EQ(readfile(tmp.file("Game/extracted.png")), "in use");
 
   InstanceLock third;
   EXPECT_EQ(openworkfolder(third, "..", other, error), WorkFolderResult::failed);

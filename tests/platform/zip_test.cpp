@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/scratch.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
@@ -18,22 +19,22 @@ namespace {
 using test::names;
 using test::readfile;
 using test::run;
-using test::Scratch;
+using test::ScratchFolder;
 using test::writefile;
 using Names = std::set<std::string>;
 
 class ZipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(src / "in");
+    std::filesystem::create_directories(src.file("in"));
     std::filesystem::create_directories(out.path());
-    writefile(src / "in/Door.WAV", "RIFF door sound");
-    writefile(src / "in/pic.png", std::string(5000, 'p'));
+    writefile(src.file("in/Door.WAV"), "RIFF door sound");
+    writefile(src.file("in/pic.png"), std::string(5000, 'p'));
   }
   // Info-ZIP archive of the files in src/in, without their folder.
   std::string makezip(const std::string& name, const std::string& options) {
-    std::string path = src / name;
-    EXPECT_TRUE(run("cd '" + (src / "in") + "' && zip -q " + options + " '" + path + "' *"));
+    std::string path = src.file(name);
+    EXPECT_TRUE(run("cd '" + (src.file("in")) + "' && zip -q " + options + " '" + path + "' *"));
     return path;
   }
   ZipReport extract(ZipComponent& zip, const std::string& archive, std::vector<std::string> specs) {
@@ -43,7 +44,7 @@ class ZipTest : public ::testing::Test {
     return zip.extract();
   }
 
-  Scratch src, out;
+  ScratchFolder src, out;
 };
 
 TEST_F(ZipTest, PasswordArchiveExtractsWithTheRightPasswordOnly) {
@@ -97,7 +98,7 @@ TEST_F(ZipTest, NamesMatchWithoutRegardToCase) {
 // The names of the temporary files are the component's own; a member may
 // end in ".part" all the same and is written whole under its name.
 TEST_F(ZipTest, AMemberNamedLikeATemporaryFileIsWrittenWhole) {
-  writefile(src / "in/gam.part", "member text");
+  writefile(src.file("in/gam.part"), "member text");
   const std::string archive = makezip("game.dat", "");
   ZipComponent zip;
   const ZipReport r = extract(zip, archive, {"*.*"});
@@ -120,9 +121,9 @@ TEST_F(ZipTest, AMemberInAnUnknownEncryptionIsRefused) {
       "c = b.rfind(b'PK\\x01\\x02')\n"
       "b[c + 8] |= 0x41\n"
       "open(path, 'wb').write(b)\n";
-  writefile(src / "strong.py", script);
-  const std::string archive = src / "game.dat";
-  ASSERT_TRUE(run("python3 '" + (src / "strong.py") + "' '" + archive + "'"));
+  writefile(src.file("strong.py"), script);
+  const std::string archive = src.file("game.dat");
+  ASSERT_TRUE(run("python3 '" + (src.file("strong.py")) + "' '" + archive + "'"));
   ZipComponent zip;
   zip.setpassword("01234567890123456789");
   const ZipReport r = extract(zip, archive, {"*.*"});
@@ -152,7 +153,7 @@ TEST_F(ZipTest, ReadGivesAMembersBytesInMemoryUnderThePasswordAndLimits) {
   EXPECT_TRUE(names(out.path()).empty()) << "nothing is written";
 
   // An archive that is itself a member, listed from memory.
-  const std::string outer = src / "fonts.dat";
+  const std::string outer = src.file("fonts.dat");
   ASSERT_TRUE(run("cd '" + src.path() + "' && zip -q -P s3cret '" + outer + "' gfx.dat"));
   zip.setpassword("s3cret");
   ASSERT_TRUE(zip.list(outer));
@@ -182,10 +183,10 @@ TEST(ZipPattern, Wildcards) {
 
 TEST_F(ZipTest, HostileMembersWriteNothingOutsideTheFolder) {
   // sandbox/target is the extraction folder; sandbox itself is the sentinel.
-  const std::string sandbox = src / "sandbox";
+  const std::string sandbox = src.file("sandbox");
   const std::string target = sandbox + "/target";
   std::filesystem::create_directories(target);
-  const std::string archive = src / "hostile.zip";
+  const std::string archive = src.file("hostile.zip");
   const std::string script =
       "import sys, zipfile, stat\n"
       "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
@@ -197,8 +198,8 @@ TEST_F(ZipTest, HostileMembersWriteNothingOutsideTheFolder) {
       "z.writestr(link, '../x')\n"
       "z.writestr('dir/ok.txt', 'fine')\n"
       "z.close()\n";
-  writefile(src / "make.py", script);
-  ASSERT_TRUE(run("python3 '" + (src / "make.py") + "' '" + archive + "'"));
+  writefile(src.file("make.py"), script);
+  ASSERT_TRUE(run("python3 '" + (src.file("make.py")) + "' '" + archive + "'"));
 
   ZipComponent zip;
   ASSERT_TRUE(zip.list(archive));
@@ -211,11 +212,11 @@ TEST_F(ZipTest, HostileMembersWriteNothingOutsideTheFolder) {
   EXPECT_EQ(names(target), Names{"ok.txt"});
   EXPECT_EQ(names(sandbox), Names{"target"});
   EXPECT_FALSE(std::filesystem::exists("/abs"));
-  EXPECT_FALSE(std::filesystem::exists(src / "x"));
+  EXPECT_FALSE(std::filesystem::exists(src.file("x")));
 }
 
 TEST_F(ZipTest, InfoZipSymlinkMemberIsRefused) {
-  std::filesystem::create_symlink("/etc/passwd", src / "in/link");
+  std::filesystem::create_symlink("/etc/passwd", src.file("in/link"));
   const std::string archive = makezip("links.zip", "--symlinks");
   ZipComponent zip;
   ZipReport r = extract(zip, archive, {"*.*"});
@@ -226,11 +227,11 @@ TEST_F(ZipTest, InfoZipSymlinkMemberIsRefused) {
 
 TEST_F(ZipTest, ALinkInTheFolderIsReplacedNotFollowed) {
   const std::string archive = makezip("sfx.dat", "");
-  writefile(src / "victim", "keep");
-  std::filesystem::create_symlink(src / "victim", out / "pic.png");
+  writefile(src.file("victim"), "keep");
+  std::filesystem::create_symlink(src.file("victim"), out / "pic.png");
   ZipComponent zip;
   EXPECT_TRUE(extract(zip, archive, {"pic.png"}).ok());
-  EXPECT_EQ(readfile(src / "victim"), "keep");
+  EXPECT_EQ(readfile(src.file("victim")), "keep");
   EXPECT_FALSE(std::filesystem::is_symlink(out / "pic.png"));
 }
 
@@ -238,15 +239,15 @@ TEST_F(ZipTest, DamagedArchivesGiveMessages) {
   const std::string archive = makezip("sfx.dat", "-0");  // stored: the data is findable
   ZipComponent zip;
 
-  EXPECT_FALSE(zip.list(src / "absent.dat"));
+  EXPECT_FALSE(zip.list(src.file("absent.dat")));
   EXPECT_NE(zip.error().find("absent.dat"), std::string::npos);
   zip.extrbasedir = out.path();
   zip.fspecargs = {"*.*"};
   EXPECT_EQ(zip.extract().errors.size(), 1u);
 
   std::string bytes = readfile(archive);
-  writefile(src / "truncated.dat", bytes.substr(0, bytes.size() / 2));
-  EXPECT_FALSE(zip.list(src / "truncated.dat"));
+  writefile(src.file("truncated.dat"), bytes.substr(0, bytes.size() / 2));
+  EXPECT_FALSE(zip.list(src.file("truncated.dat")));
   EXPECT_FALSE(zip.error().empty());
   EXPECT_EQ(zip.extract().errors.size(), 1u);
 
@@ -254,20 +255,20 @@ TEST_F(ZipTest, DamagedArchivesGiveMessages) {
   const std::size_t at = bytes.find(std::string(5000, 'p'));
   ASSERT_NE(at, std::string::npos);
   bytes[at + 2500] = 'q';
-  writefile(src / "flipped.dat", bytes);
-  ASSERT_TRUE(zip.list(src / "flipped.dat"));
+  writefile(src.file("flipped.dat"), bytes);
+  ASSERT_TRUE(zip.list(src.file("flipped.dat")));
   ZipReport r = zip.extract();
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_NE(r.errors[0].find("pic.png"), std::string::npos);
   EXPECT_EQ(names(out.path()), Names{"Door.WAV"});
 
-  writefile(src / "garbage.dat", std::string(300, 'g'));
-  EXPECT_FALSE(zip.list(src / "garbage.dat"));
+  writefile(src.file("garbage.dat"), std::string(300, 'g'));
+  EXPECT_FALSE(zip.list(src.file("garbage.dat")));
 }
 
 TEST_F(ZipTest, AesArchive) {
   if (!zip_encryption_method_supported(ZIP_EM_AES_256, 1)) GTEST_SKIP() << "libzip without AES";
-  const std::string archive = src / "aes.zip";
+  const std::string archive = src.file("aes.zip");
   int code = 0;
   zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   ASSERT_NE(za, nullptr);
@@ -335,7 +336,7 @@ TEST_F(ZipTest, BombsAreRefusedWithinTheLimitsAndLeaveNothing) {
       "    c = b.rfind(b'PK\\x01\\x02')\n"
       "    struct.pack_into('<I', b, c + 24, 1000)\n"
       "    open(path, 'wb').write(b)\n";
-  writefile(src / "bomb.py", script);
+  writefile(src.file("bomb.py"), script);
   struct Case {
     const char* kind;
     std::uint64_t maxsize;
@@ -348,8 +349,8 @@ TEST_F(ZipTest, BombsAreRefusedWithinTheLimitsAndLeaveNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const std::string archive = src / (std::string(c.kind) + ".dat");
-    ASSERT_TRUE(run("python3 '" + (src / "bomb.py") + "' " + c.kind + " '" + archive + "'"));
+    const std::string archive = src.file(std::string(c.kind) + ".dat");
+    ASSERT_TRUE(run("python3 '" + (src.file("bomb.py")) + "' " + c.kind + " '" + archive + "'"));
     const long before = peakkilobytes();
     ZipComponent zip;
     zip.limits.maxsize = c.maxsize;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -45,7 +46,7 @@ TEST(CoinHover, ItemsAreHoveredWhereTheyAreDrawn) {
   test::playerfolders(game.folder().path());
   const fs::path events = game.folder() / "pointer.events";
   test::writefile(events, "150 mousemove 380 230\n");
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
+  const auto r = test::runprogram({test::playerpath(), "--data", game.data().string(), "--headless",
                                    "--ticks", "200", "--events", events.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(game.folder() / "home/Documents/Quovex Games/Minimal Fixture/saves/save.002"));

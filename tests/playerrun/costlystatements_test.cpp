@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -26,7 +27,7 @@ TEST(CostlyStatements, RepeatedSavesAreSpreadOverTicks) {
   ASSERT_TRUE(game.ok()) << game.result().output;
   test::playerfolders(game.folder().path());
   const fs::path log = game.folder() / "log.txt";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
+  const auto r = test::runprogram({test::playerpath(), "--data", game.data().string(), "--headless",
                                    "--ticks", "400", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);
@@ -57,7 +58,7 @@ TEST(CostlyStatements, OverlongStatementInASelfEnteringRoomIsRefused) {
   ASSERT_TRUE(game.ok()) << game.result().output;
   test::playerfolders(game.folder().path());
   const fs::path log = game.folder() / "log.txt";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
+  const auto r = test::runprogram({test::playerpath(), "--data", game.data().string(), "--headless",
                                    "--ticks", "100", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);

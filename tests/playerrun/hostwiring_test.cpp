@@ -14,6 +14,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -23,7 +24,7 @@ using test::BuiltGame;
 using test::readfile;
 using test::runprogram;
 
-std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
+using test::playerpath;
 
 // The fixture with its main script's loop block replaced: the block runs once,
 // on the first tick after the intro (the flag the intro sets is cleared). It
@@ -46,22 +47,16 @@ constexpr int aftermenu = 450;
 
 class GameRun {
  public:
-  explicit GameRun(const BuiltGame& game) : game_(game) {
-    fs::create_directories(home_);
-    fs::create_directories(run_);
-    fs::permissions(run_, fs::perms::owner_all);
-  }
+  explicit GameRun(const BuiltGame& game) : game_(game) {}
   test::ProgramResult play(std::vector<std::string> args, bool devmode = false) {
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    folders_.use();
     args.insert(args.begin(), {"--data", game_.data().string(), "--headless"});
     if (devmode) args.insert(args.begin(), "-devmode");
     args.insert(args.begin(), playerpath());
     return runprogram(args);
   }
   fs::path file(const std::string& name) const { return folder_ / name; }
-  fs::path saves() const { return home_ / "Documents/Quovex Games/Minimal Fixture/saves"; }
+  fs::path saves() const { return folders_.home() / "Documents/Quovex Games/Minimal Fixture/saves"; }
   Image shot(const std::string& name) const {
     std::string why;
     auto img = loadimage(file(name).string(), why);
@@ -72,8 +67,7 @@ class GameRun {
  private:
   const BuiltGame& game_;
   test::ScratchFolder folder_;
-  fs::path home_ = folder_ / "home";
-  fs::path run_ = folder_ / "run";
+  test::PlayerFolders folders_{folder_.path()};
 };
 
 // Pixels that differ between two shots of the same size.

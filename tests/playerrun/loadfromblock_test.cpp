@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {

@@ -10,6 +10,7 @@
 #include "gamedata/memberreader.h"
 #include "gamedata/textfields.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -37,7 +38,7 @@ TEST(MonitorBars, TheFrameCounterMovesOncePerDrawnFrame) {
   ASSERT_TRUE(game.ok()) << game.result().output;
   test::playerfolders(game.folder().path());
   const auto r = test::runprogram(
-      {TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless", "--ticks", "200"});
+      {test::playerpath(), "--data", game.data().string(), "--headless", "--ticks", "200"});
   ASSERT_EQ(r.status, 0) << r.output;
   const fs::path saves = game.folder() / "home/Documents/Quovex Games/Minimal Fixture/saves";
   const int first = monitorframe(saves / "save.001"), second = monitorframe(saves / "save.002");

@@ -17,6 +17,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 #include "support/wavticks.h"
 
 namespace qv {
@@ -33,7 +34,7 @@ class MovingPicturesRun : public ::testing::Test {
     if (!game->ok()) return;
     const fs::path out = game->folder().path();
     test::playerfolders(out);
-    std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data",
+    std::vector<std::string> args = {test::playerpath(), "--data",
                                      game->data().string(), "--headless", "--ticks",
                                      std::to_string(lastshot), "--log", "-", "--audio",
                                      (out / "run.wav").string()};
@@ -191,7 +192,7 @@ TEST_F(MovingPicturesRun, EscStopsThePlayingVideoAndItsSound) {
   test::writefile(out / "esc.events", std::to_string(esc) + " keydown 27\n" +
                                           std::to_string(esc + 2) + " keyup 27\n");
   const auto r = test::runprogram(
-      {TEST_BINARY_DIR "/../player", "--data", game->data().string(), "--headless", "--ticks",
+      {test::playerpath(), "--data", game->data().string(), "--headless", "--ticks",
        std::to_string(esc + 60), "--events", (out / "esc.events").string(), "--shot",
        std::to_string(esc - 2) + ":" + (out / "before.png").string(), "--shot",
        std::to_string(esc + 60) + ":" + (out / "after.png").string(), "--audio",
@@ -221,7 +222,7 @@ TEST_F(MovingPicturesRun, WithoutAudioTheVideoShowsTheSamePicturesAtTheSameTicks
   for (std::size_t k = 0; k < first; ++k) start += runs[k].second;
   const fs::path out = game->folder().path();
   const std::vector<int> ticks = {start + 10, start + 40, start + 70};
-  std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data", game->data().string(),
+  std::vector<std::string> args = {test::playerpath(), "--data", game->data().string(),
                                    "--headless", "--ticks", std::to_string(ticks.back())};
   for (int t : ticks) {
     args.push_back("--shot");

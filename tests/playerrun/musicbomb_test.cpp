@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -22,10 +23,10 @@ TEST(MusicBomb, TheBombIsRefusedAndTheGamePlaysOn) {
     for (int i = 0; i < 20; ++i) out << zeros;
   }
   test::ScratchFolder built;
-  const auto b = test::runprogram({test::gamebuilderpath(), source.path().string(), (built / "data").string()});
+  const auto b = test::runprogram({test::gamebuilderpath(), source.path(), (built / "data").string()});
   ASSERT_EQ(b.status, 0) << b.output;
   test::playerfolders(built.path());
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", (built / "data").string(),
+  const auto r = test::runprogram({test::playerpath(), "--data", (built / "data").string(),
                                    "--headless", "--ticks", "100", "--log", "-"});
   EXPECT_EQ(r.status, 0) << r.output.substr(0, 4000);
   EXPECT_NE(r.output.find("music.dat: bomb.ogg: refused, compressed more than 200 to 1 (the limit); the game "

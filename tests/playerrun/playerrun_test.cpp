@@ -17,6 +17,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -27,18 +28,13 @@ using test::readfile;
 using test::runprogram;
 using test::writefile;
 
-std::string playerpath() { return TEST_BINARY_DIR "/../player"; }
+using test::playerpath;
 
 class PlayerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.ok()) << game.result().output;
-    fs::create_directories(home);
-    fs::create_directories(run);
-    fs::permissions(run, fs::perms::owner_all);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    folders.use();
   }
 
   test::ProgramResult player(std::vector<std::string> args) {
@@ -69,8 +65,9 @@ class PlayerRunTest : public ::testing::Test {
   static inline BuiltGame* shared = nullptr;
   const BuiltGame& game = *shared;
   test::ScratchFolder own;
-  fs::path home = own / "home";
-  fs::path run = own / "run";
+  test::PlayerFolders folders{own.path()};
+  fs::path home = folders.home();
+  fs::path run = folders.run();
   fs::path out = own.path();
 };
 
@@ -357,14 +354,14 @@ TEST_F(PlayerRunTest, HostileGameIsRefusedOrBoundedAndTheLogStaysSmall) {
   // The bomb: game.004 followed by 20 MB of zeros (below the size limit, far
   // beyond the ratio).
   const auto bomb = source / "game.004";
-  fs::copy_file(bomb, source.path() / "plain.004");
+  fs::copy_file(bomb, source / "plain.004");
   {
     std::ofstream out(bomb, std::ios::binary | std::ios::app);
     const std::string zeros(1 << 20, '\0');
     for (int i = 0; i < 20; ++i) out << zeros;
   }
   test::ScratchFolder built;
-  auto b = runprogram({test::gamebuilderpath(), source.path().string(), (built / "data").string()});
+  auto b = runprogram({test::gamebuilderpath(), source.path(), (built / "data").string()});
   ASSERT_EQ(b.status, 0) << b.output;
   auto r = runprogram({playerpath(), "--data", (built / "data").string(), "--headless", "--ticks", "100",
                        "--log", "-"});
@@ -373,8 +370,8 @@ TEST_F(PlayerRunTest, HostileGameIsRefusedOrBoundedAndTheLogStaysSmall) {
       << r.output.substr(0, 4000);
   expectcleanedup();
 
-  fs::rename(source.path() / "plain.004", bomb);
-  b = runprogram({test::gamebuilderpath(), source.path().string(), (built / "data").string()});
+  fs::rename(source / "plain.004", bomb);
+  b = runprogram({test::gamebuilderpath(), source.path(), (built / "data").string()});
   ASSERT_EQ(b.status, 0) << b.output;
   const fs::path log = out / "runaway.txt";
   r = runprogram({playerpath(), "--data", (built / "data").string(), "--headless", "--ticks", "300", "--log",
@@ -399,12 +396,7 @@ namespace {
 TEST(PlayerRunNames, NonAsciiRoomImageAndSoundNamesAreFound) {
   BuiltGame game("nonascii");
   ASSERT_TRUE(game.ok()) << game.result().output;
-  const fs::path home = game.folder() / "home", run = game.folder() / "run";
-  fs::create_directories(home);
-  fs::create_directories(run);
-  fs::permissions(run, fs::perms::owner_all);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  test::playerfolders(game.folder().path());
   const fs::path shot = game.folder() / "room.png", sound = game.folder() / "sound.wav",
                  log = game.folder() / "log.txt";
   const auto r = runprogram({playerpath(), "--data", game.data().string(), "--headless", "--ticks",

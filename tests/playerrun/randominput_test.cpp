@@ -8,6 +8,7 @@
 
 #include "hostileinput/randominput.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -27,7 +28,7 @@ TEST(RandomInputRun, ExtremePointerPositionsFromTheEventsFile) {
   }
   std::stable_sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) { return a.tick < b.tick; });
   test::writefile(work / "input.events", test::eventsfile(inputs));
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", (demo / "data").string(), "--headless",
+  const auto r = test::runprogram({test::playerpath(), "--data", (demo / "data").string(), "--headless",
                                    "--ticks", "500", "--events", (work / "input.events").string(), "--log", "-"});
   EXPECT_EQ(r.status, 0) << r.output.substr(0, 4000);
   EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output.substr(0, 4000);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -37,7 +38,7 @@ TEST(SaveFiles, StaleTemporariesGoAndAnOversizedSaveIsRefused) {
     ASSERT_EQ(::truncate((saves / "save.001").c_str(), 64LL << 30), 0);
   }
   const fs::path log = game.folder() / "log.txt";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
+  const auto r = test::runprogram({test::playerpath(), "--data", game.data().string(), "--headless",
                                    "--ticks", "200", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   for (const fs::path& p : stale) EXPECT_FALSE(fs::exists(p)) << p;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -52,15 +53,9 @@ class SpeedRun : public ::testing::Test {
   void start(const std::string& scene) {
     game = speedgame(scene);
     ASSERT_TRUE(game->ok()) << game->result().output;
-    fs::create_directories(home());
-    fs::create_directories(run());
-    fs::permissions(run(), fs::perms::owner_all);
-    setenv("HOME", home().c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run().c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    test::playerfolders(game->folder().path());
   }
   fs::path home() const { return game->folder() / "home"; }
-  fs::path run() const { return game->folder() / "run"; }
   fs::path saves() const { return home() / "Documents/Quovex Games/Speed Fixture/saves"; }
   fs::path file(const std::string& name) const { return game->folder() / name; }
 
@@ -69,7 +64,7 @@ class SpeedRun : public ::testing::Test {
     // -devmode counts only as the first argument.
     const auto at = args.begin() + (!args.empty() && args[0] == "-devmode" ? 1 : 0);
     args.insert(at, {"--data", game->data().string()});
-    args.insert(args.begin(), TEST_BINARY_DIR "/../player");
+    args.insert(args.begin(), test::playerpath());
     return runprogram(args, online);
   }
 

@@ -9,6 +9,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/systemfont.h"
 #include "platform/recordingcanvas.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -22,8 +23,7 @@ class FontText : public testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     for (int n : {1, 2}) {
       Rfont& f = mv.gamefonts[n];
       f.bmpcount = 2;

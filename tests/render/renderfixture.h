@@ -16,6 +16,7 @@
 #include "platform/recordingcanvas.h"
 #include "render/drawdevice.h"
 #include "support/testhost.h"
+#include "support/world.h"
 
 namespace qv::test {
 
@@ -45,15 +46,11 @@ class RenderFixture : public ::testing::Test {
     ASSERT_TRUE(systemfont().loaddescription(xml, systemsheet, error)) << error;
     drawdevice() = DrawDevice();
     setdrawcanvas(&canvas);
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    gamescreen();
     mv.cellsize = 20;
-    mv.gamestate = GameState::ingame;
-    mv.fadestate = FadeState::voll;
-    mv.roomcount = 1;
-    mv.currentroom = 1;
+    ingame();
+    rooms({"hall"});
     Rroom& r = room();
-    r.name = "hall";
     r.width = 640;
     r.zoomfactor = 3;
     r.deepline1 = 0;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scratch.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
@@ -26,7 +26,7 @@ class SystemFontFiles : public testing::Test {
     return font.load(dir / "font.png", dir / "font.xml", images, error);
   }
 
-  test::Scratch dir;
+  test::ScratchFolder dir;
   ImageList images;
   SystemFont font;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -30,7 +31,7 @@ TEST(DevConsole, LinesStayBelowTheDeveloperLineAndOnTheScreen) {
   // The pointer on free floor (the line reads "walkmap" and the frame rate),
   // then the console key.
   test::writefile(events, "100 mousemove 200 150\n150 keydown 220\n151 keyup 220\n");
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "-devmode", "--data", game.data().string(),
+  const auto r = test::runprogram({test::playerpath(), "-devmode", "--data", game.data().string(),
                                    "--headless", "--ticks", "160", "--events", events.string(), "--shot",
                                    "140:" + closed.string(), "--shot", "160:" + open.string()});
   ASSERT_EQ(r.status, 0) << r.output;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,25 +12,20 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv::test {
 
 class ShotRun {
  public:
-  explicit ShotRun(std::filesystem::path data) : data_(std::move(data)) {
-    std::filesystem::create_directories(home_);
-    std::filesystem::create_directories(run_);
-    std::filesystem::permissions(run_, std::filesystem::perms::owner_all);
-  }
+  explicit ShotRun(std::filesystem::path data) : data_(std::move(data)) {}
 
   // Runs ticks logic ticks and takes a shot after each tick listed; with an
   // events file, its input at its ticks.
   ProgramResult play(int ticks, const std::vector<int>& shotticks, const std::string& events = {}) {
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
+    folders_.use();
     std::vector<std::string> args = prefix_;
-    args.insert(args.end(), {TEST_BINARY_DIR "/../player", "--data", data_.string(), "--headless",
+    args.insert(args.end(), {test::playerpath(), "--data", data_.string(), "--headless",
                              "--ticks", std::to_string(ticks)});
     if (!events.empty()) args.insert(args.end(), {"--events", events});
     for (int t : shotticks) {
@@ -43,7 +37,7 @@ class ShotRun {
 
   // A program and its arguments that run the player from now on (empty: none).
   void runthrough(std::vector<std::string> prefix) { prefix_ = std::move(prefix); }
-  const std::filesystem::path& home() const { return home_; }
+  const std::filesystem::path& home() const { return folders_.home(); }
 
   std::filesystem::path shotpath(int tick) const {
     return folder_ / ("shot" + std::to_string(tick) + ".png");
@@ -59,8 +53,7 @@ class ShotRun {
   std::filesystem::path data_;
   std::vector<std::string> prefix_;
   ScratchFolder folder_;
-  std::filesystem::path home_ = folder_ / "home";
-  std::filesystem::path run_ = folder_ / "run";
+  PlayerFolders folders_{folder_.path()};
 };
 
 }  // namespace qv::test

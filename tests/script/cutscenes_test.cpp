@@ -6,6 +6,7 @@
 
 #include "gamedata/mainvars.h"
 #include "scriptfixture.h"
+#include "support/world.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -19,7 +20,7 @@ class Cutscenes : public ScriptTest {
     mv.cutscenes[3].name = "intro";
     mv.cutscenes[3].skript = {"loadroom(Yard)playmusic(Theme)wait(2)speech(max;hi)"};
     mv.cutscenes[4].name = "talk";
-    mv.fadestate = FadeState::voll;
+    test::fadedin();
   }
   void TearDown() override {
     ScriptTest::TearDown();

@@ -10,6 +10,7 @@
 #include "gamedata/random.h"
 #include "script/commandexecutor.h"
 #include "scriptfixture.h"
+#include "support/world.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -20,8 +21,7 @@ class Effects : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
   }
   static Reffects& e() { return mv.effects; }
   static bool logged(const std::string& part) {
@@ -91,8 +91,7 @@ TEST_F(Effects, StartParameters) {
   };
   for (const Case& c : cases) {
     resetmainvars();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     mv.fxshapesenabled = false;
     docommand(c.statement);
     EXPECT_EQ(c.value(), c.expected) << c.statement;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/lookups.h"
@@ -16,6 +16,7 @@
 #include "scriptfixture.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 using namespace qv::testing;
 
 namespace {
@@ -490,7 +491,7 @@ class Saves : public Flow {
     std::filesystem::create_directories(mv.temppath);
     script(3, "blink", {"wait(1)"});
   }
-  TempFolder folders;
+  ScratchFolder folders;
 };
 
 TEST_F(Saves, SaveThenLoadFromAScriptRoundTrips) {
@@ -547,7 +548,7 @@ TEST_F(Saves, RestartLoadsTheRestartPointAndRunsTheFirstCutscene) {
 }
 
 TEST_F(Flow, RestartWithoutItsRestartPointChangesNothing) {
-  TempFolder work;
+  ScratchFolder work;
   mv.temppath = work.path();
   mv.loopnames[1] = "rain";
   mv.eventqueue = {"a(1)"};

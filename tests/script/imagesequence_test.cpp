@@ -8,6 +8,7 @@
 #include "script/commandexecutor.h"
 #include "scriptfixture.h"
 #include "support/builtgame.h"
+#include "support/world.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -18,9 +19,8 @@ class ImageSequence : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    mv.screenwidth = 320;
-    mv.screenheight = 200;
-    mv.temppath = folder.path().string();
+    test::gamescreen(320, 200);
+    mv.temppath = folder.path();
   }
   test::ScratchFolder folder;
 };

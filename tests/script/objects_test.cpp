@@ -9,6 +9,7 @@
 #include "gameloop/roomview.h"
 #include "script/commandexecutor.h"
 #include "scriptfixture.h"
+#include "support/world.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -19,8 +20,7 @@ class Objects : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    mv.screenwidth = 640;
-    mv.screenheight = 480;
+    test::gamescreen();
     mv.cellsize = 20;
     place(1, 1, "door", 100, 50);
     place(1, 2, "lamp", 140, 60);

@@ -11,6 +11,7 @@
 #include "gameloop/particlesandeffects.h"
 #include "script/commandexecutor.h"
 #include "scriptfixture.h"
+#include "support/world.h"
 
 using namespace qv;
 using namespace qv::testing;
@@ -23,8 +24,7 @@ class Particles : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    mv.screenwidth = 320;
-    mv.screenheight = 200;
+    test::gamescreen(320, 200);
     mv.degtorad = M_PI / 180;
     mv.gameobjs[1].name = "snowflake";
     mv.gameobjs[1].width = 8;

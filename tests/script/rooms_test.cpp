@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "../gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
 #include "platform/imagelist.h"
 #include "platform/zip.h"
 #include "script/roomfxmask.h"
 #include "scriptfixture.h"
+#include "support/world.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 using namespace qv::testing;
 
 namespace {
@@ -25,7 +27,7 @@ class Rooms : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     host.oncapturefadeframe = [this] { ++captures; };
-    mv.fadestate = FadeState::voll;
+    test::fadedin();
     mv.transitionstyle = 1;
     mv.rooms[2].skript = {"on(enter)hello(1)on(exit)bye(1)"};
   }
@@ -319,7 +321,7 @@ class RoomImages : public Rooms {
   static bool registered(const char* category, const char* name) {
     return findimage(category, name, false) != -1;
   }
-  TempFolder program;
+  ScratchFolder program;
 };
 
 TEST_F(RoomImages, LoadRoomExtractsAndRegistersTheRoomsImages) {

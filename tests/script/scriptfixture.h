@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/testhost.h"
+#include "support/world.h"
 #include "gamedata/mainvars.h"
 #include "script/commandexecutor.h"
 #include "script/statementfetcher.h"
@@ -20,10 +21,7 @@ class ScriptTest : public ::testing::Test {
   void SetUp() override {
     resetmainvars();
     setcommandtrace({});
-    mv.roomcount = 2;
-    mv.rooms[1].name = "hall";
-    mv.rooms[2].name = "yard";
-    mv.currentroom = 1;
+    test::rooms({"hall", "yard"});
     mv.roomcharcount = 3;
     mv.roomchars[1].instance = "max";
     mv.roomchars[2].instance = "anna";

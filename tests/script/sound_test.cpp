@@ -49,7 +49,7 @@ class Sounds : public ScriptTest {
   static float volume(audio::Handle h) {
     return audio::channelgetattribute(h, audio::attribvol).value_or(-1);
   }
-  qv::test::TempFolder dir;
+  qv::test::ScratchFolder dir;
 };
 
 TEST_F(Sounds, PlaySoundLoadsOnceThenReplaysItsSlot) {

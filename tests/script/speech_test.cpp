@@ -186,7 +186,7 @@ class Voices : public Speech {
     mv.soundpool.endung[mv.soundcount++] = "wav";
     qv::test::makesound(dir, name + ".wav", 22050, 1, synth);
   }
-  qv::test::TempFolder dir;
+  qv::test::ScratchFolder dir;
 };
 
 TEST_F(Voices, VoiceSetsTheTimeAndTakesTheNextSpeechSlot) {

@@ -5,11 +5,12 @@
 #include <set>
 
 #include "gamedata/random.h"
-#include "gamedata/tempfolder.h"
+#include "support/scratchfolder.h"
 #include "script/commandexecutor.h"
 #include "scriptfixture.h"
 
 using namespace qv;
+using qv::test::ScratchFolder;
 using namespace qv::testing;
 
 namespace {
@@ -148,7 +149,7 @@ class VariableFiles : public Variables {
     std::filesystem::create_directory(dir.file("saves"));
     mv.userpath = dir.path();
   }
-  TempFolder dir;
+  ScratchFolder dir;
 };
 
 TEST_F(VariableFiles, NumbersAndStringsOutliveTheGame) {

@@ -20,13 +20,13 @@ class Video : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    mv.temppath = folder.path().string();
+    mv.temppath = folder.path();
     mv.moviepool.name[0] = "Intro";
     mv.moviepool.endung[0] = "AVI";
     mv.moviepool.name[1] = "bad";
     mv.moviepool.endung[1] = "mp4";
-    test::writefile(folder.path() / "intro.avi", "x");  // already extracted
-    test::writefile(folder.path() / "bad.mp4", "x");
+    test::writefile(folder / "intro.avi", "x");  // already extracted
+    test::writefile(folder / "bad.mp4", "x");
     host.onstartvideo = [this](const std::string& file) {
       started.push_back(file);
       if (file.ends_with("bad.mp4")) return VideoStart{false, "no decoder for its codec", 0};
@@ -60,7 +60,7 @@ TEST_F(Video, LengthGivesTicksAndTheWait) {
     EXPECT_EQ(mv.waitcount, c.wait);
   }
   ASSERT_EQ(started.size(), 3u);
-  EXPECT_EQ(started[0], (folder.path() / "intro.avi").string());
+  EXPECT_EQ(started[0], (folder / "intro.avi").string());
   EXPECT_EQ(stops, 2);  // each new video stopped the one before
   docommand("stopvideo()");
   EXPECT_EQ(mv.videoticks, 0);

@@ -1,5 +1,5 @@
-// Helpers for tests that render the audio engine: a temporary folder for sound
-// files made at test time by sox or ffmpeg, rendering, and signal measures.
+// Helpers for tests that render the audio engine: sound files made at test
+// time by sox in a scratch folder, rendering, and signal measures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,36 +12,13 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "support/programs.h"
+#include "support/scratchfolder.h"
 
 namespace qv::test {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "qvaudio-XXXXXX").string();
-    if (mkdtemp(t.data())) path_ = t;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Runs a shell command quietly; true when it succeeded.
-inline bool run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // sox writes `name` in `folder` from its synth arguments ("1 sine 441").
-inline std::string makesound(const TempFolder& folder, const std::string& name, int rate,
+inline std::string makesound(const ScratchFolder& folder, const std::string& name, int rate,
                              int chans, const std::string& synth) {
   std::string out = folder.file(name);
   EXPECT_TRUE(run("sox -D -r " + std::to_string(rate) + " -c " + std::to_string(chans) +
@@ -53,7 +30,7 @@ inline std::string makesound(const TempFolder& folder, const std::string& name, 
 // A "M.K." module of `orders` orders of one pattern: a looped square-wave
 // sample struck on row 0 at speed 1, and a pattern break on row 15, so each
 // order lasts 16 ticks of 20 ms.
-inline std::string writemodule(const TempFolder& dir, int orders,
+inline std::string writemodule(const ScratchFolder& dir, int orders,
                                const std::string& name = "tiny.mod") {
   std::string m(20, '\0');  // title
   const int samplewords = 16;

@@ -13,6 +13,7 @@
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 #include "support/wavticks.h"
 
 namespace qv {
@@ -59,7 +60,7 @@ TEST(ContainersRun, EachContainerPlaysWithItsPictureAndSoundAndEndsAfterItsLengt
   ASSERT_TRUE(game.ok()) << game.result().output;
   const fs::path out = game.folder().path();
   test::playerfolders(out);
-  std::vector<std::string> args = {TEST_BINARY_DIR "/../player", "--data", game.data().string(),
+  std::vector<std::string> args = {test::playerpath(), "--data", game.data().string(),
                                    "--headless", "--ticks", std::to_string(lastshot), "--log", "-",
                                    "--audio", (out / "run.wav").string()};
   for (int t = firstshot; t <= lastshot; t += shotstep) {

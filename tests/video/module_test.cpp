@@ -9,6 +9,7 @@
 
 #include "platform/ffmpegmodule.h"
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -54,7 +55,7 @@ TEST(FfmpegModule, APlayerWithoutItLogsWhyTheVideoIsNotPlayedAndGoesOn) {
   // binary in a folder of its own, with its settings files.
   const fs::path bare = out / "bare";
   fs::create_directories(bare);
-  fs::create_hard_link(TEST_BINARY_DIR "/../player", bare / "player");
+  fs::create_hard_link(test::playerpath(), bare / "player");
   for (const char* name : {"passline.cfg", "limits.cfg"})
     fs::copy_file(fs::path(TEST_BINARY_DIR "/..") / name, bare / name);
   test::playerfolders(out);

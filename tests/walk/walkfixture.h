@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gamedata/mainvars.h"
+#include "support/world.h"
 
 namespace qv {
 
@@ -21,13 +22,9 @@ class WalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
-    mv.cellsize = 20;
-    mv.halfcellsize = 10;
-    mv.curcellsize = 20;
-    mv.roomcount = 1;
-    mv.rooms[1].name = "hall";
-    mv.currentroom = 1;
-    mv.fadestate = FadeState::voll;
+    test::walkcells(20);
+    test::rooms({"hall"});
+    test::fadedin();
     mv.characters[1].name = "man";
     mv.characters[1].walkspeed = 10;
     mv.characters[2].name = "spirit";
