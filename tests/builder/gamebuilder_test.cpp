@@ -409,7 +409,7 @@ TEST(GameBuilder, AFilmMovesTheGamesOwnPictureFromItsFirstPlaceToItsSecond) {
   ProgramResult r = src.build();
   ASSERT_EQ(r.status, 0) << r.output;
   ScratchFolder out;
-  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "movie.dat").string(), "-d", out.path().string()})
+  ASSERT_EQ(runprogram({"unzip", "-q", (src.data / "movie.dat").string(), "-d", out.path()})
                 .status,
             0);
   // The first and the last of its 20 frames.

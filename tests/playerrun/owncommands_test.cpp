@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/builtgame.h"
+#include "support/playerrun.h"
 
 namespace qv {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(OwnCommands, TheCellarIsLoaded) {
   ASSERT_TRUE(game.ok()) << game.result().output;
   test::playerfolders(game.folder().path());
   const fs::path log = game.folder() / "log.txt";
-  const auto r = test::runprogram({TEST_BINARY_DIR "/../player", "--data", game.data().string(), "--headless",
+  const auto r = test::runprogram({test::playerpath(), "--data", game.data().string(), "--headless",
                                    "--ticks", "600", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);
