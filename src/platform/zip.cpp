@@ -175,7 +175,7 @@ class Selection {
     return selected;
   }
 
-  // The names of `asked` (in the caller's spelling, one per spec) that selected
+  // The names of `asked` (in the caller's spelling, one per name asked) that selected
   // nothing; patterns are never missing.
   std::vector<std::string> missing(const std::vector<std::string>& asked) const {
     std::vector<std::string> names;
