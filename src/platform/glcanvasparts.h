@@ -32,7 +32,10 @@ struct Vertex {
   float textured;  // 1: colour x texture, 0: colour alone
 };
 
-constexpr std::size_t batchvertices = 6 * 8192;
+// A batch holds up to 2048 quads: more than a busy room draws between two state
+// changes, and the ring below stays near 1 MB, all of which a software driver
+// keeps resident once the ring has gone round.
+constexpr std::size_t batchvertices = 6 * 2048;
 
 // The vertex buffer is a ring of this many batches, made once: each batch is
 // written after the last one into storage no draw still reads (each half is
