@@ -31,7 +31,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string bin = PLAYER_BINARY_DIR;
-constexpr auto settle = 3s;   // after the first cutscene starts: its speech ends
+// After the first cutscene starts: its speech is shown until about 3.7 s into
+// the game (tick 185) and fades out in its last half second; only then does the
+// room stand still.
+constexpr auto settle = 5s;
 constexpr auto measured = 4s;
 
 // Starts argv with its output to a file; fdout becomes its descriptor 3.

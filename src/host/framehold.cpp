@@ -8,13 +8,6 @@ namespace qv {
 
 namespace {
 
-// Drawn frames in a row with the same calls after which the next such frame
-// is dropped: the window then shows the targets as these calls leave them.
-constexpr int settledframes = 2;
-// A still picture is still drawn this often (frames), in case the window lost
-// what it showed without saying so.
-constexpr int refreshframes = 50;
-
 bool samecall(const FrameHold::Call& a, const FrameHold::Call& b) {
   // A target counts by the storage it held, not by its index.
   return a.kind == b.kind && a.storage == b.storage && a.background == b.background &&
@@ -23,7 +16,36 @@ bool samecall(const FrameHold::Call& a, const FrameHold::Call& b) {
           a.target == b.target);
 }
 
+bool begins(const FrameHold::Call& c) {
+  return c.kind == FrameHold::Call::beginwindow || c.kind == FrameHold::Call::begintarget;
+}
+
+// Calls that only set what later calls draw with: sent to the device whether
+// or not their pass is drawn, so that a pass drawn after one left out starts
+// from the state its calls assume.
+bool setsstate(FrameHold::Call::Kind kind) {
+  switch (kind) {
+    case FrameHold::Call::swaptargets:
+    case FrameHold::Call::antialias:
+    case FrameHold::Call::mipmapping:
+    case FrameHold::Call::alphatest:
+    case FrameHold::Call::useimage:
+    case FrameHold::Call::usetarget:
+    case FrameHold::Call::usestream: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+bool FrameHold::Recipe::operator==(const Recipe& other) const {
+  if (!valid || !other.valid || switches != other.switches || inputs != other.inputs ||
+      !samecall(texture, other.texture) || calls.size() != other.calls.size())
+    return false;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (!samecall(calls[i], other.calls[i])) return false;
+  return true;
+}
 
 FrameHold::FrameHold(std::unique_ptr<Canvas> device, bool dropsrepeats)
     : device_(std::move(device)), dropsrepeats_(dropsrepeats) {
@@ -37,63 +59,142 @@ void FrameHold::beginframe() {
   cleared_.clear();
   storageatbegin_ = storage_;
   switchesatbegin_ = switches_;
+  textureatbegin_ = texture_;
+  if (texture_.kind == Call::usetarget) textureatbegin_.storage = storage(texture_.target);
+}
+
+std::uint64_t FrameHold::version(int s) const {
+  if (s < 0 || static_cast<std::size_t>(s) >= versions_.size()) return 0;
+  return versions_[static_cast<std::size_t>(s)];
+}
+
+FrameHold::Recipe* FrameHold::made(const Call& begin) {
+  if (begin.kind == Call::beginwindow) return &window_;
+  if (begin.storage < 0 || begin.storage >= device_->targetcount()) return nullptr;
+  const auto s = static_cast<std::size_t>(begin.storage);
+  if (made_.size() <= s) made_.resize(s + 1);
+  return &made_[s];
+}
+
+FrameHold::Recipe FrameHold::recipe(std::size_t first, std::size_t end, const Switches& switches,
+                                    const Call& texture) const {
+  Recipe r;
+  r.valid = true;
+  r.switches = switches;
+  r.texture = texture;
+  if (texture.kind == Call::usetarget) r.inputs.push_back(version(texture.storage));
+  const Call& begin = held_[first];
+  if (begin.kind == Call::begintarget && !begin.flag) r.inputs.push_back(version(begin.storage));
+  for (std::size_t i = first; i < end; ++i) {
+    const Call& c = held_[i];
+    if (c.kind == Call::swaptargets) continue;
+    r.calls.push_back(c);
+    if (c.kind == Call::usetarget) r.inputs.push_back(version(c.storage));
+  }
+  return r;
 }
 
 bool FrameHold::endframe() {
   inframe_ = false;
   ++frames_;
-  bool draw = !dropsrepeats_ || forced_ || !holding_ || switches_ != switchesatbegin_;
-  if (!draw) {
-    if (!lastvalid_ || !samepicture(held_, last_)) {
-      last_ = held_;
-      lastvalid_ = true;
-      settled_ = 0;
-      draw = true;
-    } else if (settled_ < settledframes) {
-      ++settled_;
-      draw = true;
-    }
-  } else {
-    lastvalid_ = false;
-    settled_ = 0;
-  }
+  const bool whole = !dropsrepeats_ || forced_ || sincedrawn_ + 1 >= refreshframes;
   forced_ = false;
-  if (!draw && ++sincedrawn_ >= refreshframes) draw = true;
-  if (draw) sincedrawn_ = 0;
   if (!holding_) {
+    // The frame went straight to the device.
+    forget();
+    sincedrawn_ = 0;
     ++drawn_;
     return true;
   }
   holding_ = false;
-  if (draw) {
+  // Drawing before the frame's first begin lands where the last frame ended:
+  // the frame is drawn as it stands.
+  const auto firstbegin = std::find_if(held_.begin(), held_.end(), begins);
+  const bool loose = std::any_of(held_.begin(), firstbegin,
+                                 [](const Call& c) { return !setsstate(c.kind); });
+  if (loose) {
     for (const Call& c : held_) replay(c);
+    forget();
+    sincedrawn_ = 0;
     ++drawn_;
     return true;
   }
-  // Dropped: the targets keep their storage as it was, and the device is
-  // told the texture in use, as the calls left it.
-  storage_ = storageatbegin_;
-  for (auto c = held_.rbegin(); c != held_.rend(); ++c)
-    if (c->kind == Call::useimage || c->kind == Call::usetarget || c->kind == Call::usestream) {
-      replay(*c);
-      break;
+  Switches switches = switchesatbegin_;
+  Call texture = textureatbegin_;
+  std::vector<int> map = storageatbegin_;
+  bool windowdrawn = false, drewany = false;
+  int windowpasses = 0;
+  std::size_t i = 0;
+  auto follow = [&](const Call& c) {
+    switch (c.kind) {
+      case Call::antialias: switches.antialias = c.flag; break;
+      case Call::mipmapping: switches.mipmapping = c.flag; break;
+      case Call::alphatest: switches.alphatest = c.flag; break;
+      case Call::useimage:
+      case Call::usetarget:
+      case Call::usestream: texture = c; break;
+      case Call::swaptargets:
+        applyswap(map, c.target, c.other);
+        // A target in use is named by its index: it now reads what that holds.
+        if (texture.kind == Call::usetarget && texture.target >= 0 &&
+            static_cast<std::size_t>(texture.target) < map.size())
+          texture.storage = map[static_cast<std::size_t>(texture.target)];
+        break;
+      default: break;
     }
+  };
+  for (; i < held_.size() && !begins(held_[i]); ++i) {
+    replay(held_[i]);
+    follow(held_[i]);
+  }
+  while (i < held_.size()) {
+    std::size_t end = i + 1;
+    while (end < held_.size() && !begins(held_[end])) ++end;
+    const Call& begin = held_[i];
+    const bool inwindow = begin.kind == Call::beginwindow;
+    Recipe r = recipe(i, end, switches, texture);
+    Recipe* kept = made(begin);
+    if (inwindow) ++windowpasses;
+    // A second window pass in one frame draws over the first: always drawn.
+    const bool same = kept && *kept == r && !(inwindow && windowpasses > 1);
+    const bool draw = whole || !same;
+    ++passes_;
+    for (std::size_t k = i; k < end; ++k) {
+      if (draw || setsstate(held_[k].kind)) replay(held_[k]);
+      follow(held_[k]);
+    }
+    if (draw) {
+      ++drawnpasses_;
+      drewany = true;
+      if (inwindow) windowdrawn = true;
+      // A pass drawn again by the recipe that made its surface's content (a
+      // frame drawn whole) leaves that content as it was: its version stays.
+      if (kept && !same) {
+        *kept = std::move(r);
+        if (!inwindow) {
+          const auto s = static_cast<std::size_t>(begin.storage);
+          if (versions_.size() <= s) versions_.resize(s + 1);
+          versions_[s] = nextversion_++;
+        }
+      }
+    }
+    i = end;
+  }
+  if (windowpasses > 1) window_.valid = false;
+  if (windowdrawn) {
+    sincedrawn_ = 0;
+    ++drawn_;
+    return true;
+  }
+  ++sincedrawn_;
+  // Passes drawn into targets go to the device now, not with the next frame.
+  if (drewany) device_->flush();
   return false;
 }
 
-bool FrameHold::samepicture(const std::vector<Call>& a, const std::vector<Call>& b) {
-  // Swaps only move storage, which the calls compare by.
-  auto next = [](const std::vector<Call>& v, std::size_t i) {
-    while (i < v.size() && v[i].kind == Call::swaptargets) ++i;
-    return i;
-  };
-  std::size_t i = next(a, 0), j = next(b, 0);
-  while (i < a.size() && j < b.size()) {
-    if (!samecall(a[i], b[j])) return false;
-    i = next(a, i + 1);
-    j = next(b, j + 1);
-  }
-  return i == a.size() && j == b.size();
+void FrameHold::forget() {
+  window_.valid = false;
+  for (Recipe& r : made_) r.valid = false;
 }
 
 FrameHold::Call& FrameHold::hold(Call::Kind kind) {
@@ -107,11 +208,11 @@ int FrameHold::storage(int target) const {
   return storage_[static_cast<std::size_t>(target)];
 }
 
-void FrameHold::applyswap(int a, int b) {
-  const int n = static_cast<int>(storage_.size());
+void FrameHold::applyswap(std::vector<int>& map, int a, int b) const {
+  const int n = static_cast<int>(map.size());
   if (a < 0 || b < 0 || a >= n || b >= n || a == b) return;
   if (device_->targetside(a) != device_->targetside(b)) return;
-  std::swap(storage_[static_cast<std::size_t>(a)], storage_[static_cast<std::size_t>(b)]);
+  std::swap(map[static_cast<std::size_t>(a)], map[static_cast<std::size_t>(b)]);
 }
 
 void FrameHold::release() {
@@ -123,6 +224,7 @@ void FrameHold::release() {
 
 void FrameHold::changed() {
   forced_ = true;
+  forget();
   if (inframe_) release();
 }
 
@@ -178,7 +280,7 @@ void FrameHold::swaptargets(int a, int b) {
   } else {
     device_->swaptargets(a, b);
   }
-  applyswap(a, b);
+  applyswap(storage_, a, b);
 }
 
 void FrameHold::beginwindow(std::uint32_t background, bool clear) {
@@ -240,24 +342,21 @@ void FrameHold::setalphatest(bool on) {
 }
 
 void FrameHold::useimage(int image, const Quad& source) {
+  texture_ = Call{Call::useimage, image, -1, -1, 0, false, source};
   if (!holding_) {
     device_->useimage(image, source);
     return;
   }
-  Call& c = hold(Call::useimage);
-  c.target = image;
-  c.quad = source;
+  held_.push_back(texture_);
 }
 
 void FrameHold::usetarget(int target, const Quad& source) {
+  texture_ = Call{Call::usetarget, target, storage(target), -1, 0, false, source};
   if (!holding_) {
     device_->usetarget(target, source);
     return;
   }
-  Call& c = hold(Call::usetarget);
-  c.target = target;
-  c.storage = storage(target);
-  c.quad = source;
+  held_.push_back(texture_);
 }
 
 int FrameHold::addstream() {
@@ -271,13 +370,12 @@ void FrameHold::streamupload(int stream, const Image& picture, StreamPixels pixe
 }
 
 void FrameHold::usestream(int stream, const Quad& source) {
+  texture_ = Call{Call::usestream, stream, -1, -1, 0, false, source};
   if (!holding_) {
     device_->usestream(stream, source);
     return;
   }
-  Call& c = hold(Call::usestream);
-  c.target = stream;
-  c.quad = source;
+  held_.push_back(texture_);
 }
 
 void FrameHold::texmap(const Quad& dest, const Colors4& colors, int blend) {

@@ -1,19 +1,23 @@
 // The window's canvas as the frame tick draws through it: the drawing of one
-// frame is held back until the frame ends, and a frame that would draw exactly
-// what the frames before it drew is dropped, so that a still picture is not
-// drawn and presented again and again.
+// frame is held back until the frame ends, and then only what would change
+// something is drawn, so that a still picture is not drawn and presented again
+// and again, and a picture that changes at the logic's rate is not drawn at
+// the frame rate.
 //
-// Two frames draw the same picture when they make the same calls with the same
-// arguments: image ids are never reused, so an image's pixels never change, and
-// a render target is named by the storage it holds (swaps follow it), which
-// holds what the last drawn frame put there. Because the window shows what the
-// previous frame drew into the targets, a frame is dropped only once the last
-// three drawn frames in a row made the calls it makes. Anything else that can change a
+// A frame's calls fall into passes: from a begin (the window or a target) to
+// the next. Each target's storage (a render target is named by the storage it
+// holds; swaps follow it) keeps a version of its content and what made it: the
+// pass's calls, the state they started from, and the versions of the targets
+// they read. Image ids are never reused, so an image's pixels never change. A
+// pass whose calls, starting state and inputs equal those that made what its
+// surface holds would draw exactly that again: it is left out. A frame whose
+// window pass is left out is not presented. Anything else that can change a
 // target or the window (drawing outside a frame, a stream upload, a read, a
-// target drawn over without a clear, new targets, a new window size) has the
-// frame drawn, and the three after it.
+// target drawn over without a clear, new targets, a new window size) forgets
+// what made every surface, so that the next frame is drawn whole.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,15 +33,22 @@ class FrameHold final : public Canvas {
 
   // The frame's drawing from here on is held.
   void beginframe();
-  // Draws what the frame held, or drops it; true when it was drawn (and the
-  // window is to be presented).
+  // Draws the passes of the frame that change something; true when its window
+  // pass was drawn (and the window is to be presented).
   bool endframe();
   // The frame now held (or the next one) is drawn whatever it holds.
   void redraw() { forced_ = true; }
 
-  // Frames ended, and frames of those drawn.
+  // A still window is still drawn this often (frames), in case it lost what
+  // it showed without saying so.
+  static constexpr int refreshframes = 250;
+
+  // Frames ended, and frames of those drawn (presented); passes held, and
+  // passes of those drawn.
   long long frames() const { return frames_; }
   long long drawnframes() const { return drawn_; }
+  long long passes() const { return passes_; }
+  long long drawnpasses() const { return drawnpasses_; }
 
   std::string description() const override { return device_->description(); }
   void setwindowsize(int width, int height) override;
@@ -118,6 +129,18 @@ class FrameHold final : public Canvas {
     bool operator==(const Switches&) const = default;
   };
 
+  // What made a surface's content: one pass's calls (its begin first, swaps
+  // left out), the switches and the texture in use it started from, and the
+  // versions of the targets it read (with its own, drawn over without a clear).
+  struct Recipe {
+    bool valid = false;
+    std::vector<Call> calls;
+    Switches switches;
+    Call texture;
+    std::vector<std::uint64_t> inputs;
+    bool operator==(const Recipe& other) const;
+  };
+
   Call& hold(Call::Kind kind);
   // A switch kept as `stored`: set on the device at once outside a frame, held
   // with the frame's calls inside one.
@@ -129,32 +152,46 @@ class FrameHold final : public Canvas {
   // The storage a target index holds now (the index itself for one outside
   // the table).
   int storage(int target) const;
-  void applyswap(int a, int b);
+  // Swaps the storage of a and b in map, as the device swaps them.
+  void applyswap(std::vector<int>& map, int a, int b) const;
   // Sends the held calls to the device; the rest of the frame goes straight
   // through and the frame is drawn.
   void release();
   // Something outside the held calls changed what the device holds.
   void changed();
+  // No surface's content is known to come from a recipe any more.
+  void forget();
   void replay(const Call& c);
-  static bool samepicture(const std::vector<Call>& a, const std::vector<Call>& b);
+  // The recipe of the pass held_[first, end) from the state it starts at.
+  Recipe recipe(std::size_t first, std::size_t end, const Switches& switches,
+                const Call& texture) const;
+  // Where a pass's recipe is kept: the window's, a target storage's, or
+  // nullptr for a target outside the table.
+  Recipe* made(const Call& begin);
+  std::uint64_t version(int storage) const;
 
   std::unique_ptr<Canvas> device_;
   bool dropsrepeats_;
   bool holding_ = false;  // inside a frame, its calls held
   bool inframe_ = false;
   bool forced_ = false;   // this frame is drawn
-  int settled_ = 0;       // drawn frames in a row that made the same calls
+  int sincedrawn_ = 0;    // frames not presented since one was
   std::vector<Call> held_;
-  std::vector<Call> last_;  // the calls of the last frame drawn
-  bool lastvalid_ = false;  // last_ holds all of that frame's calls
-  int sincedrawn_ = 0;      // frames dropped since one was drawn
   std::vector<int> storage_;
   std::vector<int> storageatbegin_;
   Switches switches_;
   Switches switchesatbegin_;
+  Call texture_{Call::useimage};  // the last use call (target -1: none yet)
+  Call textureatbegin_{Call::useimage};
   std::vector<int> cleared_;  // storage begun cleared in this frame
+  std::vector<std::uint64_t> versions_;  // per storage
+  std::vector<Recipe> made_;             // per storage
+  Recipe window_;
+  std::uint64_t nextversion_ = 1;
   long long frames_ = 0;
   long long drawn_ = 0;
+  long long passes_ = 0;
+  long long drawnpasses_ = 0;
 };
 
 }  // namespace qv

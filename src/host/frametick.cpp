@@ -126,7 +126,6 @@ void drawpasses(MainWindow& win) {
   Canvas& canvas = *win.canvas;
   const bool loadingscreen = framestatestep();
   int& latest = drawdevice().latestscene;
-  const int latestbefore = latest;
   FrameHold* hold = win.framehold;
   if (hold) {
     hold->beginframe();
@@ -151,11 +150,9 @@ void drawpasses(MainWindow& win) {
     swapshown(canvas);
     latest = mv.frameparity;
   }
-  if (hold && !hold->endframe()) {
-    // Nothing was drawn: the targets hold what they held.
-    latest = latestbefore;
-    return;
-  }
+  // A frame whose window would show what it shows already is not presented;
+  // its swaps and any pass that changed a target still reached the device.
+  if (hold && !hold->endframe()) return;
   canvas.flush();
   if (win.form) win.form->present();
   win.redrawdue = false;

@@ -1,6 +1,7 @@
-// The window's frame hold: a frame that would draw what the frames before it
-// drew is dropped, anything that can change the picture otherwise has the
-// frame drawn, and a drawn frame reaches the device exactly as it was made.
+// The window's frame hold: a pass that would draw what its surface holds
+// already is left out, a frame whose window would not change is not
+// presented, anything that can change the picture otherwise has the frame
+// drawn, and a drawn frame reaches the device exactly as it was made.
 #include "host/framehold.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,6 @@ struct Frames {
   // Draws one frame with the scene in colour; true when it was drawn.
   bool run(std::uint32_t colour, const std::function<void(Canvas&)>& inframe = {}) {
     FrameHold& h = *hold;
-    const int before = latest;
     const int p2 = parity ^ 1;
     h.beginframe();
     if (latest == p2) h.swaptargets(0, 1);
@@ -50,9 +50,18 @@ struct Frames {
     h.swaptargets(0, 1);
     latest = parity;
     const bool drawn = h.endframe();
-    if (!drawn) latest = before;
     parity ^= 1;
     return drawn;
+  }
+
+  // The drawing calls (not the state they set) that reached the device.
+  std::size_t drawing() const {
+    std::size_t n = 0;
+    for (const CanvasOp& op : device->ops())
+      if (op.kind != CanvasOp::swaptargets && op.kind != CanvasOp::antialias &&
+          op.kind != CanvasOp::mipmapping && op.kind != CanvasOp::alphatest)
+        ++n;
+    return n;
   }
 
   std::string pattern(int frames, std::uint32_t colour) {
@@ -67,19 +76,80 @@ struct Frames {
   int latest = 0;
 };
 
-TEST(FrameHold, AStillPictureIsDrawnUntilSettledThenDroppedAndAChangeIsDrawnAgain) {
+TEST(FrameHold, AStillPictureIsShownOnceAndAChangeIsShownByTheFrameAfterIt) {
   Frames f;
-  // The first frame after the targets were made is drawn whatever it holds.
-  EXPECT_EQ(f.pattern(8, 0xFF102030u), "DDDD....");
-  const std::size_t ops = f.device->ops().size();
+  // The first frame draws everything; the second shows the scene the first
+  // drew; after that the window and the scene would only be drawn again.
+  EXPECT_EQ(f.pattern(8, 0xFF102030u), "DD......");
+  const std::size_t ops = f.drawing();
   f.pattern(5, 0xFF102030u);
-  EXPECT_EQ(f.device->ops().size(), ops) << "a dropped frame reached the device";
+  EXPECT_EQ(f.drawing(), ops) << "a frame left out drew on the device";
   // Now and then the still picture is drawn again.
-  EXPECT_EQ(f.pattern(45, 0xFF102030u), std::string(40, '.') + "D....");
-  // A change: its frame, the one that shows it and the ones that settle it.
-  EXPECT_EQ(f.pattern(6, 0xFF405060u), "DDD...");
-  EXPECT_EQ(f.hold->frames(), 64);
-  EXPECT_EQ(f.hold->drawnframes(), 8);
+  const int refresh = FrameHold::refreshframes;
+  // The frame `refresh` frames after the second, the last one shown.
+  EXPECT_EQ(f.pattern(refresh - 8, 0xFF102030u), std::string(refresh - 12, '.') + "D...");
+  // A change: its frame draws the new scene (the window would show the old
+  // one again), the next shows it.
+  EXPECT_EQ(f.pattern(6, 0xFF405060u), ".D....");
+  EXPECT_EQ(f.hold->frames(), refresh + 11);
+  EXPECT_EQ(f.hold->drawnframes(), 4);
+}
+
+// A picture that changes at the logic's rate, every other frame: each scene is
+// drawn once, and each window showing a new one once.
+TEST(FrameHold, APictureChangingEveryOtherFrameIsDrawnAndShownOncePerChange) {
+  Frames f;
+  f.pattern(4, 0xFF102030u);
+  const std::size_t scenes = f.device->ops(CanvasOp::fillrect).size();
+  const std::size_t windows = f.device->ops(CanvasOp::beginwindow).size();
+  std::string shown;
+  for (std::uint32_t i = 0; i < 10; ++i)
+    for (int k = 0; k < 2; ++k) shown += f.run(0xFF000000u | (i + 1) * 0x10101u) ? 'D' : '.';
+  EXPECT_EQ(shown, ".D.D.D.D.D.D.D.D.D.D");
+  EXPECT_EQ(f.device->ops(CanvasOp::fillrect).size() - scenes, 10u);
+  EXPECT_EQ(f.device->ops(CanvasOp::beginwindow).size() - windows, 10u);
+  // The first frames drew three passes: both passes, then the window once.
+  EXPECT_EQ(f.hold->drawnpasses(), 3 + 20);
+  EXPECT_EQ(f.hold->passes(), 2 * 24);
+}
+
+// A pass drawn after one left out starts from the state the calls before it
+// set: the texture in use and the switches.
+TEST(FrameHold, APassDrawnAfterOneLeftOutStartsFromTheStateSetBeforeIt) {
+  auto d = std::make_unique<RecordingCanvas>(64, 64);
+  RecordingCanvas& device = *d;
+  FrameHold hold(std::move(d), true);
+  hold.addtargets(1, 64);
+  std::string shown;
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    hold.beginframe();
+    // The window pass is the same every frame: soon it is left out.
+    hold.beginwindow(0xFF000000u, true);
+    hold.setalphatest(false);
+    hold.useimage(5, whole);
+    hold.texmap(whole, colors4(white), beNormal);
+    // The scene changes every frame; it draws with what the window pass left
+    // in use, and leaves other state behind.
+    hold.begintarget(0, 0, true);
+    hold.texmap(whole, colors4(white), beNormal);
+    hold.fillrect(0, 0, 8, 8, 0xFF000000u | i, beNormal);
+    hold.setalphatest(true);
+    hold.useimage(6, whole);
+    shown += hold.endframe() ? 'D' : '.';
+  }
+  // The second frame's window pass starts with another texture in use than
+  // the first's (the scene's): it is drawn once more.
+  EXPECT_EQ(shown, "DD....");
+  bool alphatest = true;
+  int scenes = 0;
+  for (const CanvasOp& op : device.ops()) {
+    if (op.kind == CanvasOp::alphatest) alphatest = op.flag;
+    if (op.kind != CanvasOp::texmap) continue;
+    EXPECT_EQ(op.texture, (TextureRef{TextureRef::image, 5}));
+    EXPECT_FALSE(alphatest);
+    ++scenes;
+  }
+  EXPECT_EQ(scenes, 2 + 6);
 }
 
 // What can change a target or the window other than the frame's own calls

@@ -264,6 +264,45 @@ TEST_F(WindowTest, AStillRoomIsNotDrawnAgainButEachPointerMoveIs) {
   EXPECT_GE(moving - still, moves / 2);
 }
 
+// A room that changes with each logic tick is shown once per change, not at
+// the frame rate: the frames between two ticks would show the same picture.
+// The lamp moves one pixel a tick for 150 ticks once the first cutscene is
+// over; the same run with a lamp that stays is the baseline.
+TEST_F(WindowTest, ARoomMovingWithTheTicksIsShownOncePerTick) {
+  auto play = [&](const std::string& move) -> std::pair<long, long> {
+    const auto scripts = test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\n" +
+                                               move + "savegame(1)\n}\n");
+    EXPECT_FALSE(scripts.empty()) << "the fixture's main script changed";
+    BuiltGame playing("minimal", scripts);
+    EXPECT_TRUE(playing.ok()) << playing.result().output;
+    writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg",
+              "Screenmode = 2\r\nV-Sync = 0\r\n");
+    fs::remove(log);
+    fs::remove_all(home / "Documents/Quovex Games/Minimal Fixture/saves");
+    Child player({test::playerpath(), "--data", playing.data().string(), "--log", log.string()},
+                 game.folder() / "player.txt");
+    const std::string window = findwindow();
+    EXPECT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+    if (window.empty() || !logged("Game saved to slot 1.")) return {-1, -1};
+    // The 150 ticks of the move, and half a second more.
+    std::this_thread::sleep_for(3500ms);
+    requestclose(window);
+    EXPECT_EQ(player.wait(), 0) << readfile(game.folder() / "player.txt");
+    return drawnframes(readfile(log));
+  };
+  const auto [still, stillframes] = play("");
+  const auto [moving, movingframes] = play("moveobj(lamp1;-150;0;3000ms)\n");
+  std::printf("lamp still: %ld of %ld frames drawn; lamp moving: %ld of %ld\n", still, stillframes,
+              moving, movingframes);
+  ASSERT_GT(still, 0) << readfile(log);
+  ASSERT_GT(moving, 0) << readfile(log);
+  // Each of the 150 steps is shown (a busy machine may show two in one frame),
+  // but no step twice: at 100 frames a second, drawing every frame would show
+  // each about twice.
+  EXPECT_GE(moving - still, 75);
+  EXPECT_LE(moving - still, 165);
+}
+
 bool white(const Image& img, int x, int y) { return (img.argb(x, y) & 0xFFFFFFu) > 0xE0E0E0u; }
 bool black(const Image& img, int x, int y) { return (img.argb(x, y) & 0xFFFFFFu) == 0; }
 
