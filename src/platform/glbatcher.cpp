@@ -48,11 +48,12 @@ void GlState::flush() {
   if (batch.empty()) return;
   GlTexture* tex = batchtextured ? batchtexture : &white;
   const bool reduction = batchgrid > 0 && batchtextured;
-  const bool ownprogram = batchblend == copyblend || batchblend == opaquecopyblend;
-  const Program& used = batchblend == copyblend         ? copy
-                        : batchblend == opaquecopyblend ? opaque
-                        : reduction                     ? reductionfor(batchgrid)
-                                                        : general;
+  const bool plain = batchblend == opaquecopyblend || batchblend == scaledcopyblend;
+  const bool ownprogram = batchblend == copyblend || plain;
+  const Program& used = batchblend == copyblend ? copy
+                        : plain                 ? opaque
+                        : reduction             ? reductionfor(batchgrid)
+                                                : general;
   if (&used != &general) useprogram(used, scale[0], scale[1], offset[0], offset[1]);
   const bool premultiplied = batchtextured && tex->premultiplied;
   SourceKind kind = straightsource;
@@ -134,7 +135,12 @@ void GlState::quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* t
     const bool white = std::all_of(c.begin(), c.end(),
                                    [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
     const bool opaque = tex && tex->opaque && withintexture(*uv) && haveopaqueprogram();
-    blend = nearest && !mips && white ? (opaque ? opaquecopyblend : copyblend) : replaceblend;
+    if (nearest && !mips && white)
+      blend = opaque ? opaquecopyblend : copyblend;
+    else if (!mips && white && tex && tex->premultiplied && haveopaqueprogram())
+      blend = scaledcopyblend;
+    else
+      blend = replaceblend;
   } else {
     resolvesurface();
   }

@@ -636,6 +636,31 @@ TEST_F(GlCanvasTest, AWholePixelCopyOverAClearedSurfaceGivesThePictureOfBlending
   }
 }
 
+TEST_F(GlCanvasTest, ATargetScaledOverAClearedWindowGivesThePictureOfBlendingIt) {
+  // A target holding texels of several alphas, each over a block of 4 x 16,
+  // scaled four times over all of the cleared window (as the picture is into
+  // a larger window), filtered and not: inside each block, colour times alpha
+  // over black, as blending the target's content there would give.
+  const std::uint32_t texels[] = {0x80C04020, 0x40FF8000, 0xFF123456, 0xC0FFFFFF};
+  const int image = addimage(4, 1, {texels[0], texels[1], texels[2], texels[3]});
+  for (const bool filtered : {true, false}) {
+    canvas->setantialias(false);
+    const int t = cleartarget(0);
+    canvas->useimage(image, boundsquad(0, 0, 4, 1));
+    canvas->texmap(boundsquad(0, 0, 16, 16), colors4(0xFFFFFFFF), beNormal);
+    canvas->setantialias(filtered);
+    canvas->beginwindow(0xFF000000, true);
+    canvas->usetarget(t, boundsquad(0, 0, 16, 16));
+    canvas->texmap(boundsquad(0, 0, windowside, windowside), colors4(0xFFFFFFFF), beNormal);
+    const Image shot = canvas->readwindow();
+    for (int block = 0; block < 4; ++block) {
+      const std::uint32_t want = expected(blendcases[1].formula, texels[block], 0) | 0xFF000000u;
+      EXPECT_TRUE(near(shot.argb(16 * block + 8, 30), want, 1))
+          << (filtered ? "filtered" : "unfiltered") << ", block " << block;
+    }
+  }
+}
+
 TEST_F(GlCanvasTest, ATargetClearedAgainLosesEverythingDrawnIntoIt) {
   const int t = canvas->addtargets(1, 64);
   canvas->begintarget(t, 0, true);
