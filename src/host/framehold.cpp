@@ -81,15 +81,29 @@ FrameHold::Recipe FrameHold::recipe(std::size_t first, std::size_t end, const Sw
   Recipe r;
   r.valid = true;
   r.switches = switches;
-  r.texture = texture;
-  if (texture.kind == Call::usetarget) r.inputs.push_back(version(texture.storage));
   const Call& begin = held_[first];
   if (begin.kind == Call::begintarget && !begin.flag) r.inputs.push_back(version(begin.storage));
+  bool swapped = false, ownuse = false, startused = false;
   for (std::size_t i = first; i < end; ++i) {
     const Call& c = held_[i];
-    if (c.kind == Call::swaptargets) continue;
+    if (c.kind == Call::swaptargets) {
+      swapped = true;
+      continue;
+    }
+    // Drawing after a swap in the same pass: the device draws into and reads
+    // targets by index, so what it draws is not these calls' alone. Such a
+    // pass is drawn every time and its surface keeps no recipe.
+    if (swapped && !setsstate(c.kind)) return Recipe{};
     r.calls.push_back(c);
+    if (c.kind == Call::useimage || c.kind == Call::usetarget || c.kind == Call::usestream)
+      ownuse = true;
     if (c.kind == Call::usetarget) r.inputs.push_back(version(c.storage));
+    if (c.kind == Call::texmap && !ownuse) startused = true;
+  }
+  // The texture in use at the start counts only where the pass draws with it.
+  if (startused) {
+    r.texture = texture;
+    if (texture.kind == Call::usetarget) r.inputs.push_back(version(texture.storage));
   }
   return r;
 }
@@ -159,6 +173,14 @@ bool FrameHold::endframe() {
     const bool same = kept && *kept == r && !(inwindow && windowpasses > 1);
     const bool draw = whole || !same;
     ++passes_;
+    // The frame's last pass left out still leaves the device on its surface
+    // (without its clear), as the held calls do, for anything drawn before
+    // the next begin.
+    if (!draw && end == held_.size()) {
+      Call bind = begin;
+      bind.flag = false;
+      replay(bind);
+    }
     for (std::size_t k = i; k < end; ++k) {
       if (draw || setsstate(held_[k].kind)) replay(held_[k]);
       follow(held_[k]);

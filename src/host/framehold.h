@@ -130,8 +130,10 @@ class FrameHold final : public Canvas {
   };
 
   // What made a surface's content: one pass's calls (its begin first, swaps
-  // left out), the switches and the texture in use it started from, and the
-  // versions of the targets it read (with its own, drawn over without a clear).
+  // left out), the switches it started from and the texture in use then
+  // (where the pass draws with it), and the versions of the targets it read
+  // (with its own, drawn over without a clear). A pass that draws after a swap
+  // of its own has no valid recipe: it is always drawn.
   struct Recipe {
     bool valid = false;
     std::vector<Call> calls;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,13 +56,16 @@ struct Frames {
     return drawn;
   }
 
-  // The drawing calls (not the state they set) that reached the device.
+  // The drawing calls (not the state they set, nor a begin without a clear
+  // that only goes back to a surface) that reached the device.
   std::size_t drawing() const {
     std::size_t n = 0;
-    for (const CanvasOp& op : device->ops())
+    for (const CanvasOp& op : device->ops()) {
+      const bool begin = op.kind == CanvasOp::begintarget || op.kind == CanvasOp::beginwindow;
       if (op.kind != CanvasOp::swaptargets && op.kind != CanvasOp::antialias &&
-          op.kind != CanvasOp::mipmapping && op.kind != CanvasOp::alphatest)
+          op.kind != CanvasOp::mipmapping && op.kind != CanvasOp::alphatest && !(begin && !op.flag))
         ++n;
+    }
     return n;
   }
 
@@ -137,9 +142,7 @@ TEST(FrameHold, APassDrawnAfterOneLeftOutStartsFromTheStateSetBeforeIt) {
     hold.useimage(6, whole);
     shown += hold.endframe() ? 'D' : '.';
   }
-  // The second frame's window pass starts with another texture in use than
-  // the first's (the scene's): it is drawn once more.
-  EXPECT_EQ(shown, "DD....");
+  EXPECT_EQ(shown, "D.....");
   bool alphatest = true;
   int scenes = 0;
   for (const CanvasOp& op : device.ops()) {
@@ -149,7 +152,7 @@ TEST(FrameHold, APassDrawnAfterOneLeftOutStartsFromTheStateSetBeforeIt) {
     EXPECT_FALSE(alphatest);
     ++scenes;
   }
-  EXPECT_EQ(scenes, 2 + 6);
+  EXPECT_EQ(scenes, 1 + 6);
 }
 
 // What can change a target or the window other than the frame's own calls
@@ -184,6 +187,113 @@ TEST(FrameHold, ChangesOutsideTheFramesCallsHaveItDrawn) {
                   (f.run(0xFF102030u, call) ? "D" : "."),
               "DD")
         << what;
+  }
+}
+
+// Frames of passes of our own, on a hold over a recording device with the
+// targets 0..3 of one side.
+struct OwnFrames {
+  OwnFrames() {
+    auto d = std::make_unique<RecordingCanvas>(64, 64);
+    device = d.get();
+    hold = std::make_unique<FrameHold>(std::move(d), true);
+    hold->addtargets(4, 64);
+  }
+  // One frame of the passes; 'D' when it was presented.
+  char run(const std::function<void(Canvas&)>& passes) {
+    hold->beginframe();
+    passes(*hold);
+    return hold->endframe() ? 'D' : '.';
+  }
+  // Passes drawn into target (begun with their clear).
+  std::size_t begun(int target) const {
+    std::size_t n = 0;
+    for (const CanvasOp& op : device->ops(CanvasOp::begintarget)) n += op.target == target && op.flag;
+    return n;
+  }
+  RecordingCanvas* device = nullptr;
+  std::unique_ptr<FrameHold> hold;
+};
+
+// The window showing target t.
+void showtarget(Canvas& c, int t) {
+  c.beginwindow(0xFF000000u, true);
+  c.usetarget(t, whole);
+  c.texmap(whole, colors4(white), beNormal);
+}
+
+// Cases where leaving a pass out would show a stale picture: each must have
+// the change reach the window.
+TEST(FrameHold, WhatAPassReadsThroughSwapsAndChangesBetweenFramesAreFollowed) {
+  // A pass that swaps before it draws reads by index: its input moves with
+  // the swap, so a change of what it then reads is drawn and shown.
+  {
+    OwnFrames f;
+    std::uint32_t colour = 0xFF102030u;
+    auto frame = [&](Canvas& c) {
+      showtarget(c, 2);
+      c.begintarget(1, 0, true);
+      c.fillrect(0, 0, 8, 8, colour, beNormal);
+      c.begintarget(2, 0, true);
+      c.usetarget(0, whole);
+      c.swaptargets(0, 1);
+      c.texmap(whole, colors4(white), beNormal);
+      c.swaptargets(0, 1);
+    };
+    for (int i = 0; i < 4; ++i) f.run(frame);
+    colour = 0xFF405060u;
+    std::string shown;
+    for (int i = 0; i < 3; ++i) shown += f.run(frame);
+    EXPECT_NE(shown.find('D'), std::string::npos) << "a swap in a pass: " << shown;
+  }
+  // A target drawn between frames: a pass that read it, missing from the
+  // frame drawn whole after the change, is drawn again when it comes back.
+  {
+    OwnFrames f;
+    f.hold->begintarget(0, 0, true);
+    f.hold->fillrect(0, 0, 8, 8, 0xFF102030u, beNormal);
+    auto copying = [](Canvas& c) {
+      showtarget(c, 2);
+      c.begintarget(2, 0, true);
+      c.usetarget(0, whole);
+      c.texmap(whole, colors4(white), beNormal);
+    };
+    for (int i = 0; i < 4; ++i) f.run(copying);
+    f.hold->begintarget(0, 0, true);
+    f.hold->fillrect(0, 0, 8, 8, 0xFF405060u, beNormal);
+    f.run([](Canvas& c) { showtarget(c, 2); });
+    const std::size_t copies = f.begun(2);
+    const std::string shown = {f.run(copying), f.run(copying)};
+    EXPECT_EQ(f.begun(2), copies + 1) << "the copy of the changed target was left out";
+    EXPECT_EQ(shown, ".D");
+  }
+  // After a frame whose last pass was left out, drawing before the next
+  // frame's first begin lands where the held calls left off.
+  {
+    OwnFrames f;
+    std::uint32_t colour = 0xFF000000u;
+    auto frame = [&](Canvas& c) {
+      c.beginwindow(0xFF000000u, true);
+      c.fillrect(0, 0, 8, 8, colour++, beNormal);
+      c.begintarget(2, 0, true);
+      c.fillrect(0, 0, 8, 8, white, beNormal);
+    };
+    for (int i = 0; i < 4; ++i) f.run(frame);
+    f.run([&](Canvas& c) {
+      c.putpixel({1, 1}, white, beNormal);
+      frame(c);
+    });
+    const auto& ops = f.device->ops();
+    auto pixel = std::find_if(ops.begin(), ops.end(),
+                              [](const CanvasOp& op) { return op.kind == CanvasOp::putpixel; });
+    ASSERT_NE(pixel, ops.end());
+    auto lastbegin = std::find_if(std::make_reverse_iterator(pixel), ops.rend(), [](const CanvasOp& op) {
+      return op.kind == CanvasOp::begintarget || op.kind == CanvasOp::beginwindow;
+    });
+    ASSERT_NE(lastbegin, ops.rend());
+    EXPECT_EQ(lastbegin->kind, CanvasOp::begintarget);
+    EXPECT_EQ(lastbegin->target, 2);
+    EXPECT_FALSE(lastbegin->flag) << "the pass left out was cleared";
   }
 }
 
