@@ -137,7 +137,7 @@ void GlState::quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* t
     const bool opaque = tex && tex->opaque && withintexture(*uv) && haveopaqueprogram();
     if (nearest && !mips && white)
       blend = opaque ? opaquecopyblend : copyblend;
-    else if (!mips && white && tex && tex->premultiplied && haveopaqueprogram())
+    else if (!mips && grid == 0 && white && tex && tex->premultiplied && haveopaqueprogram())
       blend = scaledcopyblend;
     else
       blend = replaceblend;

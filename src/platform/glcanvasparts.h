@@ -265,11 +265,11 @@ constexpr int copyblend = -2;
 constexpr int opaquecopyblend = -3;
 
 // A texture that holds colour times alpha (a target) drawn in white, without
-// mip-maps, over all of a surface just cleared, but not 1:1 (the picture
-// scaled into a larger window): its texels, filtered as the draw asks, as they
-// are, through the plain program. The general program gives the same values
-// at several times the work a pixel on a software renderer, and this is the
-// frame's largest draw.
+// mip-maps or a reduction, over all of a surface just cleared, but not 1:1
+// (the picture scaled into a larger window): its texels, filtered as the draw
+// asks, as they are, through the plain program. The general program gives the
+// same values at several times the work a pixel on a software renderer, and
+// this is the frame's largest draw.
 constexpr int scaledcopyblend = -4;
 
 inline bool replacing(int key) {
