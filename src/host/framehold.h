@@ -43,8 +43,8 @@ class FrameHold final : public Canvas {
   // it showed without saying so.
   static constexpr int refreshframes = 250;
 
-  // Frames ended, and frames of those drawn (presented); passes held, and
-  // passes of those drawn.
+  // Frames ended, and frames of those drawn (presented); passes of the
+  // frames held to their end, and passes of those drawn.
   long long frames() const { return frames_; }
   long long drawnframes() const { return drawn_; }
   long long passes() const { return passes_; }

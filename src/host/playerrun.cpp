@@ -161,11 +161,14 @@ void handleevents(MainWindow& win, double wait, PlayerHost* headless = nullptr) 
   }
 }
 
-// How many frames a window drew: a still picture is drawn once, not every frame.
+// How many frames a window presented and how many of their passes it drew: a
+// still picture is drawn once, not every frame.
 void logdrawnframes(const MainWindow& win) {
   if (!win.framehold) return;
-  logengine("Frames drawn: " + std::to_string(win.framehold->drawnframes()) + " of " +
-            std::to_string(win.framehold->frames()) + ".");
+  const FrameHold& h = *win.framehold;
+  logengine("Frames drawn: " + std::to_string(h.drawnframes()) + " of " +
+            std::to_string(h.frames()) + "; passes drawn: " + std::to_string(h.drawnpasses()) +
+            " of " + std::to_string(h.passes()) + ".");
 }
 
 // After the last tick a scripted run draws one more frame (for its screenshots)
