@@ -111,7 +111,7 @@ FrameHold::Recipe FrameHold::recipe(std::size_t first, std::size_t end, const Sw
 bool FrameHold::endframe() {
   inframe_ = false;
   ++frames_;
-  const bool whole = !dropsrepeats_ || forced_ || sincedrawn_ + 1 >= refreshframes;
+  const bool whole = forced_ || sincedrawn_ + 1 >= refreshframes;
   forced_ = false;
   if (!holding_) {
     // The frame went straight to the device.
@@ -122,11 +122,11 @@ bool FrameHold::endframe() {
   }
   holding_ = false;
   // Drawing before the frame's first begin lands where the last frame ended:
-  // the frame is drawn as it stands.
+  // the frame is drawn as it stands, as every frame is where none is left out.
   const auto firstbegin = std::find_if(held_.begin(), held_.end(), begins);
   const bool loose = std::any_of(held_.begin(), firstbegin,
                                  [](const Call& c) { return !setsstate(c.kind); });
-  if (loose) {
+  if (loose || !dropsrepeats_) {
     for (const Call& c : held_) replay(c);
     forget();
     sincedrawn_ = 0;
