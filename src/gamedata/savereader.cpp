@@ -254,8 +254,10 @@ class SaveReader {
   }
 
   void resetbeforereading() {
-    for (Rroomchar& c : mv.roomchars)
-      if (!c.instance.empty()) c.speaktime = 0;
+    // Characters never reached have no instance: they are not stored by looking.
+    auto& chars = mv.roomchars;
+    for (long i = chars.nextstored(chars.lo); i <= chars.hi; i = chars.nextstored(i + 1))
+      if (!std::as_const(chars)[i].instance.empty()) chars[i].speaktime = 0;
     mv.waitcount = mv.waitloop1 = mv.waitloop2 = 0;
     // The loop1 block's column; the event queue may be running the very block
     // that loads, which goes on after the load.
@@ -601,12 +603,8 @@ class SaveReader {
   }
 
   Apply items(const std::string& line, bool) {
-    RItem* target = nullptr;
-    for (RItem& it : mv.gameitems)
-      if (!it.name.empty() && it.name == f(line, 2)) {
-        target = &it;
-        break;
-      }
+    const int slot = itemindex(f(line, 2));
+    RItem* target = slot > 0 ? &mv.gameitems[slot] : nullptr;
     return readrecord(line, 3, target, [](auto& s, RItem& it) {
       itemfields(s, it);
       it.zustand_speicher.fill(0);
@@ -712,12 +710,8 @@ class SaveReader {
   }
 
   Apply characters(const std::string& line, bool) {
-    Rroomchar* ch = nullptr;
-    for (Rroomchar& c : mv.roomchars)
-      if (!c.instance.empty() && c.instance == f(line, 2)) {
-        ch = &c;
-        break;
-      }
+    const int slot = roomcharslot(f(line, 2), maxroomchars);
+    Rroomchar* ch = slot > 0 ? &mv.roomchars[slot] : nullptr;
     Rroomchar c = ch ? *ch : Rroomchar{};
     // An empty zoom field takes the zoom of the character's type.
     if (ch)
