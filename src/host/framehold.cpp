@@ -76,10 +76,12 @@ FrameHold::Recipe* FrameHold::made(const Call& begin) {
   return &made_[s];
 }
 
-FrameHold::Recipe FrameHold::recipe(std::size_t first, std::size_t end, const Switches& switches,
-                                    const Call& texture) const {
-  Recipe r;
+void FrameHold::recipe(Recipe& r, std::size_t first, std::size_t end, const Switches& switches,
+                       const Call& texture) const {
   r.valid = true;
+  r.calls.clear();
+  r.inputs.clear();
+  r.texture = Call{};
   r.switches = switches;
   const Call& begin = held_[first];
   if (begin.kind == Call::begintarget && !begin.flag) r.inputs.push_back(version(begin.storage));
@@ -93,7 +95,10 @@ FrameHold::Recipe FrameHold::recipe(std::size_t first, std::size_t end, const Sw
     // Drawing after a swap in the same pass: the device draws into and reads
     // targets by index, so what it draws is not these calls' alone. Such a
     // pass is drawn every time and its surface keeps no recipe.
-    if (swapped && !setsstate(c.kind)) return Recipe{};
+    if (swapped && !setsstate(c.kind)) {
+      r.valid = false;
+      return;
+    }
     r.calls.push_back(c);
     if (c.kind == Call::useimage || c.kind == Call::usetarget || c.kind == Call::usestream)
       ownuse = true;
@@ -105,7 +110,6 @@ FrameHold::Recipe FrameHold::recipe(std::size_t first, std::size_t end, const Sw
     r.texture = texture;
     if (texture.kind == Call::usetarget) r.inputs.push_back(version(texture.storage));
   }
-  return r;
 }
 
 bool FrameHold::endframe() {
@@ -166,7 +170,9 @@ bool FrameHold::endframe() {
     while (end < held_.size() && !begins(held_[end])) ++end;
     const Call& begin = held_[i];
     const bool inwindow = begin.kind == Call::beginwindow;
-    Recipe r = recipe(i, end, switches, texture);
+    // Made in the scratch recipe, whose storage serves frame after frame.
+    Recipe& r = scratch_;
+    recipe(r, i, end, switches, texture);
     Recipe* kept = made(begin);
     if (inwindow) ++windowpasses;
     // A second window pass in one frame draws over the first: always drawn.
@@ -192,7 +198,7 @@ bool FrameHold::endframe() {
       // A pass drawn again by the recipe that made its surface's content (a
       // frame drawn whole) leaves that content as it was: its version stays.
       if (kept && !same) {
-        *kept = std::move(r);
+        std::swap(*kept, r);
         if (!inwindow) {
           const auto s = static_cast<std::size_t>(begin.storage);
           if (versions_.size() <= s) versions_.resize(s + 1);

@@ -164,9 +164,9 @@ class FrameHold final : public Canvas {
   // No surface's content is known to come from a recipe any more.
   void forget();
   void replay(const Call& c);
-  // The recipe of the pass held_[first, end) from the state it starts at.
-  Recipe recipe(std::size_t first, std::size_t end, const Switches& switches,
-                const Call& texture) const;
+  // The recipe of the pass held_[first, end) from the state it starts at, into r.
+  void recipe(Recipe& r, std::size_t first, std::size_t end, const Switches& switches,
+              const Call& texture) const;
   // Where a pass's recipe is kept: the window's, a target storage's, or
   // nullptr for a target outside the table.
   Recipe* made(const Call& begin);
@@ -189,6 +189,7 @@ class FrameHold final : public Canvas {
   std::vector<std::uint64_t> versions_;  // per storage
   std::vector<Recipe> made_;             // per storage
   Recipe window_;
+  Recipe scratch_;  // the recipe of the pass being compared
   std::uint64_t nextversion_ = 1;
   long long frames_ = 0;
   long long drawn_ = 0;
