@@ -144,6 +144,8 @@ bool setgamecodepage(int number) {
   return true;
 }
 
+bool ispilcrow(unsigned char b) { return codepage(gamecodepage()).tochar(b) == U'\u00B6'; }
+
 void appendutf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -47,6 +47,10 @@ const CodePage& codepage(int number);
 int gamecodepage();
 bool setgamecodepage(int number);
 
+// Whether byte b of a text in the game's code page is the pilcrow sign, which
+// typing leaves out (it is the byte 182 of most code pages, but not of 874 and 932).
+bool ispilcrow(unsigned char b);
+
 // Text in the code page to UTF-8; an undefined byte becomes U+FFFD.
 std::string toutf8(std::string_view text, int codepage);
 std::string toutf8(std::string_view text);

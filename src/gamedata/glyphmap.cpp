@@ -17,6 +17,7 @@ struct Charset {
   int codepage;  // 0: the character's low byte
 };
 
+// By number: the font lines name a font's character set by its place here.
 constexpr Charset charsets[] = {
     {"westerneurope", 0}, {"easteurope", 1250}, {"cyrillic", 1251}, {"greek", 1253},
     {"turkish", 1254},    {"hebrew", 1255},     {"arabic", 1256},   {"baltic", 1257},
@@ -38,6 +39,15 @@ unsigned char glyphof(int charset, char32_t code) {
 }
 
 }  // namespace
+
+std::string_view charsetname(int charset) {
+  return charset >= 0 && charset < unknowncharset ? charsets[charset].name : charsets[0].name;
+}
+
+int charsetcodepage(int charset) {
+  const int page = charset >= 0 && charset < unknowncharset ? charsets[charset].codepage : 0;
+  return page == 0 ? defaultcodepage : page;
+}
 
 unsigned char glyphcode(std::string_view charsetname, char16_t code) {
   return glyphof(charsetindex(charsetname), code);

@@ -13,6 +13,14 @@ namespace qv {
 // character's low byte.
 unsigned char glyphcode(std::string_view charsetname, char16_t code);
 
+// The character sets of the game's fonts by number, 0 "westerneurope" to 9
+// "japanese"; a number outside 0..9 is "westerneurope".
+std::string_view charsetname(int charset);
+// The code page a character set's glyphs were drawn for: 1252 for
+// "westerneurope" (its glyphs are the characters' low bytes) and for a number
+// outside 0..9.
+int charsetcodepage(int charset);
+
 // The glyph of each byte of a text in a code page under a charset name. A byte
 // the text's code page leaves undefined is the space glyph.
 using GlyphTable = std::array<unsigned char, 256>;

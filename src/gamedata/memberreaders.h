@@ -19,6 +19,11 @@ constexpr double runnableversion = 24.0;
 // game.001 from line 2 on (line 1, the version, is the loader's); also sets the
 // walk-map cell sizes from mv.screenheight.
 void readsettings(const StringList& lines);
+// The code page the game's texts are taken to be in, from the font lines of
+// game.001 (all of it): the one code page every font's character set was drawn
+// for; 1252 when there is no font, the fonts mix character sets, or the lines
+// cannot be read.
+int fontscodepage(const StringList& lines);
 // game.002; returns the number of object-type blocks.
 int readelements(const StringList& lines);
 // A room's walk-map line into its blocked and script flags.

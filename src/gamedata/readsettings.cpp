@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "gamedata/clock.h"
+#include "gamedata/codepage.h"
+#include "gamedata/glyphmap.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/memberreaders.h"
 #include "gamedata/mainvars.h"
@@ -22,10 +24,14 @@ double versionnumber(std::string_view t) {
 
 namespace {
 
-const char* const charsetnames[10] = {"westerneurope", "easteurope", "cyrillic", "greek", "turkish",
-                                      "hebrew",        "arabic",     "baltic",   "vietnamese", "japanese"};
-
 int mstoticks(double ms) { return roundtoint(ms / 20.0); }
+
+// Field 6 of a font line: its character set 0..9; empty, and any other number, is 0.
+int fontcharset(const MemberReader& r, const std::string& line) {
+  const std::string cs = getfield(line, 6);
+  const int charset = cs.empty() ? 0 : r.toint(cs);
+  return charset < 0 || charset > 9 ? 0 : charset;
+}
 
 void readfontlines(MemberReader& r) {
   CapacityGuard guard(r, "fonts", maxfonts);
@@ -37,11 +43,8 @@ void readfontlines(MemberReader& r) {
     if (!guard.fits(n)) continue;
     mv.fontcount = n;
     Rfont& f = mv.gamefonts[n];
-    std::string cs = getfield(line, 6);
-    int charset = cs.empty() ? 0 : r.toint(cs);
-    if (charset < 0 || charset > 9) charset = 0;
-    f.charset = charset;
-    f.charsetname = charsetnames[charset];
+    f.charset = fontcharset(r, line);
+    f.charsetname = charsetname(f.charset);
     f.fading = mstoticks(r.toint(getfield(line, 9)));
     std::string sp = getfield(line, 10);
     f.spacing = sp.empty() ? 0 : r.toint(sp);
@@ -212,6 +215,25 @@ int readcatalogue(MemberReader& r, Rmediaspeicher& pool, const std::string& end,
 }
 
 }  // namespace
+
+int fontscodepage(const StringList& lines) {
+  MemberReader r("game.001", lines);
+  int page = 0;
+  try {
+    r.skip(4);
+    for (int n = 1; n <= maxfonts; ++n) {
+      const std::string& line = r.next();
+      if (startswith(line, "GameFont")) break;
+      const int own = charsetcodepage(fontcharset(r, line));
+      if (page != 0 && own != page) return defaultcodepage;
+      page = own;
+    }
+  } catch (const LoadError&) {
+    // The loader says what is wrong with the member when it reads it.
+    return defaultcodepage;
+  }
+  return page == 0 ? defaultcodepage : page;
+}
 
 void readsettings(const StringList& lines) {
   MemberReader r("game.001", lines);

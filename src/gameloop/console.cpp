@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "gamedata/codepage.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -245,7 +246,8 @@ void consoletyped(std::uint16_t ch) {
   std::string& z = mv.konsole.zeile;
   if (ch == 8) {
     if (!z.empty()) z.pop_back();
-  } else if (ch > 31 && ch <= 255 && ch != '{' && ch != '}' && ch != '^' && ch != 127 && ch != 182) {
+  } else if (ch > 31 && ch <= 255 && ch != '{' && ch != '}' && ch != '^' && ch != 127 &&
+             !ispilcrow(static_cast<unsigned char>(ch))) {
     z += static_cast<char>(ch);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/numbers.h"
 #include "gameloop/console.h"
@@ -63,9 +64,8 @@ bool entryrefuses(std::uint16_t ch) {
     case ']':
     case '{':
     case '}':
-    case 127:
-    case 182: return true;
-    default: return ch <= 31 || ch > 255;
+    case 127: return true;
+    default: return ch <= 31 || ch > 255 || ispilcrow(static_cast<unsigned char>(ch));
   }
 }
 

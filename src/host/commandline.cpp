@@ -4,13 +4,19 @@
 #include <charconv>
 #include <string>
 
+#include "gamedata/codepage.h"
+
 namespace qv {
 
 const char* const playerusage =
     "usage: player [-devmode] [--data DIR] [--headless] [--ticks N] [--events FILE]\n"
     "              [--shot TICK:FILE.png]... [--log FILE|-] [--audio FILE.wav]\n"
+    "              [--codepage N]\n"
     "  -devmode           developer mode (only as the first argument)\n"
     "  --data DIR         the game's data folder in place of data beside the program\n"
+    "  --codepage N       the Windows code page the game's texts are written in\n"
+    "                     (874, 932, 1250 to 1258), in place of the one its fonts\n"
+    "                     were drawn for (1252 when they say none)\n"
     "  --headless         no visible window and no audio device; a virtual clock of\n"
     "                     100 frames and 50 logic ticks a second, as fast as it goes\n"
     "  --ticks N          end after logic tick N\n"
@@ -34,6 +40,16 @@ long long tickvalue(const std::string& text, const std::string& option) {
   return v;
 }
 
+int codepagevalue(const std::string& text) {
+  int v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || p != end || !knowncodepage(v))
+    throw CommandLineError("--codepage: \"" + text +
+                           "\" is not a code page the player knows (874, 932, 1250 to 1258)");
+  return v;
+}
+
 }  // namespace
 
 PlayerOptions parsecommandline(const std::vector<std::string>& args) {
@@ -52,6 +68,8 @@ PlayerOptions parsecommandline(const std::vector<std::string>& args) {
     if (a == "--data") {
       o.datapath = value(a);
       if (o.datapath.empty()) throw CommandLineError("--data needs a folder");
+    } else if (a == "--codepage") {
+      o.codepage = codepagevalue(value(a));
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--ticks") {

@@ -1,7 +1,7 @@
 // The player's command line: the game's own "-devmode" first, then the options
 // of runs driven by other programs (--data, --headless, --ticks, --events,
-// --shot, --log, --audio). These options are a contract: their names and
-// meaning stay as they are.
+// --shot, --log, --audio) and the game texts' code page (--codepage). These
+// options are a contract: their names and meaning stay as they are.
 #pragma once
 
 #include <optional>
@@ -23,6 +23,7 @@ struct ShotRequest {
 struct PlayerOptions {
   bool devmode = false;
   std::string datapath;  // empty: "data" beside the program
+  int codepage = 0;      // the game texts' code page; 0: the one its fonts say
   bool headless = false;
   std::optional<long long> ticks;  // end after this logic tick
   std::string eventsfile;

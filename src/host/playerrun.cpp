@@ -259,6 +259,7 @@ StartOptions startoptions(const PlayerOptions& o, const std::string& exepath) {
   start.datapath = o.datapath.empty() ? exepath + "/data" : fs::absolute(o.datapath).string();
   start.devmode = o.devmode;
   start.headless = o.headless;
+  start.codepage = o.codepage;
   return start;
 }
 

@@ -10,6 +10,7 @@
 #include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
+#include "gamedata/gamedatcodepage.h"
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -231,6 +232,8 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   const std::string temp = gettemppath();
 
   const GameInfo info = opengamefolder();
+  // Before the title names a folder: every text of the game is read in it.
+  setgamecodepage(o.codepage ? o.codepage : gamedatcodepage(joinpath(mv.datapath, "game.dat")));
   const std::string foldername = makeuserfolder(win, documents, info, signalmade);
   if (!lockworkfolder(win, info, foldername, signalmade)) return StartOutcome::otherinstance;
   setcurrentfolder(temp);

@@ -14,6 +14,7 @@ struct StartOptions {
   std::string datapath;  // the game's data folder
   bool devmode = false;  // -devmode came first on the command line
   bool headless = false;
+  int codepage = 0;  // the game texts' code page; 0: the one its fonts were drawn for
 };
 
 enum class StartOutcome {

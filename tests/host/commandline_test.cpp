@@ -35,6 +35,9 @@ TEST(CommandLine, Options) {
   EXPECT_FALSE(plain.headless);
   EXPECT_FALSE(plain.ticks);
   EXPECT_TRUE(parsecommandline({"--ticks", "0"}).ticks == 0);
+  EXPECT_EQ(plain.codepage, 0);  // the fonts say
+  EXPECT_EQ(parsecommandline({"--codepage", "1251"}).codepage, 1251);
+  EXPECT_EQ(parsecommandline({"--codepage", "932"}).codepage, 932);
 }
 
 TEST(CommandLine, Errors) {
@@ -53,6 +56,11 @@ TEST(CommandLine, Errors) {
       {{"--audio", "a.wav"}, "--audio needs --headless"},
       {{"--headless", "-devmode"}, "-devmode counts only as the first argument"},
       {{"--data", ""}, "--data needs a folder"},
+      {{"--codepage"}, "--codepage needs a value"},
+      {{"--codepage", "1259"}, "--codepage: \"1259\" is not a code page the player knows"},
+      {{"--codepage", "65001"}, "is not a code page the player knows"},
+      {{"--codepage", "cp1251"}, "is not a code page the player knows"},
+      {{"--codepage", "1251 "}, "is not a code page the player knows"},
   };
   for (const Case& c : cases) {
     try {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/codepage.h"
+#include "gamedata/mainvars.h"
 #include "gameloop/keyboard.h"
 #include "host/hostfixture.h"
 
@@ -33,6 +35,31 @@ TEST_F(InputHandlersTest, ConsoleKeyTypesNothingIntoTheConsole) {
   send(WindowEvent::typed, 0, "a");
   send(WindowEvent::typed, 0, "\\");  // typed on its own, it counts
   EXPECT_EQ(mv.konsole.zeile, "a\\");
+}
+
+// Typed text arrives as UTF-8 and is typed as its bytes in the game's code
+// page; the pilcrow sign is refused as a character, whatever its byte.
+TEST_F(InputHandlersTest, TypedTextBecomesTheGameCodePageBytes) {
+  struct Case {
+    int codepage;
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {1251, "Жя¶Ё", "\xC6\xFF\xA8"},
+      {1250, "łŚž¶", "\xB3\x8C\x9E"},
+      {1252, "Жé¶", "\xE9"},          // a letter the code page lacks is left out
+      {932, "ｶｦ¶", "\xB6\xA6"},       // 0xB6 is a katakana here, and 932 has no single-byte pilcrow
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(setgamecodepage(c.codepage));
+    mv.gamestate = GameState::ingame;
+    mv.developermode = true;
+    mv.konsole.active = true;
+    mv.konsole.zeile.clear();
+    send(WindowEvent::typed, 0, c.typed);
+    EXPECT_EQ(mv.konsole.zeile, c.line) << c.codepage;
+  }
+  setgamecodepage(defaultcodepage);
 }
 
 }  // namespace

@@ -19,6 +19,35 @@ TEST(Version, TextsAcceptedAndRefused) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(versionnumber(c.text), c.number) << c.text;
 }
 
+// The code page of the game's texts is the one its fonts' character sets share.
+TEST(FontsCodePage, TheOneCodePageEveryFontWasDrawnFor) {
+  auto font = [](const std::string& charset) { return "a;b;c;d;e;" + charset + ";g;h;500;"; };
+  struct Case {
+    StringList fonts;
+    int codepage;
+  } cases[] = {
+      {{}, 1252},
+      {{font("")}, 1252},
+      {{font("0")}, 1252},
+      {{font("1")}, 1250},
+      {{font("2"), font("2"), font("2")}, 1251},
+      {{font("3")}, 1253},
+      {{font("8")}, 1258},
+      {{font("9")}, 932},
+      {{font("12")}, 1252},               // beyond the sets: western, as the loader reads it
+      {{font("2"), font("0")}, 1252},     // a mix of sets
+      {{font("2"), font("")}, 1252},
+      {{font("2"), font("1"), font("2")}, 1252},
+      {{font("2"), font("two")}, 1252},   // the loader reports the line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fontscodepage(fixtures::settings(c.fonts).lines), c.codepage)
+        << (c.fonts.empty() ? "no fonts" : c.fonts.back());
+  }
+  // A member cut off within its font lines.
+  EXPECT_EQ(fontscodepage({"3.4", "x", "x", "x", font("2")}), 1252);
+}
+
 TEST_F(SettingsTest, ReadsAWholeMember) {
   Settings s = fixtures::settings();
   readsettings(s.lines);

@@ -17,6 +17,7 @@
 #include "catalogue.h"
 #include "fontsheet.h"
 #include "gamedata/codepage.h"
+#include "gamedata/glyphmap.h"
 #include "gamedata/limits.h"
 #include "gamedata/passline.h"
 #include "gamedata/textfields.h"

@@ -52,9 +52,4 @@ GameCatalogue readcatalogue(const std::vector<std::string>& lines) {
   return cat;
 }
 
-int charsetcodepage(int charset) {
-  static const int pages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 932};
-  return charset >= 0 && charset <= 9 ? pages[charset] : 1252;
-}
-
 }  // namespace qv

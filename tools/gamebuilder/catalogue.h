@@ -16,7 +16,4 @@ struct GameCatalogue {
 
 GameCatalogue readcatalogue(const std::vector<std::string>& game001);
 
-// The Windows code page of a font's character set number (0 western ... 9 Japanese).
-int charsetcodepage(int charset);
-
 }  // namespace qv
