@@ -31,7 +31,8 @@ const std::string password = "Min fixture #2024 ok";  // the minimal fixture's
 // The minimal fixture as a game in another code page: its title, its one font
 // drawn for charset, and a main loop that shows three letters as text lines at
 // (10, 10), (40, 10) and (70, 10). It opens a text entry for the variable who;
-// once who is the letter typed, it is shown at (130, 10) and saved in slot 2.
+// once the entry has ended with who the letter typed, who is shown at
+// (130, 10) and saved in slot 2.
 std::map<std::string, std::string> variant(int codepage, const std::string& title, int charset,
                                            const std::string& letters, const std::string& typed) {
   const std::string fixture = test::fixturepath("minimal");
@@ -143,9 +144,11 @@ struct Played {
 Played play(const BuiltGame& game, const std::string& name, const std::vector<std::string>& extra) {
   const fs::path work = game.folder() / name, events = work / "typed.events", shot = work / "shot.png";
   fs::create_directories(work);
-  // Ж typed (its byte in code page 1251) once the entry is open.
-  test::writefile(events, "400 keypress 198\n");
-  std::vector<std::string> args = {"--ticks", "500", "--events", events.string(), "--shot", "500:" + shot.string()};
+  // Ж typed (its byte in code page 1251) once the entry is open, and the entry
+  // ended, so that the scripts, which wait for it, go on.
+  test::writefile(events, "400 keypress 198\n410 keydown 13\n411 keyup 13\n");
+  std::vector<std::string> args = {"--ticks", "500", "--events", events.string(), "--shot", "500:" + shot.string(),
+                                   "--log", (work / "log.txt").string()};
   args.insert(args.end(), extra.begin(), extra.end());
   Played p{runprogram(test::ownfoldersplayer(work, game.data(), args)), std::nullopt, work / "home"};
   std::string why;
@@ -176,7 +179,7 @@ TEST(CodePageRun, CyrillicFontsReadTheTextsInCodePage1251) {
   ASSERT_TRUE(fs::is_directory(folder)) << p.result.output;
   const std::string save = readfile(folder / "saves" / "save.002");
   const std::size_t line = save.find("\ni;who;");
-  ASSERT_NE(line, std::string::npos) << save;
+  ASSERT_NE(line, std::string::npos) << save << readfile(p.home.parent_path() / "log.txt");
   const std::string variable = save.substr(line + 1, save.find('\r', line + 1) - line - 1);
   EXPECT_NE(variable.find(";\xC6;"), std::string::npos) << variable;
 
