@@ -16,7 +16,7 @@ const char* const playerusage =
     "  --data DIR         the game's data folder in place of data beside the program\n"
     "  --codepage N       the Windows code page the game's texts are written in\n"
     "                     (874, 932, 1250 to 1258), in place of the one its fonts\n"
-    "                     were drawn for (1252 when they say none)\n"
+    "                     were drawn for (1252 for western fonts or a mix of sets)\n"
     "  --headless         no visible window and no audio device; a virtual clock of\n"
     "                     100 frames and 50 logic ticks a second, as fast as it goes\n"
     "  --ticks N          end after logic tick N\n"
