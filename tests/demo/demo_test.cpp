@@ -11,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "gamedata/expressions.h"
 #include "gamedata/lookups.h"
@@ -28,6 +30,7 @@
 #include "platform/zip.h"
 #include "support/builtgame.h"
 #include "support/playerrun.h"
+#include "support/readbuiltgame.h"
 #include "support/world.h"
 
 namespace qv {
@@ -63,13 +66,8 @@ class DemoTest : public LoaderTest {
 
   // Loads the built demo at its own size, with a work and a user folder of the test's own.
   void load() {
-    fs::create_directories(work / "work");
-    fs::create_directories(work / "user/saves");
-    mv.exepath = game->path();
-    mv.temppath = (work / "work").string();
-    mv.userpath = (work / "user").string();
-    test::gamescreen(640, 400);
-    ASSERT_TRUE(readgamedat()) << (errors.empty() ? "" : errors[0]);
+    ASSERT_TRUE(test::readbuiltgame(game->path(), work.path(), 640, 400))
+        << (errors.empty() ? "" : errors[0]);
   }
 
   static inline test::ScratchFolder* game = nullptr;
@@ -420,6 +418,36 @@ TEST_F(DemoTest, TheIntroOpensWithTheFilmAndSnowFallsInTheGarden) {
   for (int y = 306; y < 330; ++y)
     for (int x = 50; x < 90; ++x) overbush += snowflakepixel(b->argb(x, y)) + snowflakepixel(c->argb(x, y));
   EXPECT_EQ(overbush, 0);
+}
+
+// Pixels of the demo's controls lines (225, 230, 255 in full) in the band at
+// the top of the screen where they stand, per row.
+std::vector<int> controlsrows(const Image& img) {
+  std::vector<int> rows(44);
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < img.width; ++x) rows[y] += (img.argb(x, y) & 0xFFFFFFu) == 0xE1E6FFu;
+  return rows;
+}
+
+// The player on the demo, headless: with the intro skipped at once, the
+// controls still stand at the top of the garden, both lines, until the right
+// button first picks a verb.
+TEST_F(DemoTest, TheControlsStandAtTheTopUntilAVerbIsChosen) {
+  test::playerfolders(work.path());
+  const fs::path shown = work / "shown.png", gone = work / "gone.png";
+  const auto r = test::runprogram({test::playerpath(), "--data", (*game / "data").string(),
+                                   "--headless", "--ticks", "440", "--events",
+                                   TEST_SOURCE_DIR "/demo/controls.events",
+                                   "--shot", "400:" + shown.string(), "--shot", "440:" + gone.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string why;
+  const auto a = loadimage(shown.string(), why), b = loadimage(gone.string(), why);
+  ASSERT_TRUE(a && b) << why;
+  const std::vector<int> before = controlsrows(*a), after = controlsrows(*b);
+  // The first line's letters above row 22, the second's below it.
+  EXPECT_GT(std::accumulate(before.begin(), before.begin() + 22, 0), 50);
+  EXPECT_GT(std::accumulate(before.begin() + 22, before.end(), 0), 50);
+  EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), 0);
 }
 
 }  // namespace

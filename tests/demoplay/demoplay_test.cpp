@@ -1,7 +1,8 @@
 // The bundled demo played by the player program from recorded input: taking
 // the coin, saving, NEW from the built-in menu and the whole night to its end,
-// then loading the save in a new process. The game's state is read from the
-// saves the player writes through its menu along the way.
+// then loading the save in a new process, and each verb on the doors. The
+// game's state is read from the saves the player writes through its menu
+// along the way, what the gardener says from screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,15 @@
 
 #include "gamedata/basetypes.h"
 #include "gamedata/memberreader.h"
+#include "gamedata/textfields.h"
+#include "gamedata/textmetrics.h"
+#include "platform/audio.h"
 #include "platform/image.h"
+#include "platform/zip.h"
 #include "support/builtgame.h"
 #include "support/playerrun.h"
+#include "support/readbuiltgame.h"
+#include "support/testhost.h"
 
 namespace qv {
 namespace {
@@ -126,6 +133,100 @@ TEST_F(DemoPlay, ALoadInANewProcessKeepsTheCoinTaken) {
   EXPECT_FALSE(has(loaded, "o;garden;coin;"));
   EXPECT_EQ(inventory(loaded), StringList{"coin;1"});
   EXPECT_TRUE(has(loaded, "i;progress;2;"));
+}
+
+// The columns from the first to the last pixel of the gardener's speech
+// colour (as drawn) in full: 0 when he says nothing.
+int spokenwidth(const Image& shot) {
+  int left = shot.width, right = -1;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if ((shot.argb(x, y) & 0xFFFFFFu) == 0xFFE0A0u) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right < 0 ? 0 : right - left + 1;
+}
+
+// The widths of the widest lines the gardener speaks these texts in (without
+// the blank a broken line ends in), in the demo's speech font, read into this
+// process from the built game.
+std::vector<int> speechwidths(const fs::path& game, const std::vector<std::string>& texts) {
+  resetmainvars();
+  test::TestHost host;
+  zipmaster().reset();
+  audio::init(audio::Output::buffer);
+  std::vector<int> widths;
+  {
+    test::ScratchFolder work;
+    if (test::readbuiltgame(game, work.path(), 640, 400))
+      for (const std::string& text : texts) {
+        int widest = 0;
+        for (std::string line : speechlines(text, 1, 640)) {
+          while (!line.empty() && line.back() == ' ') line.pop_back();
+          widest = std::max(widest, textwidth(line, 1));
+        }
+        widths.push_back(widest);
+      }
+  }
+  audio::shutdown();
+  zipmaster().reset();
+  return widths;
+}
+
+TEST_F(DemoPlay, EachVerbOnTheDoorsDoesWhatItSaysAndALookLeavesTheGardenerWhereHeIs) {
+  struct Spoken {
+    int tick;
+    std::string text;
+  };
+  const std::vector<Spoken> spoken = {
+      {2060, "My front door. Locked, of course."},
+      {2250, "Locked. My key should fit: Use it in the task bar, then the door."},
+      {2960, "The door stands open."},
+      {3460, "The way back to the garden."},
+  };
+  std::vector<std::string> more, texts;
+  for (const Spoken& s : spoken) {
+    more.insert(more.end(), {"--shot", std::to_string(s.tick) + ":" + (*folder / ("door" + std::to_string(s.tick) + ".png")).string()});
+    texts.push_back(s.text);
+  }
+  const auto r = play("doors.events", 3700, more);
+  ASSERT_EQ(r.status, 0) << r.output;
+
+  // Each line as it is spoken: its width in the shot is that of its widest
+  // line in the speech font, less what of the letters at its ends has no
+  // pixel in the colour in full (thin strokes such as an "r" or a full stop
+  // are all blended with the room behind).
+  const std::vector<int> widths = speechwidths(folder->path(), texts);
+  ASSERT_EQ(widths.size(), spoken.size());
+  for (std::size_t k = 0; k < spoken.size(); ++k) {
+    std::string why;
+    const auto shot = loadimage((*folder / ("door" + std::to_string(spoken[k].tick) + ".png")).string(), why);
+    ASSERT_TRUE(shot) << why;
+    const int width = spokenwidth(*shot);
+    EXPECT_LE(width, widths[k]) << spoken[k].text;
+    EXPECT_GE(width, widths[k] - 20) << spoken[k].text;
+  }
+
+  // Looking at the open front door left the gardener in the garden, on the
+  // threshold where opening it left him; "Use" then led him in, and looking
+  // at the back door left him in the house where he came in.
+  const std::size_t saved5 = r.output.find("Game saved to slot 5."),
+                    house = r.output.find("Room loaded \"house\"."),
+                    saved6 = r.output.find("Game saved to slot 6.");
+  ASSERT_NE(saved5, std::string::npos) << r.output;
+  ASSERT_NE(saved6, std::string::npos) << r.output;
+  EXPECT_LT(saved5, house) << r.output;
+  EXPECT_LT(house, saved6) << r.output;
+  EXPECT_EQ(r.output.find("Room loaded \"garden\".", house), std::string::npos) << r.output;
+  const StringList opened = save(5), inside = save(6);
+  EXPECT_TRUE(has(opened, "o;garden;door;2;"));
+  EXPECT_TRUE(has(opened, "c;hero;garden;"));
+  EXPECT_TRUE(has(inside, "c;hero;house;"));
+  for (const std::string& line : inside)
+    if (startswith(line, "c;hero;")) {
+      EXPECT_EQ(getfield(line, 6) + "," + getfield(line, 7), "6,19") << line;
+    }
 }
 
 }  // namespace
