@@ -175,11 +175,12 @@ void logdrawnframes(const MainWindow& win) {
 // Where a game that is not yet played stood, in the player's words.
 const char* startupwords(GameState state) {
   switch (state) {
-    case GameState::prepreloading: return "before the game had started";
-    case GameState::preloading: return "while the loading screen was fading in";
+    case GameState::prepreloading: return "before the game had started loading";
+    case GameState::preloading: return "while the game was still loading (its loading screen fading in)";
     case GameState::loading:
     case GameState::isloading: return "while the game was still loading";
-    case GameState::loadingdone: return "while the loading screen was fading out";
+    case GameState::loadingdone:
+      return "when the game had loaded but was not yet played (its loading screen fading out)";
     case GameState::ingame:
     case GameState::closing: break;
   }
