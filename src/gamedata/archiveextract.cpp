@@ -1,7 +1,10 @@
 // Member extraction into the work folder.
 #include "gamedata/archiveextract.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "gamedata/folders.h"
@@ -10,6 +13,51 @@
 #include "platform/zip.h"
 
 namespace qv {
+
+namespace {
+
+constexpr std::size_t namesshown = 3;
+
+struct Unreadable {
+  std::string archive;
+  std::vector<std::string> members;  // not yet on standard error
+  std::set<std::string> named;       // on standard error already, or about to be
+};
+
+std::vector<Unreadable>& unreadable() {
+  static std::vector<Unreadable> archives;
+  return archives;
+}
+
+void keepunreadable(std::string_view archive, const std::vector<std::string>& members) {
+  if (members.empty()) return;
+  auto& all = unreadable();
+  auto it = std::find_if(all.begin(), all.end(), [&](const Unreadable& u) { return u.archive == archive; });
+  if (it == all.end()) it = all.insert(all.end(), Unreadable{std::string(archive), {}, {}});
+  for (const std::string& m : members)
+    if (it->named.insert(m).second) it->members.push_back(m);
+}
+
+}  // namespace
+
+void logextraction(std::string_view archive, const ZipReport& report, std::string_view after) {
+  for (const std::string& error : report.errors) logengine(error + std::string(after));
+  keepunreadable(archive, report.failed);
+}
+
+void warnunreadablemembers() {
+  for (Unreadable& u : unreadable()) {
+    const std::size_t n = u.members.size();
+    if (n == 0) continue;
+    std::string names;
+    for (std::size_t i = 0; i < std::min(n, namesshown); ++i) names += (i ? ", " : "") + u.members[i];
+    if (n > namesshown) names += ", ...";
+    warnonstderr(u.archive + ": " + std::to_string(n) + (n == 1 ? " member" : " members") +
+                 " could not be read (" + names + "); the game plays on without " +
+                 (n == 1 ? "it" : "them") + ", and the message list says why");
+    u.members.clear();
+  }
+}
 
 void extractmembers(std::string_view archive, std::vector<std::string> members) {
   extractmembersto(archive, mv.temppath, std::move(members));
@@ -25,7 +73,7 @@ void extractmembersto(std::string_view archive, const std::string& folder,
   }
   zip.extrbasedir = folder;
   zip.fspecargs = std::move(members);
-  for (const std::string& error : zip.extract().errors) logengine(error);
+  logextraction(archive, zip.extract());
 }
 
 bool inworkfolder(std::string_view file) {

@@ -95,8 +95,12 @@ void logtickpassed() { ++repeats().tick; }
 
 void setlogsink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 
-void logwarning(std::string_view text) {
+void warnonstderr(std::string_view text) {
   std::fprintf(stderr, "player: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void logwarning(std::string_view text) {
+  warnonstderr(text);
   logengine(text);
 }
 

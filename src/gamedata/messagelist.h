@@ -21,6 +21,8 @@ inline constexpr long long repeatticks = 100;
 // A program message the player should see outside the console too: logged as
 // logengine logs it and written to standard error as "player: warning: text".
 void logwarning(std::string_view text);
+// Only the standard error's line of logwarning, for what the list has in detail.
+void warnonstderr(std::string_view text);
 
 // One logic tick has passed (the repeat window counts these).
 void logtickpassed();

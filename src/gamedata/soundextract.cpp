@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -66,7 +67,7 @@ void extractsounds(std::string_view kind, int a, int b) {
   }
   zip.extrbasedir = mv.temppath;
   zip.fspecargs = std::move(members);
-  for (const std::string& error : zip.extract().errors) logengine(error);
+  logextraction("sfx.dat", zip.extract());
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
 #include "gamedata/imageregistry.h"
@@ -51,7 +52,7 @@ class Batch {
     }
     zip.extrbasedir = mv.temppath;
     zip.fspecargs = names_;
-    for (const std::string& e : zip.extract().errors) logengine(e);
+    logextraction(archive_, zip.extract());
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
@@ -85,8 +86,8 @@ void extractall(const std::string& archive, const std::string& folder, bool text
 // The members of an archive whose members are each optional, on a thread of
 // its own, by a component with the program one's password and limits: an
 // archive that cannot be listed is its failure (get() throws it), a member
-// refused or not extracted is passed over and get() gives why, one line each.
-std::future<StringList> extractoptionalahead(const std::string& archive, const std::string& folder) {
+// refused or not extracted is passed over and get() reports it.
+std::future<ZipReport> extractoptionalahead(const std::string& archive, const std::string& folder) {
   auto zip = std::make_shared<ZipComponent>();
   zip->sharepassword(zipmaster());
   zip->limits = zipmaster().limits;
@@ -95,7 +96,7 @@ std::future<StringList> extractoptionalahead(const std::string& archive, const s
     if (!zip->list(archive)) throw InOutError(zip->error());
     zip->extrbasedir = folder;
     zip->fspecargs = {"*.*"};
-    return zip->extract().errors;
+    return zip->extract();
   });
 }
 
@@ -254,7 +255,7 @@ void setupstartingstate() {
 
 // Stage 8: the music folder made and music.dat extracted into it on a thread of
 // its own; no future when the game comes without music.
-std::future<StringList> startmusicextraction() {
+std::future<ZipReport> startmusicextraction() {
   stage(8);
   std::string music = joinpath(mv.temppath, "music");
   setcurrentfolder(mv.temppath);
@@ -262,7 +263,7 @@ std::future<StringList> startmusicextraction() {
   // A game may come without music; everything else here is required. Nothing
   // before the first cutscene plays music, so it is extracted while the
   // next stages go on.
-  std::future<StringList> musicextracted;
+  std::future<ZipReport> musicextracted;
   if (fs::is_regular_file(datafile("music.dat")))
     musicextracted = extractoptionalahead(datafile("music.dat"), music);
   else
@@ -272,7 +273,7 @@ std::future<StringList> startmusicextraction() {
 
 // Stages 9 to 16: fonts, images, textures and walk sounds, while the music is
 // extracted; then the music's outcome.
-void loadmedia(std::future<StringList>& musicextracted) {
+void loadmedia(std::future<ZipReport>& musicextracted) {
   try {
     stage(9);
     loadfonts();
@@ -297,8 +298,7 @@ void loadmedia(std::future<StringList>& musicextracted) {
   }
   // A piece of music refused (too large, compressed past the limit) or
   // unreadable is left out; the game plays on without it.
-  if (musicextracted.valid())
-    for (const std::string& why : musicextracted.get()) logengine(why + "; the game plays on without it");
+  if (musicextracted.valid()) logextraction("music.dat", musicextracted.get(), "; the game plays on without it");
 }
 
 }  // namespace
@@ -308,7 +308,7 @@ bool readgamedat() {
     if (!opengamedat()) return false;
     readgamemembers();
     setupstartingstate();
-    std::future<StringList> musicextracted = startmusicextraction();
+    std::future<ZipReport> musicextracted = startmusicextraction();
     loadmedia(musicextracted);
 
     stage(17);

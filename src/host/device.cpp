@@ -80,6 +80,7 @@ bool deviceconnect(MainWindow& win) {
     auto device =
         GlCanvas::create(imagelist(), win.form->drawablewidth(), win.form->drawableheight(), why);
     if (device) {
+      logengine("Graphics device: " + device->details());
       auto held = std::make_unique<FrameHold>(std::move(device), win.dropsrepeats);
       win.framehold = held.get();
       win.canvas = std::move(held);

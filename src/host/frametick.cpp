@@ -1,6 +1,7 @@
 // The frame tick.
 #include "host/frametick.h"
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/mainvars.h"
 #include "gameloop/processing.h"
 #include "gameloop/startupstates.h"
@@ -202,6 +203,9 @@ void logictick(MainWindow& win) {
   // The loader's buffers are gone once the game runs: their pages go back.
   if (!wasingame && mv.gamestate == GameState::ingame) returnfreememory();
   honourcloserequest(win);
+  // Media that could not be read, said outside the console too: gathered until
+  // a room is shown whole, so loading the game and its first room give one line.
+  if (mv.gamestate == GameState::ingame && mv.fadestate == FadeState::voll) warnunreadablemembers();
   ++win.logicticks;
   if (win.aftertick) win.aftertick(win.logicticks);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
 #include "gamedata/codepage.h"
@@ -171,11 +172,27 @@ void logdrawnframes(const MainWindow& win) {
             " of " + std::to_string(h.passes()) + ".");
 }
 
+// Where a game that is not yet played stood, in the player's words.
+const char* startupwords(GameState state) {
+  switch (state) {
+    case GameState::prepreloading: return "before the game had started loading";
+    case GameState::preloading: return "while the game was still loading (its loading screen fading in)";
+    case GameState::loading:
+    case GameState::isloading: return "while the game was still loading";
+    case GameState::loadingdone:
+      return "when the game had loaded but was not yet played (its loading screen fading out)";
+    case GameState::ingame:
+    case GameState::closing: break;
+  }
+  return "while the game was closing";
+}
+
 // After the last tick a scripted run draws one more frame (for its screenshots)
-// and closes as the window would; a close the game refuses there is forced.
+// and closes as the window would. A game still starting refuses that close; a
+// run as short as that ends all the same, as the run asked, with a note.
 void endscripted(MainWindow& win) {
   if (formclose(win, CloseOrigin::user)) return;
-  failure("the game was \"" + std::string(gamestatename(mv.gamestate)) + "\" after the last tick: the close was forced");
+  std::fprintf(stderr, "player: note: the run ended %s\n", startupwords(mv.gamestate));
   formclose(win, CloseOrigin::forced);
 }
 
@@ -217,24 +234,24 @@ void cleanupatexit() {
   if (MainWindow* w = mainwin()) removeleftovers(*w);
 }
 
-// A headless run's drivers; a visible run needs a display. False, after saying
-// why, when it has none.
-bool preparedisplay(const PlayerOptions& o) {
+// A headless run's drivers, and how errors are shown.
+void preparedrivers(const PlayerOptions& o) {
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   leavesignalstoprogram();
   useplainerrorbox();
-  // A window nobody can see would run until a signal ends it.
-  if (!o.headless) {
-    std::string why;
-    if (!visibledisplay(why)) {
-      failure(why);
-      return false;
-    }
-  }
-  return true;
+}
+
+// A visible run needs a display: a window nobody can see would run until a
+// signal ends it. False, after saying why, when it has none.
+bool displayready(const PlayerOptions& o) {
+  if (o.headless) return true;
+  std::string why;
+  if (visibledisplay(why)) return true;
+  failure(why);
+  return false;
 }
 
 // The shots, the last tick and the events file's input; false, after saying
@@ -278,6 +295,7 @@ int play(MainWindow& win, Script& script, const PlayerOptions& o, ManualClock& v
     windowloop(win, script);
     logdrawnframes(win);
   }
+  warnunreadablemembers();
   formdestroy(win);
   return win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;
 }
@@ -285,7 +303,14 @@ int play(MainWindow& win, Script& script, const PlayerOptions& o, ManualClock& v
 }  // namespace
 
 int runplayer(const PlayerOptions& o, const std::string& exepath) {
-  if (!preparedisplay(o)) return exitnodisplay;
+  preparedrivers(o);
+  const StartOptions start = startoptions(o, exepath);
+  // A folder without a game is the first thing to fix, display or not.
+  if (const std::string problem = datafolderproblem(start.datapath); !problem.empty()) {
+    showmessage(MessageKind::error, "Error", problem);
+    return exiterror;
+  }
+  if (!displayready(o)) return exitnodisplay;
 
   Script script;
   if (!readscript(script, o)) return exitcommandline;
@@ -317,8 +342,6 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   win.finishoutput = [&wav] {
     if (wav) wav->close();
   };
-
-  const StartOptions start = startoptions(o, exepath);
 
   // From here on a termination signal removes what the run made.
   startsignalwatcher([&win] { removeleftovers(win); });

@@ -84,9 +84,11 @@ bool checkfiles() {
   }
   // A game can be played without sounds or music, but it should not go unsaid.
   for (const char* optional : {"sfx.dat", "music.dat"}) {
-    if (fs::exists(file(optional))) continue;
-    logwarning(file(optional) + " could not be found: the game plays without " +
-               (optional[0] == 's' ? "sounds." : "music."));
+    const char* without = optional[0] == 's' ? "sounds." : "music.";
+    if (!fs::exists(file(optional)))
+      logwarning(file(optional) + " could not be found: the game plays without " + without);
+    else if (!archive.list(file(optional)))
+      logwarning(file(optional) + " cannot be read: " + archive.error() + "; the game plays without " + without);
   }
   return ok;
 }
@@ -122,13 +124,7 @@ void reportlowered(int asked, const WindowGeometry& g, const TRect& usable) {
 // The game's data folder checked and its game.nfo read: the screen size and
 // the title.
 GameInfo opengamefolder() {
-  {
-    std::error_code ec;
-    if (!fs::is_directory(mv.datapath, ec))
-      throw StartupError(mv.datapath + ": there is no such folder (the game's data folder is expected there)");
-    if (!fs::is_regular_file(joinpath(mv.datapath, "game.nfo"), ec))
-      throw StartupError(mv.datapath + ": no game here (game.nfo could not be found)");
-  }
+  if (std::string problem = datafolderproblem(mv.datapath); !problem.empty()) throw StartupError(problem);
   setcurrentfolder(mv.datapath);
   // Media names are in the game's code page, the archives' member names UTF-8.
   zipmaster().membernames = [](std::string_view name) { return toutf8(name); };
@@ -255,6 +251,15 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
 }
 
 }  // namespace
+
+std::string datafolderproblem(const std::string& datapath) {
+  std::error_code ec;
+  if (!fs::is_directory(datapath, ec))
+    return datapath + ": there is no such folder (the game's data folder is expected there)";
+  if (!fs::is_regular_file(joinpath(datapath, "game.nfo"), ec))
+    return datapath + ": no game here (game.nfo could not be found)";
+  return {};
+}
 
 std::string runsignalpath() {
   return joinpath(joinpath(documentsfolder(), gamesfolder), runsignal);

@@ -29,6 +29,10 @@ enum class StartOutcome {
 // openmainwindow.
 StartOutcome formcreate(MainWindow& win, const StartOptions& options);
 
+// Why the data folder holds no game (it is missing, or has no game.nfo);
+// empty when it may. Needs no display, so it can be asked before one is.
+std::string datafolderproblem(const std::string& datapath);
+
 // The run signal file for the editor: documents/"Quovex Games"/"ichlaufe.txt".
 std::string runsignalpath();
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -54,7 +55,7 @@ void extractsound(const std::string& sound, const std::string& member) {
     return;
   }
   zip.fspecargs = {member};
-  for (const std::string& error : zip.extract().errors) logengine(error);
+  logextraction("sfx.dat", zip.extract());
 }
 
 }  // namespace

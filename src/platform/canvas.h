@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/image.h"
 #include "platform/quads.h"
@@ -55,6 +56,11 @@ struct TextureRef {
 // The side of the scene-sized render targets: the next power of two of the
 // larger game side, at least 1024.
 int scenetargetside(int gamewidth, int gameheight);
+
+// The device in a few words for the console's one line ("OpenGL 4.5, llvmpipe"):
+// the version's first two numbers and the renderer's name without the details
+// drivers add in brackets or after a slash.
+std::string shortdevicename(std::string_view glversion, std::string_view renderer);
 
 class Canvas {
  public:

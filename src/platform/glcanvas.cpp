@@ -49,8 +49,13 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   s->images = &images;
   s->windowwidth = std::max(windowwidth, 0);
   s->windowheight = std::max(windowheight, 0);
-  s->description = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-                   " (" + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
+  const auto glstring = [](GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return std::string(text ? reinterpret_cast<const char*>(text) : "");
+  };
+  const std::string version = glstring(GL_VERSION), renderer = glstring(GL_RENDERER);
+  s->description = shortdevicename(version, renderer);
+  s->details = "OpenGL " + version + " (" + renderer + ")";
 
   if (!s->linkprogram(s->general, canvasfragmentshader, error)) return nullptr;
   if (!s->linkprogram(s->copy, canvascopyshader, error)) return nullptr;
@@ -125,6 +130,8 @@ GlCanvas::GlCanvas(std::unique_ptr<GlState> state) : s_(std::move(state)) { s_->
 GlCanvas::~GlCanvas() = default;
 
 std::string GlCanvas::description() const { return s_->description; }
+
+std::string GlCanvas::details() const { return s_->details; }
 
 void GlCanvas::setwindowsize(int width, int height) {
   s_->flush();

@@ -30,6 +30,8 @@ class GlCanvas final : public Canvas {
   ~GlCanvas() override;
 
   std::string description() const override;
+  // The driver's whole version and renderer texts, for the log.
+  std::string details() const;
 
   void setwindowsize(int width, int height) override;
   int windowwidth() const override;

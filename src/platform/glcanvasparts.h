@@ -331,6 +331,7 @@ struct GlState {
   int windowwidth = 0;
   int windowheight = 0;
   std::string description;
+  std::string details;
 
   Program general;  // in use whenever no batch is being drawn
   Program copy;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/virtualkeys.h"
 
@@ -103,6 +104,28 @@ bool translate(const SDL_Event& e, WindowEvent& out) {
   }
 }
 
+// Where X11 does not start, SDL tries Wayland next, and libwayland writes
+// "error: XDG_RUNTIME_DIR is invalid or not set in the environment." to
+// standard error when it has no socket to look for. Where it cannot connect
+// anyway (no inherited socket, no absolute WAYLAND_DISPLAY, no absolute runtime
+// folder), SDL is told to try every driver but that one.
+void leaveoutunreachablewayland() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_SOCKET")) return;
+  const auto absolute = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && v[0] == '/';
+  };
+  if (absolute("WAYLAND_DISPLAY") || absolute("XDG_RUNTIME_DIR")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (SDL_strcasecmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 bool nextwindowevent(WindowEvent& event, double timeout) {
@@ -171,6 +194,7 @@ bool visibledisplay(std::string& why) {
     why = std::string("SDL_VIDEODRIVER is \"") + forced + "\", which shows no window; --headless runs without one";
     return false;
   }
+  leaveoutunreachablewayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = nodisplay(SDL_GetError());
     return false;

@@ -386,7 +386,7 @@ ZipReport ZipComponent::extract() {
     if (why.empty()) why = typerefusal(za, i);
     if (why.empty() && (file.empty() || file == ".")) continue;  // a folder entry after all
     if (!why.empty()) {
-      report.errors.push_back(archive + ": " + m.name + ": refused, " + why);
+      report.failmember(m.name, archive + ": " + m.name + ": refused, " + why);
       continue;
     }
     auto known = existing.find(lowerascii(file));
@@ -394,22 +394,22 @@ ZipReport ZipComponent::extract() {
     const std::string target = known != existing.end() ? known->second : std::string(file);
     const std::string failure = archive + ": " + m.name + ": ";
     if (std::string over = overlimit(limits, m.size, m.compressedsize); !over.empty()) {
-      report.errors.push_back(failure + over);
+      report.failmember(m.name, failure + over);
       continue;
     }
     if (zip_stat_t st; zip_stat_index(za, i, 0, &st) == 0 && methodunreadable(st)) {
-      report.errors.push_back(failure + "refused, encrypted by a method the player cannot read");
+      report.failmember(m.name, failure + "refused, encrypted by a method the player cannot read");
       continue;
     }
     zip_file_t* zf = zip_fopen_index_encrypted(za, i, 0, password_.empty() ? nullptr : password_.c_str());
     if (!zf) {
-      report.errors.push_back(failure + zip_error_strerror(zip_get_error(za)));
+      report.failmember(m.name, failure + zip_error_strerror(zip_get_error(za)));
       zip_error_clear(za);
       continue;
     }
     if (std::string problem = writemember(zf, dirfd, extrbasedir, target, limits, m.compressedsize, buffer);
         !problem.empty()) {
-      report.errors.push_back(failure + problem);
+      report.failmember(m.name, failure + problem);
       continue;
     }
     existing[lowerascii(file)] = target;

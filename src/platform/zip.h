@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -37,7 +38,12 @@ struct ZipReport {
   std::vector<std::string> written;  // file names as they now stand in the folder
   std::vector<std::string> missing;
   std::vector<std::string> errors;   // one line per archive or member that failed
+  std::vector<std::string> failed;   // the members among them, by their stored names
   bool ok() const { return errors.empty(); }
+  void failmember(const std::string& member, std::string why) {
+    failed.push_back(member);
+    errors.push_back(std::move(why));
+  }
 };
 
 class ZipComponent {

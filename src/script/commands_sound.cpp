@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/expressions.h"
 #include "gamedata/folders.h"
 #include "gamedata/lookups.h"
@@ -263,7 +264,7 @@ void cmd_extractsound(const Command& c) {
     zip.fspecargs.push_back(member);
   }
   if (zip.fspecargs.empty()) return;
-  for (const std::string& error : zip.extract().errors) logengine(error);
+  logextraction("sfx.dat", zip.extract());
 }
 
 void cmd_setdsp(const Command& c) {

@@ -22,6 +22,20 @@ TEST(CanvasLogic, SceneTargetsAreThePowerOfTwoOfTheLargerSideAtLeast1024) {
   for (const auto& c : cases) EXPECT_EQ(scenetargetside(c.w, c.h), c.side) << c.w << "x" << c.h;
 }
 
+TEST(CanvasLogic, TheDeviceNameKeepsTheVersionAndTheRendererInAFewWords) {
+  const struct {
+    const char *version, *renderer, *shown;
+  } cases[] = {
+      {"4.5 (Core Profile) Mesa 22.3.6", "llvmpipe (LLVM 15.0.6, 256 bits)", "OpenGL 4.5, llvmpipe"},
+      {"4.6.0 NVIDIA 535.54.03", "NVIDIA GeForce GTX 1080/PCIe/SSE2", "OpenGL 4.6, NVIDIA GeForce GTX 1080"},
+      {"4.6 (Core Profile) Mesa 23.1.2", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
+       "OpenGL 4.6, Mesa Intel(R) UHD Graphics 620"},
+      {"3.3", "A renderer whose name goes on and on past any width", "OpenGL 3.3, A renderer whose name goes on"},
+      {"", "", "OpenGL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shortdevicename(c.version, c.renderer), c.shown) << c.renderer;
+}
+
 TEST(CanvasLogic, RecordingCanvasKeepsTheTextureInUseWithEachTexmap) {
   RecordingCanvas canvas(640, 480);
   const int first = canvas.addtargets(2, 1024);

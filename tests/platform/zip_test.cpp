@@ -208,6 +208,7 @@ TEST_F(ZipTest, HostileMembersWriteNothingOutsideTheFolder) {
   ZipReport r = zip.extract();
   EXPECT_EQ(r.errors.size(), 7u);
   for (const std::string& e : r.errors) EXPECT_NE(e.find("refused"), std::string::npos) << e;
+  EXPECT_EQ(r.failed.size(), 7u);
   EXPECT_EQ(r.written, std::vector<std::string>{"ok.txt"});
   EXPECT_EQ(names(target), Names{"ok.txt"});
   EXPECT_EQ(names(sandbox), Names{"target"});
@@ -260,6 +261,7 @@ TEST_F(ZipTest, DamagedArchivesGiveMessages) {
   ZipReport r = zip.extract();
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_NE(r.errors[0].find("pic.png"), std::string::npos);
+  EXPECT_EQ(r.failed, std::vector<std::string>{"pic.png"});
   EXPECT_EQ(names(out.path()), Names{"Door.WAV"});
 
   writefile(src.file("garbage.dat"), std::string(300, 'g'));

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "platform/image.h"
@@ -98,7 +99,7 @@ TEST_F(PlayerRunTest, HeadlessRunReachesPlayAndEndsAsTheWindowWould) {
               "--shot", "300:" + (out / "game.png").string(), "--log", "-"});
   ASSERT_EQ(r.status, 0) << r.output;
   // The close after the last tick was honoured, which it is only in play.
-  EXPECT_EQ(r.output.find("the close was forced"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("the run ended"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Starting first cutscene..."), std::string::npos) << r.output;
   std::string why;
   const auto loading = loadimage((out / "loading.png").string(), why);
@@ -106,6 +107,26 @@ TEST_F(PlayerRunTest, HeadlessRunReachesPlayAndEndsAsTheWindowWould) {
   ASSERT_TRUE(loading && play) << why;
   EXPECT_NE(loading->pixels, play->pixels);
   expectcleanedup();
+}
+
+// A run whose last tick comes before the game is played is a short run, not a
+// failure: it ends with status 0 and a note saying where the start had got to.
+TEST_F(PlayerRunTest, ARunEndingWhileTheGameStartsIsANormalEnd) {
+  struct Case {
+    const char* ticks;
+    const char* note;
+  } cases[] = {
+      {"0", "player: note: the run ended before the game had started loading\n"},
+      {"5", "player: note: the run ended while the game was still loading (its loading screen fading in)\n"},
+      {"20", "player: note: the run ended when the game had loaded but was not yet played (its loading screen fading out)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    const auto r = player({"--headless", "--ticks", c.ticks});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, c.note);
+    expectcleanedup();
+  }
 }
 
 TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
@@ -156,7 +177,15 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
        headless, 1, "/case/data/gfx.dat cannot be read: "},
       {"no sfx.dat", [](const fs::path& data) { fs::remove(data / "sfx.dat"); }, headless, 0,
        "/case/data/sfx.dat could not be found: the game plays without sounds."},
+      {"damaged sfx.dat", [](const fs::path& data) { writefile(data / "sfx.dat", "not an archive"); },
+       headless, 0, "/case/data/sfx.dat cannot be read: sfx.dat: cannot open the archive"},
       {"no display", [](const fs::path&) {}, {"--ticks", "1"}, 3, "no display to open the window on (DISPLAY is not set"},
+      // Without a runtime folder Wayland cannot be reached: its library says nothing.
+      {"no display, no runtime folder", [](const fs::path&) {}, {"--ticks", "1"}, 3,
+       "player: error: no display to open the window on (DISPLAY is not set"},
+      // The data folder needs no display, so it is what is reported.
+      {"no display, no folder", [](const fs::path& data) { fs::remove_all(data); }, {"--ticks", "1"}, 1,
+       "there is no such folder"},
       {"wrong display", [](const fs::path&) {}, {"--ticks", "1"}, 3,
        "no display to open the window on (DISPLAY is \":97\""},
       {"invisible driver", [](const fs::path&) {}, {"--ticks", "1"}, 3,
@@ -177,12 +206,19 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
     if (what == "wrong display") setenv("DISPLAY", ":97", 1);
     std::vector<std::string> args = {playerpath(), "--data", data.string()};
     args.insert(args.end(), c.options.begin(), c.options.end());
+    if (what == "no display, no runtime folder") args.insert(args.begin(), {"env", "-u", "XDG_RUNTIME_DIR"});
     const auto r = runprogram(args);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Error: error:"), std::string::npos) << r.output;
+    // Every line is the player's own, and one reason is given.
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("player: ", 0), 0u) << line;
+    if (c.status != 0) {
+      EXPECT_EQ(r.output.find("player: error:"), r.output.rfind("player: error:")) << r.output;
+    }
     expectcleanedup();
   }
 }

@@ -1,0 +1,80 @@
+// Media members damaged inside their archives: the player says so on standard
+// error, one line an archive with the count and the names, and plays on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/builtgame.h"
+#include "support/playerrun.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// Inverts up to 400 bytes of member's stored data in the zip archive, after the
+// 12 bytes of its encryption header; false when the archive has no such member.
+bool damagemember(const fs::path& archive, const std::string& member) {
+  std::string bytes = test::readfile(archive);
+  for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+    const std::uint32_t stored = little(bytes, at + 20, 4), namelength = little(bytes, at + 28, 2);
+    if (bytes.compare(at + 46, namelength, member) != 0 || namelength != member.size()) continue;
+    const std::size_t local = little(bytes, at + 42, 4);
+    const std::size_t data = local + 30 + little(bytes, local + 26, 2) + little(bytes, local + 28, 2);
+    for (std::size_t i = data + 12; i < data + std::min<std::size_t>(stored, 412); ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    test::writefile(archive, bytes);
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> lineswith(const std::string& text, const std::string& part) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+TEST(DamagedMedia, OneWarningAnArchiveAndTheGamePlaysOn) {
+  test::BuiltGame game("minimal");
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  // The item's picture (read while the game loads), the first room's (read
+  // when it is entered) and the one piece of music.
+  ASSERT_TRUE(damagemember(game.data() / "gfx.dat", "key.png"));
+  ASSERT_TRUE(damagemember(game.data() / "gfx.dat", "hall.png"));
+  ASSERT_TRUE(damagemember(game.data() / "music.dat", "theme.ogg"));
+  const fs::path log = game.folder() / "run.log";
+  const auto r = test::runprogram(test::ownfoldersplayer(game.folder().path(), game.data(),
+                                                         {"--ticks", "300", "--log", log.string()}));
+  EXPECT_EQ(r.status, 0) << r.output;
+
+  const std::vector<std::string> pictures = lineswith(r.output, "gfx.dat");
+  ASSERT_EQ(pictures.size(), 1u) << r.output;
+  EXPECT_EQ(pictures[0].rfind("player: warning: gfx.dat: 2 members could not be read (", 0), 0u) << pictures[0];
+  EXPECT_NE(pictures[0].find("key.png"), std::string::npos) << pictures[0];
+  EXPECT_NE(pictures[0].find("hall.png"), std::string::npos) << pictures[0];
+  EXPECT_EQ(lineswith(r.output, "music.dat"),
+            std::vector<std::string>{"player: warning: music.dat: 1 member could not be read (theme.ogg); "
+                                     "the game plays on without it, and the message list says why"})
+      << r.output;
+
+  // The list has each member's reason, and the game went on into its room.
+  const std::string logged = test::readfile(log);
+  EXPECT_EQ(lineswith(logged, "gfx.dat: hall.png: ").size(), 1u) << logged;
+  EXPECT_EQ(lineswith(logged, "gfx.dat: key.png: ").size(), 1u) << logged;
+  EXPECT_NE(logged.find("Room loaded \"hall\"."), std::string::npos) << logged;
+}
+
+}  // namespace
+}  // namespace qv
