@@ -2,14 +2,31 @@
 // begins another, the shorter one excludes the longer.
 #include "script/keywordtable.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "script/commands.h"
 
 namespace qv {
 
+namespace {
+
+// starts_with without a call to memcmp: every statement is tested against
+// many keywords, most of which differ from it in their first few characters.
+bool begins(std::string_view text, std::string_view head) {
+  if (head.size() > text.size()) return false;
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (text[i] != head[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 bool Keyword::matches(std::string_view lower) const {
-  if (!lower.starts_with(word) && (alias.empty() || !lower.starts_with(alias))) return false;
+  if (!begins(lower, word) && (alias.empty() || !begins(lower, alias))) return false;
   for (std::string_view longer : excludes)
-    if (!longer.empty() && lower.starts_with(longer)) return false;
+    if (!longer.empty() && begins(lower, longer)) return false;
   return true;
 }
 
@@ -151,5 +168,24 @@ constexpr Keyword keywords[] = {
 }  // namespace
 
 std::span<const Keyword> keywordtable() { return keywords; }
+
+// Every keyword has its first character, so no list needs those without.
+static_assert(std::ranges::none_of(keywords, [](const Keyword& k) { return k.word.empty(); }));
+
+std::span<const Keyword* const> keywordsfor(std::string_view lower) {
+  // Every statement is tested against the table: sorted by first character
+  // once, a statement meets only the few keywords it can match.
+  static const auto byfirst = [] {
+    std::array<std::vector<const Keyword*>, 256> lists;
+    for (const Keyword& k : keywords) {
+      const auto first = [](std::string_view w) { return static_cast<unsigned char>(w.front()); };
+      lists[first(k.word)].push_back(&k);
+      if (!k.alias.empty() && first(k.alias) != first(k.word)) lists[first(k.alias)].push_back(&k);
+    }
+    return lists;
+  }();
+  if (lower.empty()) return {};
+  return byfirst[static_cast<unsigned char>(lower.front())];
+}
 
 }  // namespace qv
