@@ -221,6 +221,7 @@ std::string expandvars1(std::string_view text, bool realflag) {
 }
 
 std::string calcexpr(std::string_view text) {
+  notescriptwork(evaluationwork);
   std::string t;
   for (char c : expandvars(text, true))
     if (c != ' ') t += c;

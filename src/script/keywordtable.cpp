@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "script/commands.h"
@@ -169,23 +170,30 @@ constexpr Keyword keywords[] = {
 
 std::span<const Keyword> keywordtable() { return keywords; }
 
-// Every keyword has its first character, so no list needs those without.
-static_assert(std::ranges::none_of(keywords, [](const Keyword& k) { return k.word.empty(); }));
+// Every keyword and alias has two characters at least, so a statement can
+// match only those that begin with its own first two.
+static_assert(std::ranges::all_of(keywords, [](const Keyword& k) {
+  return k.word.size() >= 2 && (k.alias.empty() || k.alias.size() >= 2);
+}));
 
 std::span<const Keyword* const> keywordsfor(std::string_view lower) {
-  // Every statement is tested against the table: sorted by first character
-  // once, a statement meets only the few keywords it can match.
-  static const auto byfirst = [] {
-    std::array<std::vector<const Keyword*>, 256> lists;
+  // Every statement is tested against the table: sorted by the first two
+  // characters once, a statement meets only the few keywords it can match.
+  const auto head = [](std::string_view w) {
+    return static_cast<unsigned>(static_cast<unsigned char>(w[0])) << 8 | static_cast<unsigned char>(w[1]);
+  };
+  static const auto byhead = [&head] {
+    std::unordered_map<unsigned, std::vector<const Keyword*>> lists;
     for (const Keyword& k : keywords) {
-      const auto first = [](std::string_view w) { return static_cast<unsigned char>(w.front()); };
-      lists[first(k.word)].push_back(&k);
-      if (!k.alias.empty() && first(k.alias) != first(k.word)) lists[first(k.alias)].push_back(&k);
+      lists[head(k.word)].push_back(&k);
+      if (!k.alias.empty() && head(k.alias) != head(k.word)) lists[head(k.alias)].push_back(&k);
     }
     return lists;
   }();
-  if (lower.empty()) return {};
-  return byfirst[static_cast<unsigned char>(lower.front())];
+  if (lower.size() < 2) return {};
+  const auto found = byhead.find(head(lower));
+  if (found == byhead.end()) return {};
+  return found->second;
 }
 
 }  // namespace qv

@@ -1,9 +1,9 @@
 // Functions that start functions, played by the player headless for 400 ticks:
 // one that starts itself again after a thousand text lines, and two that start
 // each other. Each tick they run at most the tick's script work, so they take
-// about the processor time of a game whose one function runs that work every
-// tick without starting any, and their saves show the work going on from tick
-// to tick.
+// about the processor time of a game whose functions run that work every tick
+// without starting any, and their saves show the work going on from tick to
+// tick.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,10 +36,15 @@ int savednumber(const std::filesystem::path& save, const std::string& name) {
 }
 
 TEST(RunawayFunctions, TakeNoMoreThanTheTickWork) {
-  // Twenty passes of the thousand lines, run endlessly: the tick's work every tick.
-  std::string busy = "//Cutscene work\n@@repeat 20\nsetnum(passes;+1)\n@@repeat 1000\n"
-                     "textout(7;line seven;10;10)\n@@end\n@@end\n";
-  const test::PlayedGame plain = test::playminimal(test::minimalwithintro("function(work;-1)\n", busy), 400);
+  // Two functions that run twenty passes of the thousand lines, endlessly and
+  // without starting any: each source stops at its share of the tick, so
+  // together they do the tick's whole work every tick.
+  std::string busy;
+  for (const char* name : {"work", "more"})
+    busy += std::string("//Cutscene ") + name + "\n@@repeat 20\nsetnum(passes;+1)\n@@repeat 1000\n" +
+            "textout(7;line seven;10;10)\n@@end\n@@end\n";
+  const test::PlayedGame plain =
+      test::playminimal(test::minimalwithintro("function(work;-1)\nfunction(more;-1)\n", busy), 400);
   struct Case {
     const char* what;
     std::string first, more;
@@ -54,8 +59,8 @@ TEST(RunawayFunctions, TakeNoMoreThanTheTickWork) {
     std::printf("%s: %.2f s against %.2f s of the plain game\n", c.what, p.seconds, plain.seconds);
     EXPECT_LT(p.seconds, 1.3 * plain.seconds);
     // A hundred ticks between the saves, each running passes of 1002
-    // statements up to the tick's work and a few statements past it: at least
-    // one pass a tick, at most one more than the work holds.
+    // statements (each worth one at least) up to the tick's work and a few
+    // past it: at least one pass a tick, at most one more than the work holds.
     const int first = savednumber(p.saves() / "save.001", "passes");
     const int second = savednumber(p.saves() / "save.002", "passes");
     ASSERT_GT(first, 0) << p.log().substr(0, 4000);
