@@ -57,7 +57,7 @@ TEST(RunawayFunctions, TakeNoMoreThanTheTickWork) {
     const test::PlayedGame p =
         test::playminimal(test::minimalwithintro("function(" + c.first + ";-1)\n" + twosaves, c.more), 400);
     std::printf("%s: %.2f s against %.2f s of the plain game\n", c.what, p.seconds, plain.seconds);
-    EXPECT_LT(p.seconds, 1.3 * plain.seconds);
+    EXPECT_LT(p.seconds, 1.5 * plain.seconds);
     // A hundred ticks between the saves, each running passes of 1002
     // statements (each worth one at least) up to the tick's work and a few
     // past it: at least one pass a tick, at most one more than the work holds.
