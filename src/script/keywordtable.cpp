@@ -3,7 +3,6 @@
 #include "script/keywordtable.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -11,23 +10,10 @@
 
 namespace qv {
 
-namespace {
-
-// starts_with without a call to memcmp: every statement is tested against
-// many keywords, most of which differ from it in their first few characters.
-bool begins(std::string_view text, std::string_view head) {
-  if (head.size() > text.size()) return false;
-  for (std::size_t i = 0; i < head.size(); ++i)
-    if (text[i] != head[i]) return false;
-  return true;
-}
-
-}  // namespace
-
 bool Keyword::matches(std::string_view lower) const {
-  if (!begins(lower, word) && (alias.empty() || !begins(lower, alias))) return false;
+  if (!lower.starts_with(word) && (alias.empty() || !lower.starts_with(alias))) return false;
   for (std::string_view longer : excludes)
-    if (!longer.empty() && begins(lower, longer)) return false;
+    if (!longer.empty() && lower.starts_with(longer)) return false;
   return true;
 }
 
