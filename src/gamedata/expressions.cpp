@@ -175,7 +175,10 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] != '[') {
-      out += text[i++];
+      // Up to the next name, the text is taken as it stands.
+      const std::size_t next = std::min(text.find('[', i), text.size());
+      out.append(text.substr(i, next - i));
+      i = next;
       if (!withinlimit(out)) break;
       continue;
     }
@@ -221,6 +224,7 @@ std::string expandvars1(std::string_view text, bool realflag) {
 }
 
 std::string calcexpr(std::string_view text) {
+  notescriptwork(evaluationwork);
   std::string t;
   for (char c : expandvars(text, true))
     if (c != ' ') t += c;

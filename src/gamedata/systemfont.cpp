@@ -139,7 +139,8 @@ double SystemFont::textwidth(std::string_view text, double scale) const {
 }
 
 void SystemFont::textout(Canvas& canvas, std::string_view text, double x, double y, double scale,
-                         std::uint32_t top, std::uint32_t bottom, double alpha) const {
+                         std::uint32_t top, std::uint32_t bottom, double alpha,
+                         const TRect* shown) const {
   if (!loaded()) return;
   const auto& map = bytes();
   const std::uint32_t t = withalpha(top, alpha), b = withalpha(bottom, alpha);
@@ -148,9 +149,10 @@ void SystemFont::textout(Canvas& canvas, std::string_view text, double x, double
     int index = map[c];
     if (index < 0) continue;
     const SystemGlyph& g = glyphs_[static_cast<std::size_t>(index)];
-    if (g.width > 0 && g.height > 0) {
+    const double w = g.width * scale, h = g.height * scale;
+    if (g.width > 0 && g.height > 0 && !(shown && boxoutside(*shown, x, y, w, h))) {
       canvas.useimage(image_, boundsquad(g.x, g.y, g.width, g.height));
-      canvas.texmap(boundsquad(x, y, g.width * scale, g.height * scale), colors, beNormal);
+      canvas.texmap(boundsquad(x, y, w, h), colors, beNormal);
     }
     x += g.advance * scale;
   }

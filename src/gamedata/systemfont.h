@@ -46,9 +46,11 @@ class SystemFont {
   double textwidth(std::string_view text, double scale = 1.0) const;
   // The text with its left edge at x and its cells' tops at y, scaled; the
   // colours (ARGB) run from top to bottom of each glyph, their alphas scaled by
-  // alpha (0..1).
+  // alpha (0..1). Given shown, the part of the canvas that is seen, glyphs
+  // wholly outside it are left out.
   void textout(Canvas& canvas, std::string_view text, double x, double y, double scale,
-               std::uint32_t top, std::uint32_t bottom, double alpha) const;
+               std::uint32_t top, std::uint32_t bottom, double alpha,
+               const TRect* shown = nullptr) const;
 
  private:
   // The glyph of each byte in the game's code page, -1 for none.

@@ -3,23 +3,19 @@
 // source's context flag set, so that a waiting command finds its counter.
 #include "gameloop/scriptsources.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "gamedata/limits.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
-#include "gamedata/scriptwork.h"
 #include "gameloop/hoverrefresh.h"
 #include "gameloop/textscenerows.h"
 #include "media/timerspeed.h"
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
-#include "script/costlystatements.h"
 #include "script/functionruns.h"
 #include "script/statementfetcher.h"
 
@@ -43,51 +39,6 @@ bool runin(bool& context, const std::string& statement) {
   docommand(statement);
   context = false;
   return !isend(mv.currentstatement);
-}
-
-// The script work of the whole tick, counted in statements (a costly one as
-// costlyweight of them, every statementwork units of script work as one) and
-// never timed, so that a run does the same however busy the machine is.
-class TickWork {
- public:
-  void start() {
-    statements_ = 0;
-    over_ = false;
-    takecostlystatements();
-    takescriptwork();
-    work_ = 0;
-  }
-  // False once the tick's work is done; says so once a tick. Counts the
-  // statement about to run and the costly ones that ran since the last call.
-  bool spend() {
-    work_ += takescriptwork();
-    const std::size_t worth = work_ / statementwork;
-    work_ %= statementwork;
-    weight_ = 1 + costlyweight * takecostlystatements() +
-              static_cast<int>(std::min<std::size_t>(worth, maxstatementspertick));
-    if (over_) return false;
-    statements_ += weight_;
-    if (statements_ > limits().scriptwork) {
-      over_ = true;
-      logengine("Scripts ran the work of " + inttostr(limits().scriptwork) +
-                " statements in one tick without waiting; the source running goes on in the next tick.");
-      return false;
-    }
-    return true;
-  }
-  // What the last spend() counted.
-  int weight() const { return weight_; }
-
- private:
-  long long statements_ = 0;
-  int weight_ = 1;
-  std::size_t work_ = 0;
-  bool over_ = false;
-};
-
-TickWork& tickwork() {
-  static TickWork work;
-  return work;
 }
 
 // Statements one source may still run in this tick.

@@ -4,12 +4,9 @@
 // back, and the wait counters count down between the sources.
 #pragma once
 
-namespace qv {
+#include "script/tickwork.h"
 
-// A source that runs this many statements in one tick without ending or
-// waiting (a loop that never waits, a block that queues itself again) stops
-// for this tick with a message and goes on in the next.
-inline constexpr int maxstatementspertick = 10000;
+namespace qv {
 
 // Once the statements of a tick have done the tick's script work (limits.cfg,
 // counted in statements), the source running stops for the tick and each
@@ -19,12 +16,6 @@ inline constexpr int statementsaftertime = 100;
 
 // Script work that grows with the length of texts, and failed statements,
 // count as the statements they are worth (gamedata/scriptwork.h).
-
-// A costly statement (a save written or loaded, a restart, a room shown at
-// once, a sub room or coin room opened) counts as this many: a source runs at
-// most ten of them in one tick, and past the tick's work a source stops after
-// the first.
-inline constexpr int costlyweight = 1000;
 
 // Step group 16 of processgame.
 void runscriptsources();

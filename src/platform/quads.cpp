@@ -15,6 +15,11 @@ TPoint4 boundsquad(double left, double top, double width, double height) {
   return rectquad(left, top, left + width, top + height);
 }
 
+bool boxoutside(const TRect& area, double left, double top, double width, double height) {
+  return left + width <= area.left || left >= area.right || top + height <= area.top ||
+         top >= area.bottom;
+}
+
 TPoint4 mirrorquad(double left, double top, double width, double height) {
   return {point(left + width, top), point(left, top), point(left, top + height),
           point(left + width, top + height)};

@@ -10,31 +10,52 @@
 
 namespace qv {
 
+namespace {
+
+// Texts are drawn in game pixels, and only the screen's part of a target is
+// ever shown: a glyph wholly beyond it is not drawn, so that a text running far
+// off the screen costs what shows of it.
+TRect screenarea() { return {0, 0, mv.screenwidth, mv.screenheight}; }
+
+// True when no glyph moves the pen back, so that nothing after a glyph that
+// starts past the right edge can show.
+bool penonlyforward(const Rfont& f) {
+  for (long g = decltype(f.charwidths)::lo; g <= decltype(f.charwidths)::hi; ++g)
+    if (f.charwidths[g] + f.spacing < 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, double x, double y,
               int alpha, int align) {
   font = fontnumber(font);
   const std::uint32_t argb =
       (swaprgb(colour) & 0x00FFFFFFu) | static_cast<std::uint32_t>(alpha & 0xFF) << 24;
+  const TRect screen = screenarea();
   if (font == systemfontnumber) {
-    systemfont().textout(canvas, text, x, y, 1.0, argb, argb, 1.0);
+    systemfont().textout(canvas, text, x, y, 1.0, argb, argb, 1.0, &screen);
     return;
   }
   const Rfont& f = mv.gamefonts[font];
   if (f.patwidth < 1 || f.patheight < 1 || f.rowcount < 1 || f.colcount < 1) return;
-  const int width = textwidth(text, font);
-  if (align == 2) x -= width;
-  else if (align == 1) x -= width / 2;
+  if (boxoutside(screen, 0, y, screen.right, f.patheight)) return;  // above or below the screen
+  if (align == 2) x -= textwidth(text, font);
+  else if (align == 1) x -= textwidth(text, font) / 2;
   const long long percell = static_cast<long long>(f.rowcount) * f.colcount;
   const GlyphTable& glyphs = glyphtable(f.charsetname);
   const Colors4 colors = colors4(argb);
+  const bool forward = penonlyforward(f);
   for (unsigned char b : text) {
+    if (forward && x >= screen.right) break;
     const int g = glyphs[b];
     if (g < 32) continue;
     const long long cell = g - 32;
     const long long bitmap = cell / percell + 1;
     const int drawn = f.charwidths2[g];
     if (bitmap <= f.bmpcount && bitmap <= decltype(f.images)::hi &&
-        f.images[static_cast<long>(bitmap)] >= 0 && drawn > 0) {
+        f.images[static_cast<long>(bitmap)] >= 0 && drawn > 0 &&
+        !boxoutside(screen, x, y, drawn, f.patheight)) {
       const long long onsheet = cell % percell;
       const double left = static_cast<double>(onsheet % f.rowcount) * f.patwidth + 1;
       const double top = static_cast<double>(onsheet / f.rowcount) * f.patheight;

@@ -69,9 +69,9 @@ void docommand(std::string_view statement) {
   if (toodeep(statement)) return;
   NestingGuard guard;
   const Command c(statement);
-  for (const Keyword& k : keywordtable()) {
-    if (!k.matches(c.lower) || !runsnow(k, c)) continue;
-    if (!runblock(k.run, k.word, c)) return;
+  for (const Keyword* k : keywordsfor(c.lower)) {
+    if (!k->matches(c.lower) || !runsnow(*k, c)) continue;
+    if (!runblock(k->run, k->word, c)) return;
   }
 }
 

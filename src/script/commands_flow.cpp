@@ -222,7 +222,7 @@ void cmd_function(const Command& c) {
   f.loop2style = count == "loop2";
   f.scriptpart = mv.cutscenes[script].skript;
   extractsounds("cut", script, 0);
-  runfunction(k);
+  runstartedfunction(k);
 }
 
 void cmd_stopfunction(const Command& c) {

@@ -6,6 +6,10 @@
 
 namespace qv {
 
+// A costly statement counts as this many: a source runs at most ten of them
+// in one tick, and past the tick's work a source stops after the first.
+inline constexpr int costlyweight = 1000;
+
 void notecostlystatement();
 // The costly statements run since the last call.
 int takecostlystatements();

@@ -10,6 +10,7 @@
 #include "gamedata/numbers.h"
 #include "script/commandexecutor.h"
 #include "script/statementfetcher.h"
+#include "script/tickwork.h"
 
 namespace qv {
 
@@ -89,6 +90,11 @@ void runfunction(int k, const std::function<bool()>& stop) {
   if (mv.currentstatement != endstatement) return;
   if (f.loopcount > 0) --f.loopcount;
   if (f.loopcount == 0) f.scriptname.clear();
+}
+
+void runstartedfunction(int k) {
+  if (!tickwork().spend()) return;
+  runfunction(k, [] { return !tickwork().spend(); });
 }
 
 }  // namespace qv

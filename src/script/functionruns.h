@@ -23,6 +23,13 @@ void runfunction(int k, const std::function<bool()>& stop = {});
 
 inline constexpr int maxfunctionnesting = 16;
 
+// The run of a function that "function" has just started. Its statements
+// spend the tick's work (script/tickwork.h) like those of any source; once
+// the work is done the run stops where it is, as at a wait of zero: the slot
+// keeps its cursor, the function step goes on with it in the following ticks,
+// and the statement that started it goes on.
+void runstartedfunction(int k);
+
 // True the first time a function name is reported as having no script, so
 // that a loop naming it logs it once and not on every tick.
 bool firstreportofmissing(const std::string& name);

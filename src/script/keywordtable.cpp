@@ -2,6 +2,10 @@
 // begins another, the shorter one excludes the longer.
 #include "script/keywordtable.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 #include "script/commands.h"
 
 namespace qv {
@@ -151,5 +155,31 @@ constexpr Keyword keywords[] = {
 }  // namespace
 
 std::span<const Keyword> keywordtable() { return keywords; }
+
+// Every keyword and alias has two characters at least, so a statement can
+// match only those that begin with its own first two.
+static_assert(std::ranges::all_of(keywords, [](const Keyword& k) {
+  return k.word.size() >= 2 && (k.alias.empty() || k.alias.size() >= 2);
+}));
+
+std::span<const Keyword* const> keywordsfor(std::string_view lower) {
+  // Every statement is tested against the table: sorted by the first two
+  // characters once, a statement meets only the few keywords it can match.
+  const auto head = [](std::string_view w) {
+    return static_cast<unsigned>(static_cast<unsigned char>(w[0])) << 8 | static_cast<unsigned char>(w[1]);
+  };
+  static const auto byhead = [&head] {
+    std::unordered_map<unsigned, std::vector<const Keyword*>> lists;
+    for (const Keyword& k : keywords) {
+      lists[head(k.word)].push_back(&k);
+      if (!k.alias.empty() && head(k.alias) != head(k.word)) lists[head(k.alias)].push_back(&k);
+    }
+    return lists;
+  }();
+  if (lower.size() < 2) return {};
+  const auto found = byhead.find(head(lower));
+  if (found == byhead.end()) return {};
+  return found->second;
+}
 
 }  // namespace qv

@@ -31,4 +31,8 @@ struct Keyword {
 
 std::span<const Keyword> keywordtable();
 
+// The keywords, in the table's order, that a lower-cased statement can match:
+// those whose keyword or alias begins with its first two characters.
+std::span<const Keyword* const> keywordsfor(std::string_view lower);
+
 }  // namespace qv

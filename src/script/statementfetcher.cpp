@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "gamedata/errors.h"
 #include "gamedata/limits.h"
@@ -64,6 +65,17 @@ class Reader {
       ++*s_.line;
     *s_.col = 1;
   }
+  // The characters from the cursor up to, not including, the last of its
+  // line: stepping over any of them keeps the cursor on the line.
+  std::string_view beforelineend() const {
+    if (atend()) return {};
+    const std::string& text = current();
+    const int c = *s_.col;
+    if (c < 1 || c >= static_cast<int>(text.size())) return {};
+    return std::string_view(text).substr(static_cast<std::size_t>(c - 1), text.size() - static_cast<std::size_t>(c));
+  }
+  // Steps over n characters of beforelineend().
+  void skip(std::size_t n) { *s_.col += static_cast<int>(n); }
 
  private:
   const std::string& current() const {
@@ -170,15 +182,25 @@ Fetch fetchstatement(Source& s, std::string& out, bool quiet = false) {
   std::size_t length = 0;  // characters of the statement, leading blanks left out
   std::size_t read = 0;
   bool closed = false;
-  while (!r.atend() && !closed) {
-    const int c = r.peek();
-    r.advance();
+  const auto take = [&](int c) {
     ++read;
-    if (c < 0 || c == '{' || c == '}' || (c == ' ' && length == 0)) continue;
+    if (c < 0 || c == '{' || c == '}' || (c == ' ' && length == 0)) return;
     ++length;
     closed = c == ')';
     // Past the limit the text is only read to its end, not kept.
     if (length <= limit) out.push_back(static_cast<char>(c));
+  };
+  while (!r.atend() && !closed) {
+    // Most of a line is read straight from its text; its last character (or
+    // an empty line) steps the cursor on to what follows.
+    const std::string_view line = r.beforelineend();
+    std::size_t k = 0;
+    while (k < line.size() && !closed) take(static_cast<unsigned char>(line[k++]));
+    r.skip(k);
+    if (closed) break;
+    const int c = r.peek();
+    r.advance();
+    take(c);
   }
   notescriptwork(read);
   if (!closed) return Fetch::ranout;

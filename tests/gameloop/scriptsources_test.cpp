@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gamedata/limits.h"
 #include "loopfixture.h"
@@ -363,6 +366,58 @@ TEST_F(Sources, ARunawaySourceStopsAtTheTickWorkAndItsMessageIsCounted) {
       "tick.";
   EXPECT_EQ(count(message), 2);  // once, then "(repeated 10 times)"
   EXPECT_TRUE(logged(message + " (repeated 10 times)"));
+}
+
+// A script of 101 statements whose first counts its passes and whose last is then.
+std::vector<std::string> pass(const std::string& then) {
+  std::vector<std::string> lines = {"setnum(n;+1)"};
+  lines.insert(lines.end(), 99, "setnum(x;+1)");
+  lines.push_back(then);
+  return lines;
+}
+
+TEST_F(Sources, FunctionsThatStartFunctionsSpendTheTickWorkAndGoOnInLaterTicks) {
+  // "function" runs the function at once, and one that starts itself again (or
+  // one that starts another that starts it back) nests to the nesting limit
+  // with its whole script at each level. Those runs spend the tick's work like
+  // any source's statements: once it is done they stop where they are, the
+  // statement that started them goes on, and the function step takes them up
+  // in the next tick.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<std::string>>> scripts;
+  } cases[] = {
+      {"itself", {{"work", pass("function(work;-1)")}}},
+      {"each other", {{"ping", pass("function(pong;-1)")}, {"pong", pass("function(ping;-1)")}}},
+  };
+  const long long saved = limits().scriptwork;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    limits().scriptwork = 500;
+    int slot = 3;
+    for (const auto& [name, lines] : c.scripts) {
+      mv.cutscenes[slot].name = name;
+      mv.cutscenes[slot++].skript = lines;
+    }
+    cutscene({"function(" + c.scripts[0].first + ";-1)", mark("after")});
+    std::vector<int> passes = {0};
+    for (int t = 0; t < 10; ++t) {
+      tick();
+      passes.push_back(num("n"));
+    }
+    limits().scriptwork = saved;
+    EXPECT_EQ(journal(), "after,");
+    EXPECT_TRUE(logged("Scripts ran the work of 500 statements in one tick"));
+    EXPECT_FALSE(logged("nested more than"));
+    // The tick's work, and past it the few statements each running source
+    // still gets (the cutscene and one or two function slots), in passes.
+    const int most = (500 + 3 * statementsaftertime) / 101 + 1;
+    for (int t = 1; t <= 10; ++t) {
+      EXPECT_GE(passes[t] - passes[t - 1], 1) << "tick " << t;
+      EXPECT_LE(passes[t] - passes[t - 1], most) << "tick " << t;
+    }
+  }
 }
 
 TEST_F(Sources, LoopsRunEvenInCutscenesButNotOnAnEmptyScreen) {

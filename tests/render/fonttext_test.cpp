@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gamedata/mainvars.h"
 #include "gamedata/systemfont.h"
@@ -110,6 +111,47 @@ TEST_F(FontText, AlignmentMovesByTheWidth) {
     ASSERT_EQ(canvas.ops(CanvasOp::texmap).size(), 1u);
     EXPECT_EQ(canvas.ops(CanvasOp::texmap)[0].quad[0].x, c.left) << "align " << c.align;
   }
+}
+
+TEST_F(FontText, GlyphsWhollyOffTheScreenAreNotDrawn) {
+  // The screen is 640 x 480; a glyph draws 7 x 20 and advances 9 + spacing.
+  struct Case {
+    const char* what;
+    std::string text;
+    double x, y;
+    int spacing;
+    std::vector<float> lefts;  // of the glyphs drawn
+  } cases[] = {
+      {"the first glyphs left of the screen", "xxxxx", -25, 0, 1, {-5, 5, 15}},
+      {"touching its left edge", "xx", -17, 0, 1, {}},
+      {"the last glyphs right of it", "xxx", 625, 0, 1, {625, 635}},
+      {"touching its top", "xxx", 0, -20, 1, {}},
+      {"below it", "xxx", 0, 480, 1, {}},
+      {"partly above it", "xxx", 0, -19, 1, {0, 10, 20}},
+      // A pen that moves back brings glyphs from past the right edge onto the screen.
+      {"drawn backwards", "xxxx", 660, 0, -19, {630}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas.clear();
+    mv.gamefonts[1].spacing = c.spacing;
+    drawtext(canvas, c.text, 0, 1, c.x, c.y, 255, 0);
+    std::vector<float> lefts;
+    for (const auto& op : canvas.ops(CanvasOp::texmap)) lefts.push_back(op.quad[0].x);
+    EXPECT_EQ(lefts, c.lefts);
+  }
+  // A line of 65,536 glyphs draws the 64 that show.
+  mv.gamefonts[1].spacing = 1;
+  canvas.clear();
+  drawtext(canvas, std::string(65536, 'x'), 0, 1, 0, 0, 255, 0);
+  const auto ops = canvas.ops(CanvasOp::texmap);
+  ASSERT_EQ(ops.size(), 64u);
+  EXPECT_EQ(ops.back().quad, boundsquad(630, 0, 7, 20));
+  // The system font leaves out its glyphs off the screen too.
+  canvas.clear();
+  drawtext(canvas, "AAA", 0, 100, 630, 0, 255, 0);
+  ASSERT_EQ(canvas.ops(CanvasOp::texmap).size(), 2u);
+  EXPECT_EQ(canvas.ops(CanvasOp::texmap)[1].quad, boundsquad(637, 0, 6, 14));
 }
 
 TEST_F(FontText, SystemFontDrawsBothColoursWithAlpha) {

@@ -13,6 +13,7 @@
 #include "gamedata/mainvars.h"
 #include "script/commandexecutor.h"
 #include "script/statementfetcher.h"
+#include "script/tickwork.h"
 
 namespace qv::testing {
 
@@ -20,6 +21,7 @@ class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetmainvars();
+    tickwork().start();  // each test has a tick's whole script work
     setcommandtrace({});
     test::rooms({"hall", "yard"});
     mv.roomcharcount = 3;

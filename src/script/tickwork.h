@@ -1,0 +1,39 @@
+// The script work of one logic tick, whoever runs it: the schedule of the
+// script sources and a function run at once by the statement that starts it
+// spend from the same account, so that no way of starting scripts gets round it.
+#pragma once
+
+#include <cstddef>
+
+namespace qv {
+
+// A source that runs this many statements in one tick without ending or
+// waiting (a loop that never waits, a block that queues itself again) stops
+// for this tick with a message and goes on in the next; no one statement
+// counts for more.
+inline constexpr int maxstatementspertick = 10000;
+
+// Script work in statements is counted, never timed, so that a run does the
+// same however busy the machine is.
+class TickWork {
+ public:
+  // A fresh account: the tick's work from limits.cfg, nothing spent.
+  void start();
+  // Counts the statement about to run, with the costly statements and the
+  // script work noted since the last call; false once the tick's work is done
+  // (said once an account).
+  bool spend();
+  // What the last spend() counted.
+  int weight() const { return weight_; }
+  bool over() const { return over_; }
+
+ private:
+  long long statements_ = 0;
+  int weight_ = 1;
+  std::size_t work_ = 0;
+  bool over_ = false;
+};
+
+TickWork& tickwork();
+
+}  // namespace qv
