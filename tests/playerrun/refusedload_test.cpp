@@ -149,8 +149,10 @@ TEST(RefusedLoad, ADamagedSaveAskedForInARoomLeavesTheGameGoingOnAsItWas) {
     EXPECT_EQ(log.find("Saveslot 3 loaded."), std::string::npos) << log;
     // The game went on in its room: the later save and the last picture are
     // those of the run without the load.
-    EXPECT_EQ(test::readfile(run.saves() / "save.002"), save);
-    EXPECT_EQ(test::readfile(run.work / "end.png"), test::readfile(plain.work / "end.png"));
+    const std::string later = test::readfile(run.saves() / "save.002");
+    EXPECT_TRUE(later == save) << "the later save begins " << later.substr(0, 60);
+    EXPECT_TRUE(test::readfile(run.work / "end.png") == test::readfile(plain.work / "end.png"))
+        << "the last picture differs";
   }
 }
 
@@ -176,18 +178,22 @@ TEST(ReadOnlySaves, LoadAndNewGoAheadWithoutWritingTheSlotNames) {
       {"load", menuevents(click(150, loady)), "Saveslot 1 loaded."},
       {"new", menuevents(click(150, newy) + "160" + answeryes), "Saveslot 99 loaded."},
   };
-  const std::string names = "Cannot write the save slot names: ";
+  // Each case in a writable and in a read-only folder, the four runs at once.
+  std::vector<std::future<SavesRun>> runs;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     const fs::path events = root / (std::string(c.what) + ".events");
     test::writefile(events, c.events);
-    std::vector<std::future<SavesRun>> runs;
     for (Saves saves : {Saves::folder, Saves::readonly})
       runs.push_back(std::async(std::launch::async, runwithsaves,
                                 root / (std::string(c.what) + (saves == Saves::readonly ? "-ro" : "-rw")),
                                 game.data(), saves, saving.saves(),
                                 std::vector<std::string>{"--ticks", "400", "--events", events.string()}));
-    const SavesRun writable = runs[0].get(), readonly = runs[1].get();
+  }
+  const std::string names = "Cannot write the save slot names: ";
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.what);
+    const SavesRun writable = runs[2 * k].get(), readonly = runs[2 * k + 1].get();
     ASSERT_EQ(writable.result.status, 0) << writable.result.output;
     ASSERT_EQ(readonly.result.status, 0) << readonly.result.output;
     EXPECT_EQ(count(writable.log(), c.done), 1u) << writable.log();
@@ -209,35 +215,42 @@ TEST(ReadOnlySaves, WithoutSlotNamesTheMenuOpensAndQuits) {
   const fs::path root = game.folder().path();
   test::writefile(root / "menu.events",
                   menuevents(click(150, savey) + click(170, quity) + "180" + answeryes));
-  const bool namespaces = namespacesavailable();
-  for (Saves saves : {Saves::readonly, Saves::file}) {
-    const bool readonly = saves == Saves::readonly;
-    SCOPED_TRACE(readonly ? "read-only" : "a file where the folder should be");
-    if (readonly && !namespaces) {
-      std::cout << "[  SKIPPED ] the read-only case: no user and mount namespaces here\n";
-      continue;
-    }
-    const fs::path work = root / (readonly ? "ro" : "file");
-    const auto shot = [&work](int tick) { return work / ("shot" + std::to_string(tick) + ".png"); };
+  std::vector<Saves> kinds = {Saves::file};
+  if (namespacesavailable())
+    kinds.push_back(Saves::readonly);
+  else
+    std::cout << "[  SKIPPED ] the read-only case: no user and mount namespaces here\n";
+  const auto name = [](Saves saves) { return std::string(saves == Saves::file ? "file" : "ro"); };
+  const auto shot = [&root, &name](Saves saves, int tick) {
+    return root / (name(saves) + "-" + std::to_string(tick) + ".png");
+  };
+  std::vector<std::future<SavesRun>> runs;
+  for (Saves saves : kinds) {
     std::vector<std::string> args = {"--ticks", "400", "--events", (root / "menu.events").string()};
-    for (int t : {125, 168, 390}) args.insert(args.end(), {"--shot", std::to_string(t) + ":" + shot(t).string()});
-    const SavesRun run = runwithsaves(work, game.data(), saves, {}, args);
+    for (int t : {125, 168, 390})
+      args.insert(args.end(), {"--shot", std::to_string(t) + ":" + shot(saves, t).string()});
+    runs.push_back(std::async(std::launch::async, runwithsaves, root / name(saves), game.data(), saves,
+                              fs::path(), args));
+  }
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k] == Saves::file ? "a file where the folder should be" : "read-only");
+    const SavesRun run = runs[k].get();
     ASSERT_EQ(run.result.status, 0) << run.result.output;
     const std::string log = run.log();
     EXPECT_EQ(count(log, "the game cannot be saved: "), 1u) << log;
     EXPECT_EQ(count(log, "Starting first cutscene..."), 1u) << log;
     // The menu shows after the failed SAVE, over most of the room shown before.
     std::string why;
-    const std::optional<Image> before = loadimage(shot(125).string(), why);
+    const std::optional<Image> before = loadimage(shot(kinds[k], 125).string(), why);
     ASSERT_TRUE(before) << why;
-    const std::optional<Image> menu = loadimage(shot(168).string(), why);
+    const std::optional<Image> menu = loadimage(shot(kinds[k], 168).string(), why);
     ASSERT_TRUE(menu) << why;
     int changed = 0;
     for (int y = 0; y < before->height; ++y)
       for (int x = 0; x < before->width; ++x) changed += before->argb(x, y) != menu->argb(x, y);
     EXPECT_GT(changed, before->width * before->height / 4);
     // QUIT closed the game before its last tick.
-    EXPECT_FALSE(fs::exists(shot(390)));
+    EXPECT_FALSE(fs::exists(shot(kinds[k], 390)));
   }
 }
 
