@@ -42,10 +42,9 @@ std::string savefiletext();
 // Slot 1..98, 99 for the restart save, -1 for the second phase of a deferred
 // load. While a room is shown this only checks the whole file and starts the
 // fade-out; a file that would be refused is refused then, and the game goes on
-// in its room. Returns the
-// statements the caller runs next through docommand, in order: those of the
-// file, then the closing of an open sub room and the entering of the saved
-// room.
+// in its room. Returns the statements the caller runs next through docommand,
+// in order: those of the file, then the closing of an open sub room and the
+// entering of the saved room.
 [[nodiscard]] StringList loadgame(int slot);
 
 }  // namespace qv
