@@ -35,11 +35,16 @@ std::string savefiletext();
 // caller runs.
 [[nodiscard]] StringList applysavefile(const std::string& text, const std::string& member);
 
+// True when the slot's file would be loaded: read and checked whole without
+// changing anything. A file that would be refused is logged as not loaded.
+[[nodiscard]] bool saveloads(int slot);
+
 // Slot 1..98, 99 for the restart save, -1 for the second phase of a deferred
-// load. While a room is shown this only starts the fade-out. Returns the
-// statements the caller runs next through docommand, in order: those of the
-// file, then the closing of an open sub room and the entering of the saved
-// room.
+// load. While a room is shown this only checks the whole file and starts the
+// fade-out; a file that would be refused is refused then, and the game goes on
+// in its room. Returns the statements the caller runs next through docommand,
+// in order: those of the file, then the closing of an open sub room and the
+// entering of the saved room.
 [[nodiscard]] StringList loadgame(int slot);
 
 }  // namespace qv

@@ -832,13 +832,55 @@ class SaveReader {
 
 }  // namespace
 
-StringList applysavefile(const std::string& text, const std::string& member) {
+namespace {
+
+// The lines of a save's text, read whole once without changing anything;
+// throws LoadError when the file would be refused.
+StringList checkedlines(const std::string& text, const std::string& member) {
   checkending(text, member);
   StringList lines = splitlines(text);
   SaveReader(member, lines, false).read();
+  return lines;
+}
+
+// The text of a slot's file, read and checked whole without changing
+// anything; throws when the file would be refused.
+std::string checkedsavetext(int slot) {
+  const std::string name = savefilename(slot);
+  std::string text = readsavetext(joinpath(savefolder(slot), name), name);
+  (void)checkedlines(text, name);
+  return text;
+}
+
+// The file of the load that waits for the screen to empty, as it was checked
+// when the load was asked for: that text is what the load applies.
+struct HeldLoad {
+  int slot = 0;
+  std::string text;
+};
+HeldLoad held;
+
+void lognotloaded(int slot, const std::exception& e) {
+  logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+}
+
+}  // namespace
+
+StringList applysavefile(const std::string& text, const std::string& member) {
+  const StringList lines = checkedlines(text, member);
   SaveReader apply(member, lines, true);
   apply.read();
   return std::move(apply.statements);
+}
+
+bool saveloads(int slot) {
+  try {
+    (void)checkedsavetext(slot);
+    return true;
+  } catch (const std::exception& e) {
+    lognotloaded(slot, e);
+    return false;
+  }
 }
 
 StringList loadgame(int slot) {
@@ -847,29 +889,48 @@ StringList loadgame(int slot) {
     try {
       setcurrentfolder(folder);
     } catch (const InOutError& e) {
-      logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+      lognotloaded(slot, e);
       return {};
     }
     if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(folder, savefilename(slot)))) return {};
     if (slot < 0) return {};
   }
   if (mv.fadestate != FadeState::leer) {
+    // Leaving the room cannot be undone: a file that would be refused is
+    // refused now, while the game goes on as it was. The text checked here is
+    // the one applied once the screen is empty.
+    std::string text;
+    try {
+      text = checkedsavetext(slot);
+    } catch (const std::exception& e) {
+      lognotloaded(slot, e);
+      return {};
+    }
     mv.pendingloadslot = slot;
+    held = {slot, std::move(text)};
     mv.fadevalue = 255;
     mv.transitionstyle = 0;
     mv.fadestate = FadeState::fadeout;
     mv.pendingaction = "\"loadgame\"";
     return {};
   }
-  if (slot == -1) slot = mv.pendingloadslot;
+  // A deferred load applies the text it checked; without one held for its
+  // slot (an empty text is never a save), the file is read now.
+  std::string text;
+  if (slot == -1) {
+    slot = mv.pendingloadslot;
+    if (held.slot == slot) text = std::move(held.text);
+    held = {};
+  }
   std::string folder = savefolder(slot);
   std::string name = savefilename(slot);
   StringList followup;
   try {
     setcurrentfolder(folder);
-    followup = applysavefile(readsavetext(joinpath(folder, name), name), name);
+    if (text.empty()) text = readsavetext(joinpath(folder, name), name);
+    followup = applysavefile(text, name);
   } catch (const std::exception& e) {
-    logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+    lognotloaded(slot, e);
     return {};
   }
   logengine("Saveslot " + inttostr(slot) + " loaded.");

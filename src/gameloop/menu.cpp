@@ -43,11 +43,14 @@ void quitgame() {
   writeslotnames();
 }
 
+// The slot names are kept for the player, not needed to play: a folder that
+// takes no file says so (writeslotnames logs it) and the game goes ahead.
 void newgame() {
   mv.menuconfirm = false;
   mv.builtinmenu = false;
   resumeaudio();
-  if (writeslotnames()) runcommand(cmd_restart, "restart");
+  (void)writeslotnames();
+  runcommand(cmd_restart, "restart");
 }
 
 void answeryes() {
@@ -61,10 +64,13 @@ void loadslot() {
   mv.builtinmenu = false;
   mv.menufadein = false;
   resumeaudio();
-  if (!writeslotnames() || !validslot(mv.menuslot)) return;
+  (void)writeslotnames();
+  if (!validslot(mv.menuslot)) return;
   std::error_code ec;
   if (!std::filesystem::exists(joinpath(savefolder(mv.menuslot), savefilename(mv.menuslot)), ec))
     return;
+  // A slot that would be refused loads nothing, not even the restart point.
+  if (!saveloads(mv.menuslot)) return;
   // The restart point first, so the slot's state lands on a fresh game.
   for (int slot : {99, mv.menuslot})
     for (const std::string& s : loadgame(slot)) docommand(s);
@@ -95,6 +101,14 @@ bool nametypeable(std::uint16_t ch) {
 
 bool readslotnames() {
   try {
+    std::error_code ec;
+    if (!std::filesystem::exists(joinpath(savesfolder(), "saves.ini"), ec) && !ec) {
+      // Never made, as in a saves folder that took no file at start: no slot
+      // has a name yet, and the menu still opens.
+      if (std::filesystem::is_directory(savesfolder(), ec)) setcurrentfolder(savesfolder());
+      for (int k = 1; k <= slotcount; ++k) mv.saveslotnames[k].clear();
+      return true;
+    }
     setcurrentfolder(savesfolder());
     const std::string text = readwholefile(joinpath(currentfolder(), "saves.ini"));
     std::size_t at = 0;

@@ -22,7 +22,8 @@ void menutyped(std::uint16_t ch);
 const std::string& menunotice();
 
 // Reads the ten slot names from "saves.ini" in the saves folder (missing lines
-// read as empty). Logs and returns false when the file cannot be read.
+// read as empty; no file: all empty). Logs and returns false when the file is
+// there but cannot be read.
 bool readslotnames();
 // Replaces "saves.ini" whole with the ten slot names. A name holding a line
 // break would shift every later slot, so such a set is refused and the file

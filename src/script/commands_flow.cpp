@@ -148,6 +148,8 @@ void cmd_restart(const Command&) {
     logengine("Game not restarted: the restart point " + restartpoint + " is missing");
     return;
   }
+  // Nor over the current state, when the restart point would be refused.
+  if (!saveloads(99)) return;
   notecostlystatement();
   runcommand(cmd_stopmusic, "stopmusic");
   for (int k = 1; k <= 10; ++k) {

@@ -139,8 +139,12 @@ inline void runrandominputs(unsigned first, int count, int ticks) {
       const int start = run.ticks();
       run.beforetick = [&](int tick) {
         for (; next < inputs.size() && inputs[next].tick <= tick - start; ++next) deliverinput(inputs[next]);
+        // A QUIT the stream chose in the built-in menu is dropped: the stream
+        // goes on in the game.
+        takecloserequest();
       };
-      while (run.ticks() - start < ticks) {
+      // A game that closed anyway runs no more ticks: the streams end there.
+      while (!run.closed() && run.ticks() - start < ticks) {
         run.runticks(1);
         takecloserequest();
       }

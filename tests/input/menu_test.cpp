@@ -9,6 +9,8 @@
 
 #include "gamedata/closerequest.h"
 #include "gamedata/folders.h"
+#include "gamedata/messagelist.h"
+#include "gamedata/savegames.h"
 #include "gamedata/wholefile.h"
 #include "gameloop/keyboard.h"
 #include "inputfixture.h"
@@ -160,10 +162,46 @@ TEST_F(Menu, EscOpensReadingSlotNamesAndClosesByFading) {
   EXPECT_TRUE(mv.builtinmenu);  // cleared when the fade-out ends
 }
 
-TEST_F(Menu, UnreadableSlotFileKeepsTheMenuClosed) {
-  fs::remove(root / "saves" / "saves.ini");
-  togglebuiltinmenu();
-  EXPECT_FALSE(mv.builtinmenu);
+// A slot-name file that is there but cannot be read keeps the menu closed; one
+// that was never made (the saves folder took no file) opens it with no names.
+TEST_F(Menu, SlotFileThatCannotBeReadKeepsTheMenuClosedAMissingOneDoesNot) {
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    bool opens;
+  } cases[] = {
+      {"saves.ini is a folder", [this] { fs::create_directories(root / "saves" / "saves.ini" / "x"); }, false},
+      {"no saves.ini", [] {}, true},
+      {"a file where the saves folder should be",
+       [this] {
+         fs::remove_all(root / "saves");
+         writewholefile((root / "saves").string(), "not a folder");
+       },
+       true},
+  };
+  std::vector<std::string> messages;
+  setlogsink([&messages](const std::string& line) { messages.push_back(line); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root / "saves");
+    fs::create_directories(root / "saves");
+    c.setup();
+    mv.builtinmenu = false;
+    mv.saveslotnames[2] = "stale";
+    const std::size_t logged = messages.size();
+    togglebuiltinmenu();
+    EXPECT_EQ(mv.builtinmenu, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(mv.saveslotnames[2], "");
+      EXPECT_EQ(messages.size(), logged);
+    } else {
+      ASSERT_GT(messages.size(), logged);
+      EXPECT_NE(messages.back().find("Cannot read the save slot names"), std::string::npos);
+    }
+  }
+  setlogsink({});
+  fs::remove_all(root / "saves");
+  fs::create_directories(root / "saves");
 }
 
 TEST_F(Menu, TextSpeedCyclesAndTextToggles) {
@@ -221,6 +259,41 @@ TEST_F(Menu, LoadOfAMissingSlotOnlyClosesTheMenu) {
   EXPECT_NE(ini().find("third\r\n"), std::string::npos);
   EXPECT_EQ(mv.fadestate, fade);
   EXPECT_TRUE(commands.empty());
+}
+
+// The slot names are not needed to play: NEW and LOAD go ahead when they
+// cannot be written, but a slot whose save would be refused loads nothing, not
+// even the restart point.
+TEST_F(Menu, NewAndLoadNeedNoSlotNamesLoadNeedsAWholeSave) {
+  ASSERT_TRUE(savegame(1));
+  ASSERT_TRUE(savegame(99));
+  const std::string whole = readwholefile((root / "saves" / "save.001").string());
+  struct Case {
+    const char* what;
+    std::string save;
+    bool loads;
+  } cases[] = {{"a whole save", whole, true}, {"a save cut short", whole.substr(0, whole.size() / 2), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writewholefile((root / "saves" / "save.001").string(), c.save);
+    test::fadedin();
+    mv.pendingaction.clear();
+    mv.pendingloadslot = 0;
+    open();
+    mv.saveslotnames[4] = "two\r\nlines";
+    choose("load");
+    EXPECT_FALSE(mv.builtinmenu);
+    EXPECT_EQ(mv.fadestate, c.loads ? FadeState::fadeout : FadeState::voll);
+    EXPECT_EQ(mv.pendingaction, c.loads ? "\"loadgame\"" : "");
+    EXPECT_EQ(mv.pendingloadslot, c.loads ? 1 : 0);
+  }
+  test::fadedin();
+  open();
+  commands.clear();
+  choose("new");
+  keypress('y');
+  EXPECT_EQ(commands.empty() ? "" : commands.front(), "restart");
+  EXPECT_EQ(ini(), lines(10));
 }
 
 TEST_F(Menu, LineBreakInASlotNameKeepsTheFileAndStopsTheAction) {

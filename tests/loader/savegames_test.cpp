@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <type_traits>
+#include <utility>
 
 #include "gamedata/hostservices.h"
 #include "gamedata/initialstate.h"
@@ -462,13 +463,45 @@ TEST_F(SaveTest, AMissingFolderIsReportedNotSaved) {
   EXPECT_NE(messages.back().find("Game not saved to slot 2"), std::string::npos);
 }
 
+// With the screen empty, or while a room is shown: then it is refused before
+// the fade-out starts, and the room stays shown.
 TEST_F(SaveTest, ABrokenSaveIsReportedAndChangesNothing) {
-  std::ofstream(root / "user" / "saves" / "save.006") << "bob\nbob\nnonsense\n";
+  // A slot each: a message repeated at once would not be logged again.
+  for (auto [slot, fade] : {std::pair{6, FadeState::leer}, std::pair{7, FadeState::voll}}) {
+    SCOPED_TRACE(slot);
+    const std::string name = savefilename(slot);
+    std::ofstream(root / "user" / "saves" / name) << "bob\nbob\nnonsense\n";
+    mv.fadestate = fade;
+    mv.fadevalue = 200;
+    mv.transitionstyle = 3;
+    std::string before = savefiletext();
+    messages.clear();
+    EXPECT_EQ(loadgame(slot), StringList{});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.back().find("Saveslot " + std::to_string(slot) + " not loaded: " + name), std::string::npos)
+        << messages.back();
+    EXPECT_EQ(savefiletext(), before);
+    EXPECT_EQ(mv.fadestate, fade);
+    EXPECT_EQ(mv.fadevalue, 200);
+    EXPECT_EQ(mv.transitionstyle, 3);
+    EXPECT_EQ(mv.pendingaction, "");
+  }
+}
+
+// The deferred load applies the file as it was checked when it was asked for.
+TEST_F(SaveTest, ADeferredLoadAppliesTheFileItChecked) {
+  play();
+  ASSERT_TRUE(savegame(3));
+  const std::string saved = savefiletext();
+  fresh();
+  mv.fadestate = FadeState::voll;
+  EXPECT_EQ(loadgame(3), StringList{});
+  ASSERT_EQ(mv.fadestate, FadeState::fadeout);
+  std::ofstream(root / "user" / "saves" / "save.003") << "cut";
   mv.fadestate = FadeState::leer;
-  std::string before = savefiletext();
-  EXPECT_EQ(loadgame(6), StringList{});
-  EXPECT_NE(messages.back().find("Saveslot 6 not loaded: save.006"), std::string::npos) << messages.back();
-  EXPECT_EQ(savefiletext(), before);
+  (void)loadgame(-1);
+  EXPECT_EQ(messages.back(), "\xA6" "Saveslot 3 loaded.");
+  EXPECT_EQ(savefiletext(), saved);
 }
 
 }  // namespace

@@ -547,16 +547,27 @@ TEST_F(Saves, RestartLoadsTheRestartPointAndRunsTheFirstCutscene) {
   EXPECT_EQ(mv.waitcount, 3);
 }
 
-TEST_F(Flow, RestartWithoutItsRestartPointChangesNothing) {
-  ScratchFolder work;
-  mv.temppath = work.path();
-  mv.loopnames[1] = "rain";
-  mv.eventqueue = {"a(1)"};
-  docommand("restart()");
-  EXPECT_TRUE(logged("Game not restarted: the restart point"));
-  EXPECT_EQ(mv.loopnames[1], "rain");
-  EXPECT_EQ(mv.eventqueue.size(), 1u);
-  EXPECT_FALSE(mv.cutmode.incutscene);
+TEST_F(Flow, RestartWithoutAWholeRestartPointChangesNothing) {
+  struct Case {
+    const char* file;  // nullptr: none
+    const char* says;
+  } cases[] = {{nullptr, "Game not restarted: the restart point"},
+               {"bob\nbob\n", "Saveslot 99 not loaded: restart.sav"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    ScratchFolder work;
+    mv.temppath = work.path();
+    if (c.file) work.write("restart.sav", c.file);
+    mv.loopnames[1] = "rain";
+    mv.eventqueue = {"a(1)"};
+    mv.fadestate = FadeState::voll;
+    docommand("restart()");
+    EXPECT_TRUE(logged(c.says));
+    EXPECT_EQ(mv.loopnames[1], "rain");
+    EXPECT_EQ(mv.eventqueue.size(), 1u);
+    EXPECT_FALSE(mv.cutmode.incutscene);
+    EXPECT_EQ(mv.fadestate, FadeState::voll);
+  }
 }
 
 }  // namespace
