@@ -709,6 +709,29 @@ TEST_F(GlCanvasTest, ATargetCopiedOneToOneShowsWhatWasDrawnIntoItWhateverTheBlen
   canvas->setalphatest(true);
 }
 
+TEST_F(GlCanvasTest, ATargetCopiedOneToOneBlendsEachPixelOnceWhereItsDrawingOverlapped) {
+  // Translucent shapes drawn over each other (and beside each other: each
+  // takes a pixel to spare) into a blank target, copied 1:1 onto grey: what
+  // drawing them onto the grey straight shows, not the overlap blended twice.
+  auto shapes = [&] {
+    canvas->fillrect(10, 10, 10, 10, 0x80FF0000, beNormal);
+    canvas->fillrect(14, 12, 10, 10, 0x8000FF00, beNormal);
+    canvas->fillrect(25, 12, 4, 4, 0x600000FF, beNormal);
+  };
+  const int t = canvas->addtargets(1, 64);
+  canvas->begintarget(t, 0, true);
+  shapes();
+  canvas->beginwindow(0xFF808080, true);
+  canvas->usetarget(t, boundsquad(0, 0, 64, 64));
+  canvas->texmap(boundsquad(0, 0, 64, 64), colors4(0xFFFFFFFF), beNormal);
+  const Image copied = canvas->readwindow();
+  canvas->beginwindow(0xFF808080, true);
+  shapes();
+  const Image straight = canvas->readwindow();
+  for (const auto& [x, y] : {std::pair{12, 11}, {16, 14}, {21, 20}, {24, 14}, {26, 13}, {40, 40}})
+    EXPECT_TRUE(near(copied.argb(x, y), straight.argb(x, y), 2)) << x << "," << y;
+}
+
 TEST_F(GlCanvasTest, AnImageLeavesItsPixelsToTheDeviceOnceUploaded) {
   const int image = addimage(3, 2, {0xFFFF0000});
   canvas->setantialias(false);
