@@ -138,9 +138,12 @@ void GlState::quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* t
   const bool white = std::all_of(c.begin(), c.end(),
                                  [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
   if (pending && uv && blend == beNormal && replaces(q)) {
-    const bool opaque = tex && tex->opaque && withintexture(*uv) && haveopaqueprogram();
+    // Texels that go out as they are: an opaque picture's, or a target's
+    // (colour times alpha, what every surface holds).
+    const bool astheyare = tex && (tex->opaque || tex->premultiplied) && withintexture(*uv) &&
+                           haveopaqueprogram();
     if (nearest && !mips && white)
-      blend = opaque ? opaquecopyblend : copyblend;
+      blend = astheyare ? opaquecopyblend : copyblend;
     else if (!mips && grid == 0 && white && tex && tex->premultiplied && haveopaqueprogram())
       blend = scaledcopyblend;
     else

@@ -290,7 +290,8 @@ constexpr int replaceblend = -1;
 // blending off, so the device reads nothing of the surface.
 constexpr int copyblend = -2;
 
-// A whole-pixel copy of an opaque texture within its edges: its texels as they
+// A whole-pixel copy within its edges of an opaque texture, or of a target
+// (which holds colour times alpha, as the surface will): its texels as they
 // are, which a driver can copy row by row.
 constexpr int opaquecopyblend = -3;
 
