@@ -188,6 +188,8 @@ bool plainpicture() {
     return false;
   if (scenesource(e).target != mv.scenetarget) return false;
   const TRect& v = mv.viewport;
+  // Shown at its own size, the picture is as cheap drawn straight there.
+  if (v.right - v.left == mv.screenwidth && v.bottom - v.top == mv.screenheight) return false;
   const Placement at = zoomedplacement(e, mv.screenwidth, mv.screenheight);
   return flipped(mainquad(v, at), e.flip_on, e.mirror_on) == viewportquad(v);
 }

@@ -15,10 +15,11 @@ namespace qv {
 // and the interface (-1: none).
 void composeframe(Canvas& canvas, int composed = -1);
 
-// In game with no effect of the composition changing the picture: the scene
-// and the interface each go onto the viewport as they are, one over the
-// other. Composed over each other at game size first, they reach the window
-// in one scaled copy, the only draw there that covers the window.
+// In game with no effect of the composition changing the picture, and the
+// viewport larger or smaller than the game: the scene and the interface each
+// go onto the viewport as they are, one over the other. Composed over each
+// other at game size first, they reach the window in one scaled copy, the
+// only draw there that covers the window.
 bool plainpicture();
 
 // The scene with the interface over it, at game size, into target (begun

@@ -226,7 +226,8 @@ TEST_F(ComposeTest, MotionBlurGhostsAfterWarmUpInTheBloomsBlend) {
 }
 
 // Only where nothing of the composition changes the scene or the interface
-// on their way to the viewport are the two composed at game size first.
+// on their way to the viewport, and the viewport is not the game's own size,
+// are the two composed at game size first.
 TEST_F(ComposeTest, APlainPictureIsComposedAtGameSizeUnlessAnEffectChangesIt) {
   struct Case {
     const char* name;
@@ -236,6 +237,7 @@ TEST_F(ComposeTest, APlainPictureIsComposedAtGameSizeUnlessAnEffectChangesIt) {
       {"no effect", [] {}, true},
       {"negative, room not shown", [] { mv.effects.negative_on = true, mv.fadestate = FadeState::leer; }, true},
       {"motion blur warming up", [] { mv.effects.motionblur_on = true, mv.effects.motionblur_count2 = 10; }, true},
+      {"shown at its own size", [] { mv.viewport = {0, 0, 320, 200}; }, false},
       {"zoom", [] { mv.effects.zoom_current = 150; }, false},
       {"drugged", [] { mv.effects.drugged_current[2] = {1, 0}; }, false},
       {"flip", [] { mv.effects.flip_on = true; }, false},

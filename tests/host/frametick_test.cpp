@@ -175,10 +175,11 @@ TEST_F(FrameTickTest, WithoutAReaderOfTheShownSceneItIsDrawnOverOnceComposed) {
 }
 
 // In game the scene and the interface shown are composed at game size, and
-// that picture is the one draw into the window.
+// that picture is the one draw into a window twice the game's size.
 TEST_F(FrameTickTest, InGameTheWindowGetsOneCopyOfThePictureComposedAtGameSize) {
   frame();
   test::ingame();
+  mv.viewport = {0, 0, 640, 400};
   frame();
   EXPECT_EQ(framesteps(*canvas), "SSTWSSTTSS");
   const int composed = drawdevice().composetarget;
@@ -192,10 +193,15 @@ TEST_F(FrameTickTest, InGameTheWindowGetsOneCopyOfThePictureComposedAtGameSize) 
   }
   ASSERT_EQ(inwindow.size(), 1u);
   EXPECT_EQ(inwindow[0].texture, (TextureRef{TextureRef::target, composed}));
-  EXPECT_EQ(inwindow[0].quad, rectquad(0, 0, 320, 200));
+  EXPECT_EQ(inwindow[0].quad, rectquad(0, 0, 640, 400));
 
-  // An effect of the composition draws the scene and the interface there.
+  // An effect of the composition draws the scene and the interface there,
+  // and so does a window of the game's own size.
   mv.effects.flip_on = true;
+  frame();
+  EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
+  mv.effects.flip_on = false;
+  mv.viewport = {0, 0, 320, 200};
   frame();
   EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
 }
