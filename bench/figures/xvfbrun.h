@@ -41,12 +41,26 @@ inline pid_t start(const std::vector<std::string>& argv, const std::filesystem::
   return pid;
 }
 
-// Waits for the program to end: its exit status (-1 when it did not exit),
-// and in cpu the processor seconds all its threads used.
-inline int finish(pid_t pid, double* cpu = nullptr) {
+// Waits for the program to end, at most limit (then it is killed): its exit
+// status (-1 when it did not exit), and in cpu the processor seconds all its
+// threads used.
+inline int finish(pid_t pid, double* cpu = nullptr,
+                  std::chrono::seconds limit = std::chrono::seconds(120)) {
+  using namespace std::chrono_literals;
   int status = 0;
   rusage use{};
-  if (pid < 0 || wait4(pid, &status, 0, &use) < 0) return -1;
+  if (pid < 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pid_t ended = 0;
+  while ((ended = wait4(pid, &status, WNOHANG, &use)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, &use);
+    return -1;
+  }
+  if (ended < 0) return -1;
   if (cpu)
     *cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
            static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
@@ -77,13 +91,15 @@ inline std::string readfile(const std::filesystem::path& p) {
 }
 
 // A virtual display of the given screen ("1280x1024x24"), made DISPLAY; its
-// number, or empty.
+// number, or empty. It does not reset when its last client goes, so the next
+// one never finds it resetting.
 inline std::string startxvfb(pid_t& pid, const std::filesystem::path& scratch,
                              const std::string& screen) {
   using namespace std::chrono_literals;
   int fds[2];
   if (pipe(fds) != 0) return {};
-  pid = start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"},
+  pid = start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
+               "-noreset"},
               scratch / "xvfb.txt", fds[1]);
   close(fds[1]);
   std::string number;
