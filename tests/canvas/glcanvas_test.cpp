@@ -162,6 +162,18 @@ TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndCoverage) {
       }
 }
 
+TEST_F(GlCanvasTest, ABlendNumberOfNoBlendDrawsAsNormal) {
+  // Numbers from game data outside the table, the negative ones too, blend
+  // as the normal blend does: never as a copy that replaces what is there.
+  const std::uint32_t source = 0x80C04020, grey = 0xFF808080;
+  const std::uint32_t want = expected(blendcases[1].formula, source, grey) | 0xFF000000u;
+  for (int blend : {-1, -2, -3, -4, -5, -6, 10, 1000}) {
+    canvas->beginwindow(grey, true);
+    canvas->fillrect(0, 0, 4, 4, source, blend);
+    EXPECT_TRUE(near(canvas->readwindow().argb(1, 1), want)) << blend;
+  }
+}
+
 TEST_F(GlCanvasTest, ATargetShownOverAPictureShowsWhatDrawingItsContentThereWould) {
   // Translucent layers drawn into a cleared target, the target then drawn over
   // an opaque picture, against the same layers drawn straight over it.
