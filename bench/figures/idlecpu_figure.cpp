@@ -2,11 +2,7 @@
 // room stands still: the minimal fixture's hall (a background, an object, a
 // standing character) on a virtual X display (Xvfb), the process's user and
 // system time over a few seconds of wall-clock time, in per cent.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,14 +17,17 @@
 
 #include "../../tests/support/scratchfolder.h"
 #include "figure.h"
-
-extern char** environ;
+#include "xvfbrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using qv::figure::readfile;
+using qv::figure::run;
+using qv::figure::start;
+using qv::figure::stop;
 
 const std::string bin = PLAYER_BINARY_DIR;
 // After the first cutscene starts: its speech is shown until about 3.7 s into
@@ -36,49 +35,6 @@ const std::string bin = PLAYER_BINARY_DIR;
 // room stand still.
 constexpr auto settle = 5s;
 constexpr auto measured = 4s;
-
-// Starts argv with its output to a file; fdout becomes its descriptor 3.
-pid_t start(const std::vector<std::string>& argv, const fs::path& output, int fdout = -1) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (fdout >= 0) posix_spawn_file_actions_adddup2(&actions, fdout, 3);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int run(const std::vector<std::string>& argv, const fs::path& output) {
-  const pid_t pid = start(argv, output);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void stop(pid_t pid, int sig) {
-  if (pid <= 0) return;
-  kill(pid, sig);
-  for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(10ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-std::string readfile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // User and system time of a process so far, in seconds; negative when unknown.
 double cpuseconds(pid_t pid) {
@@ -96,26 +52,6 @@ double cpuseconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A virtual display; its number, or empty.
-std::string startxvfb(pid_t& pid, const fs::path& scratch) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid = start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-              scratch / "xvfb.txt", fds[1]);
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) return {};
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  for (int i = 0; i < 250; ++i) {
-    if (run({"xdotool", "getdisplaygeometry"}, scratch / "xdotool.txt") == 0) return number;
-    std::this_thread::sleep_for(20ms);
-  }
-  return {};
-}
-
 // The per cent of a core the windowed player used in the still room; negative
 // when it could not be measured (the reason on stderr).
 double idleshare(const fs::path& scratch) {
@@ -130,7 +66,7 @@ double idleshare(const fs::path& scratch) {
     return -1;
   }
   pid_t xvfb = -1;
-  if (startxvfb(xvfb, scratch).empty()) {
+  if (qv::figure::startxvfb(xvfb, scratch, "1280x1024x24").empty()) {
     std::fprintf(stderr, "idlecpu: no virtual display (Xvfb and xdotool: scripts/setup)\n");
     stop(xvfb, SIGTERM);
     return -1;

@@ -180,7 +180,30 @@ bool druggedatrest() {
   return true;
 }
 
-void composeframe(Canvas& canvas) {
+bool plainpicture() {
+  const Reffects& e = mv.effects;
+  const bool shown = mv.fadestate != FadeState::leer;
+  if (mv.gamestate != GameState::ingame || e.classicdark || (shown && e.negative_on) ||
+      (shown && e.bloom_intensity > 0) || (e.motionblur_on && shown && e.motionblur_count2 > 10))
+    return false;
+  if (scenesource(e).target != mv.scenetarget) return false;
+  const TRect& v = mv.viewport;
+  // Shown at its own size, the picture is as cheap drawn straight there.
+  if (v.right - v.left == mv.screenwidth && v.bottom - v.top == mv.screenheight) return false;
+  const Placement at = zoomedplacement(e, mv.screenwidth, mv.screenheight);
+  return flipped(mainquad(v, at), e.flip_on, e.mirror_on) == viewportquad(v);
+}
+
+void composegamepicture(Canvas& canvas, int target) {
+  const Quad game = rectquad(0, 0, mv.screenwidth, mv.screenheight);
+  canvas.begintarget(target, 0, true);
+  canvas.usetarget(mv.scenetarget + mv.frameparity, game);
+  canvas.texmap(game, colors4(white), beNormal);
+  canvas.usetarget(mv.overlaytarget + mv.frameparity, game);
+  canvas.texmap(game, colors4(white), beNormal);
+}
+
+void composeframe(Canvas& canvas, int composed) {
   const Reffects& e = mv.effects;
   const int w = mv.screenwidth;
   const int h = mv.screenheight;
@@ -190,6 +213,13 @@ void composeframe(Canvas& canvas) {
   canvas.setmipmapping(true);
   canvas.setantialias(mv.linearfilter);
   const Placement at = zoomedplacement(e, w, h);
+
+  if (composed >= 0) {
+    canvas.usetarget(composed, rectquad(0, 0, w, h));
+    canvas.texmap(viewportquad(v), colors4(white), beNormal);
+    drawbars(canvas, v);
+    return;
+  }
 
   if (e.classicdark) canvas.fillrect(0, 0, w, h, 0xFF222222u, beNormal);
 

@@ -10,8 +10,21 @@ namespace qv {
 
 // Draws into the window, which the caller has begun on the canvas. Reads the
 // pair members frameparity of mv's targets, the effect state, fadestate,
-// gamestate, linearfilter, the viewport and the monitor size.
-void composeframe(Canvas& canvas);
+// gamestate, linearfilter, the viewport and the monitor size. composed: a
+// target holding this frame's composegamepicture, drawn in place of the scene
+// and the interface (-1: none).
+void composeframe(Canvas& canvas, int composed = -1);
+
+// In game with no effect of the composition changing the picture, and the
+// viewport larger or smaller than the game: the scene and the interface each
+// go onto the viewport as they are, one over the other. Composed over each
+// other at game size first, they reach the window in one scaled copy, the
+// only draw there that covers the window.
+bool plainpicture();
+
+// The scene with the interface over it, at game size, into target (begun
+// cleared): the picture composeframe draws when plainpicture() holds.
+void composegamepicture(Canvas& canvas, int target);
 
 // The "drugged" effect is switched off and all its corners are back at 0.
 bool druggedatrest();

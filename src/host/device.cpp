@@ -156,6 +156,7 @@ void createrendertargets(Canvas& canvas) {
   mv.masktarget = scenesized(2, 1);
   for (int k = 1; k <= 3; ++k) shapes.shapetargets[k] = scenesized(2, 1);
   for (int k = 1; k <= 3; ++k) shapes.shapetargets2[k] = scenesized(2, 1);
+  shapes.composetarget = scenesized(1, 1);
 }
 
 void devicedestroy(MainWindow& win) {

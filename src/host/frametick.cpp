@@ -107,17 +107,22 @@ void swapshown(Canvas& canvas) {
   canvas.swaptargets(mv.overlaytarget, mv.overlaytarget + 1);
 }
 
-// The window: cleared first, so that what no step covers shows black.
+// The window: cleared first, so that what no step covers shows black. A
+// plain picture is composed at game size first, so that the window-sized
+// work is one scaled copy.
 void windowpass(MainWindow& win) {
   Canvas& canvas = *win.canvas;
-  canvas.beginwindow(opaqueblack, true);
   // A video over the whole window hides the composed frame, which is then
   // not drawn; the video sees the sampling the composition would have left.
-  if (win.video && win.video->coverswindow(canvas, mv.viewport)) {
+  const bool hidden = win.video && win.video->coverswindow(canvas, mv.viewport);
+  const int composed = !hidden && plainpicture() ? drawdevice().composetarget : -1;
+  if (composed >= 0) composegamepicture(canvas, composed);
+  canvas.beginwindow(opaqueblack, true);
+  if (hidden) {
     canvas.setmipmapping(true);
     canvas.setantialias(mv.linearfilter);
   } else {
-    composeframe(canvas);
+    composeframe(canvas, composed);
   }
   if (win.video) win.video->draw(canvas, mv.viewport);
   if (win.aftercompose) win.aftercompose(canvas);

@@ -49,11 +49,13 @@ void GlState::flush() {
   GlTexture* tex = batchtextured ? batchtexture : &white;
   const bool reduction = batchgrid > 0 && batchtextured;
   const bool plain = batchblend == opaquecopyblend || batchblend == scaledcopyblend;
-  const bool ownprogram = batchblend == copyblend || plain;
-  const Program& used = batchblend == copyblend ? copy
-                        : plain                 ? opaque
-                        : reduction             ? reductionfor(batchgrid)
-                                                : general;
+  const bool copying = batchblend == copyblend || batchblend == overcopyblend;
+  const bool ownprogram = copying || plain;
+  const bool unblended = ownprogram && batchblend != overcopyblend;
+  const Program& used = copying     ? copy
+                        : plain     ? opaque
+                        : reduction ? reductionfor(batchgrid)
+                                    : general;
   if (&used != &general) useprogram(used, scale[0], scale[1], offset[0], offset[1]);
   const bool premultiplied = batchtextured && tex->premultiplied;
   SourceKind kind = straightsource;
@@ -63,17 +65,17 @@ void GlState::flush() {
   DrawState state;
   state.program = used.id;
   state.texture = tex->id;
-  state.blending = !ownprogram;
-  if (ownprogram) {
-    if (batchblend == copyblend) glUniform1i(copy.premultiplied, premultiplied ? 1 : 0);
+  state.blending = !unblended;
+  if (copying) glUniform1i(copy.premultiplied, premultiplied ? 1 : 0);
+  if (unblended) {
     glDisable(GL_BLEND);
   } else {
-    BlendFactors f = batchblend == replaceblend
-                         ? BlendFactors{GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO}
-                         : blendtable[batchblend];
+    BlendFactors f = batchblend == replaceblend    ? BlendFactors{GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO}
+                     : batchblend == overcopyblend ? blendtable[beNormal]
+                                                   : blendtable[batchblend];
     if (kind == premultipliedsource && f.source == GL_SRC_ALPHA) f.source = GL_ONE;
     glBlendFuncSeparate(f.source, f.dest, f.alphasource, f.alphadest);
-    glUniform1i(used.source, kind);
+    if (!ownprogram) glUniform1i(used.source, kind);
     state.blend = f;
   }
   glBindTexture(GL_TEXTURE_2D, tex->id);
@@ -93,7 +95,7 @@ void GlState::flush() {
   countdraw(state);
   if (!ownprogram) glUniform1i(used.alphatest, alphatest && !replacing(batchblend) ? 1 : 0);
   glDrawArrays(batchmode, upload(batch), static_cast<GLsizei>(batch.size()));
-  if (ownprogram) glEnable(GL_BLEND);
+  if (unblended) glEnable(GL_BLEND);
   if (&used != &general) glUseProgram(general.id);
   batch.clear();
   if (surface >= 0) targets[static_cast<std::size_t>(surface)].texture.mipsvalid = false;
@@ -103,7 +105,7 @@ void GlState::flush() {
 // hands the batch over first. tex nullptr: untextured, any texture will do.
 void GlState::prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool nearest,
                       GLenum mode, int grid) {
-  const int key = replacing(blend) ? blend : blendkey(blend);
+  const int key = blend < 0 ? blend : blendkey(blend);
   if (!batch.empty()) {
     bool same = key == batchblend && mode == batchmode;
     if (tex && batchtextured &&
@@ -127,22 +129,30 @@ void GlState::prepare(std::size_t n, GlTexture* tex, int blend, bool mips, bool 
 void GlState::quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* tex, int blend,
                    bool mips, bool nearest, int grid) {
   if (discard || !finite(q)) return;
+  // The canvas's own keys below are negative; a game's number never is one.
+  blend = blendkey(blend);
   // The first texture drawn over all of a surface just cleared to black needs
   // no clear first: it replaces what is there.
   const bool pending = surface < 0 ? windowclearpending
                                    : targets[static_cast<std::size_t>(surface)].clearpending;
-  if (pending && uv && blendkey(blend) == beNormal && replaces(q)) {
-    const bool white = std::all_of(c.begin(), c.end(),
-                                   [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
-    const bool opaque = tex && tex->opaque && withintexture(*uv) && haveopaqueprogram();
+  const bool white = std::all_of(c.begin(), c.end(),
+                                 [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
+  if (pending && uv && blend == beNormal && replaces(q)) {
+    // Texels that go out as they are: an opaque picture's, or a target's
+    // (colour times alpha, what every surface holds).
+    const bool astheyare = tex && (tex->opaque || tex->premultiplied) && withintexture(*uv) &&
+                           haveopaqueprogram();
     if (nearest && !mips && white)
-      blend = opaque ? opaquecopyblend : copyblend;
+      blend = astheyare ? opaquecopyblend : copyblend;
     else if (!mips && grid == 0 && white && tex && tex->premultiplied && haveopaqueprogram())
       blend = scaledcopyblend;
     else
       blend = replaceblend;
   } else {
     resolvesurface();
+    if (uv && nearest && !mips && grid == 0 && white && tex && tex->premultiplied &&
+        blend == beNormal)
+      blend = overcopyblend;
   }
   markdrawn(touched(q, surfacewidth(), surfaceheight()));
   prepare(6, tex, blend, mips, nearest, GL_TRIANGLES, grid);
@@ -167,6 +177,7 @@ void GlState::rect(float left, float top, float width, float height, const Color
 // One pixel: the pixel whose centre lies in the square from `at` to at + (1, 1).
 void GlState::pixel(float x, float y, std::uint32_t color, int blend) {
   if (discard || !std::isfinite(x) || !std::isfinite(y)) return;
+  blend = blendkey(blend);
   resolvesurface();
   markdrawn(touched(rectquad(x, y, x + 1, y + 1), surfacewidth(), surfaceheight()));
   prepare(1, nullptr, blend, false, false, GL_POINTS);

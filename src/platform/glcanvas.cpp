@@ -111,6 +111,11 @@ std::unique_ptr<GlCanvas> GlCanvas::create(ImageList& images, int windowwidth,
   glBindTexture(GL_TEXTURE_2D, s->blank.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
   s->blank.width = s->blank.height = 1;
+  const std::uint8_t black[4] = {0, 0, 0, 255};
+  glGenTextures(1, &s->black.id);
+  glBindTexture(GL_TEXTURE_2D, s->black.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+  s->black.width = s->black.height = 1;
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -314,7 +319,9 @@ void GlCanvas::texmap(const Quad& dest, const Colors4& colors, int blend) {
                             static_cast<int>(src[2].x), static_cast<int>(src[2].y)};
       if (t.drawn.area() * 4 < whole.area() * 3) {
         const float dx = dest[0].x - src[0].x, dy = dest[0].y - src[0].y;
-        for (const PixelRect& r : t.drawn.rects()) {
+        // Rectangles drawn into may overlap, and a blended copy must reach
+        // each pixel once.
+        for (const PixelRect& r : disjoint(t.drawn.rects())) {
           const PixelRect part = intersect(r, whole);
           if (part.empty()) continue;
           const Quad from = rectquad(part.left, part.top, part.right, part.bottom);

@@ -138,6 +138,36 @@ inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+// Appends the parts of r outside cut: up to four rectangles, none overlapping.
+inline void subtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out) {
+  const PixelRect common = intersect(r, cut);
+  if (common.empty()) {
+    if (!r.empty()) out.push_back(r);
+    return;
+  }
+  for (const PixelRect& part : {PixelRect{r.left, r.top, r.right, common.top},
+                                PixelRect{r.left, common.bottom, r.right, r.bottom},
+                                PixelRect{r.left, common.top, common.left, common.bottom},
+                                PixelRect{common.right, common.top, r.right, common.bottom}})
+    if (!part.empty()) out.push_back(part);
+}
+
+// The pixels of rects in rectangles that do not overlap, so that a blended
+// draw over each touches every pixel once.
+inline std::vector<PixelRect> disjoint(const std::vector<PixelRect>& rects) {
+  std::vector<PixelRect> out, pieces, rest;
+  for (const PixelRect& r : rects) {
+    pieces.assign(1, r);
+    for (const PixelRect& have : out) {
+      rest.clear();
+      for (const PixelRect& p : pieces) subtract(p, have, rest);
+      pieces.swap(rest);
+    }
+    out.insert(out.end(), pieces.begin(), pieces.end());
+  }
+  return out;
+}
+
 // The pixels a quad can touch, with a pixel to spare on every side, within
 // the surface of w x h pixels.
 inline PixelRect touched(const Quad& q, int w, int h) {
@@ -260,7 +290,8 @@ constexpr int replaceblend = -1;
 // blending off, so the device reads nothing of the surface.
 constexpr int copyblend = -2;
 
-// A whole-pixel copy of an opaque texture within its edges: its texels as they
+// A whole-pixel copy within its edges of an opaque texture, or of a target
+// (which holds colour times alpha, as the surface will): its texels as they
 // are, which a driver can copy row by row.
 constexpr int opaquecopyblend = -3;
 
@@ -271,6 +302,12 @@ constexpr int opaquecopyblend = -3;
 // same values at several times the work a pixel on a software renderer, and
 // this is the frame's largest draw.
 constexpr int scaledcopyblend = -4;
+
+// A whole-pixel copy in white, in the normal blend, of a texture that holds
+// colour times alpha (the interface's target over the scene): its texels as
+// they are, blended over the surface, through the copy program. The general
+// program gives the same values at more work a pixel.
+constexpr int overcopyblend = -5;
 
 inline bool replacing(int key) {
   return key == replaceblend || key == copyblend || key == opaquecopyblend ||
@@ -365,6 +402,7 @@ struct GlState {
   GLuint edgesampler = 0;  // nearest, clamped to the edge: what a driver copies as it is
   GlTexture white;
   GlTexture blank;  // one transparent black texel
+  GlTexture black;  // one opaque black texel: the window's clear
 
   // Deques, so the batch's texture pointer survives new entries.
   std::deque<GlTarget> targets;
@@ -413,6 +451,7 @@ struct GlState {
     if (copyfbo) glDeleteFramebuffers(1, &copyfbo);
     if (white.id) glDeleteTextures(1, &white.id);
     if (blank.id) glDeleteTextures(1, &blank.id);
+    if (black.id) glDeleteTextures(1, &black.id);
     for (auto& a : samplers)
       for (auto& b : a)
         for (auto& c : b)
@@ -454,6 +493,11 @@ struct GlState {
   // driver build programs of its own (some MB), where this shares the copy
   // program's. The surface drawn into is bound again after.
   void clearrects(const GlTarget& t, const std::vector<PixelRect>& rects);
+
+  // The texel of a 1 x 1 texture copied over rectangles of the framebuffer
+  // bound now, with the pixel-to-clip mapping (sx, sy, ox, oy).
+  void copytexel(const GlTexture& texel, const std::vector<PixelRect>& rects, float sx, float sy,
+                 float ox, float oy);
 
   // Puts a target's pending clear on the device: only where it was drawn,
   // unless that is most of it.
@@ -528,8 +572,9 @@ struct GlState {
                GLenum mode = GL_TRIANGLES, int grid = 0);
 
   // Whether the quad can stand for the pending clear of the surface drawn
-  // into, which is then done: in the window it must cover all of it; in a
-  // target most of it, and what was drawn outside it is cleared.
+  // into, which is then done: in the window it must cover all of it, or most
+  // of it on whole pixels, and the rest (the bars around a picture) is
+  // cleared; in a target most of it, and what was drawn outside it is cleared.
   bool replaces(const Quad& q);
 
   // What a draw may have touched in the target drawn into.

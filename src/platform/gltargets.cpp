@@ -55,6 +55,16 @@ GlTarget* GlState::maketarget(int index) {
 // program's. The surface drawn into is bound again after.
 void GlState::clearrects(const GlTarget& t, const std::vector<PixelRect>& rects) {
   if (rects.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.width, t.height);
+  copytexel(blank, rects, 2.0f / static_cast<float>(t.width), 2.0f / static_cast<float>(t.height),
+            -1.0f, -1.0f);
+  bindsurface();
+}
+
+void GlState::copytexel(const GlTexture& texel, const std::vector<PixelRect>& rects, float sx,
+                        float sy, float ox, float oy) {
+  if (rects.empty()) return;
   std::vector<Vertex> v;
   v.reserve(rects.size() * 6);
   for (const PixelRect& r : rects) {
@@ -68,18 +78,14 @@ void GlState::clearrects(const GlTarget& t, const std::vector<PixelRect>& rects)
       v.push_back(c);
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glViewport(0, 0, t.width, t.height);
-  useprogram(copy, 2.0f / static_cast<float>(t.width), 2.0f / static_cast<float>(t.height), -1.0f,
-             -1.0f);
+  useprogram(copy, sx, sy, ox, oy);
   glUniform1i(copy.premultiplied, 1);
   glDisable(GL_BLEND);
-  glBindTexture(GL_TEXTURE_2D, blank.id);
+  glBindTexture(GL_TEXTURE_2D, texel.id);
   glBindSampler(0, samplers[0][0][1][1]);
   glDrawArrays(GL_TRIANGLES, upload(v), static_cast<GLsizei>(v.size()));
   glEnable(GL_BLEND);
   glUseProgram(general.id);
-  bindsurface();
 }
 
 // Puts a target's pending clear on the device: only where it was drawn,
@@ -190,7 +196,20 @@ void GlState::clearsurface(std::uint32_t background) {
 // target most of it, and what was drawn outside it is cleared.
 bool GlState::replaces(const Quad& q) {
   if (surface < 0) {
-    if (!covers(q, windowwidth, windowheight)) return false;
+    if (!covers(q, windowwidth, windowheight)) {
+      // A picture on whole pixels over most of the window: only the rest is
+      // cleared, to the opaque black the black texel holds.
+      if (windowbackground != 0xFF000000u || !wholepixelrect(q)) return false;
+      const PixelRect window{0, 0, windowwidth, windowheight};
+      const PixelRect covered =
+          intersect({static_cast<int>(q[0].x), static_cast<int>(q[0].y),
+                     static_cast<int>(q[2].x), static_cast<int>(q[2].y)},
+                    window);
+      if (covered.area() * 2 < window.area()) return false;
+      std::vector<PixelRect> rest;
+      subtract(window, covered, rest);
+      copytexel(black, rest, scale[0], scale[1], offset[0], offset[1]);
+    }
     windowclearpending = false;
     return true;
   }
@@ -205,15 +224,7 @@ bool GlState::replaces(const Quad& q) {
   const PixelRect covered{0, 0, edge(q[2].x, t.width), edge(q[2].y, t.height)};
   if (covered.area() * 2 < static_cast<long long>(t.width) * t.height) return false;
   std::vector<PixelRect> rest;
-  for (const PixelRect& r : t.drawn.rects()) {
-    if (covered.contains(r)) continue;
-    rest.push_back({r.left, r.top, r.right, std::min(r.bottom, covered.top)});
-    rest.push_back({r.left, std::max(r.top, covered.bottom), r.right, r.bottom});
-    const int top = std::max(r.top, covered.top), bottom = std::min(r.bottom, covered.bottom);
-    rest.push_back({r.left, top, std::min(r.right, covered.left), bottom});
-    rest.push_back({std::max(r.left, covered.right), top, r.right, bottom});
-  }
-  std::erase_if(rest, [](const PixelRect& r) { return r.empty(); });
+  for (const PixelRect& r : t.drawn.rects()) subtract(r, covered, rest);
   clearrects(t, rest);
   t.clearpending = false;
   t.texture.mipsvalid = false;

@@ -15,6 +15,9 @@ struct DrawDevice {
   Arr<int, 1, 3> shapetargets2;
   // The member of the scene and interface pairs drawn last (-1: none yet).
   int latestscene = -1;
+  // The scene with the interface over it at game size, for one scaled copy
+  // into the window.
+  int composetarget = -1;
   DrawDevice() {
     shapetargets.fill(-1);
     shapetargets2.fill(-1);

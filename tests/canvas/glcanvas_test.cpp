@@ -162,6 +162,18 @@ TEST_F(GlCanvasTest, BlendNumbersFollowTheirFormulasForColourAndCoverage) {
       }
 }
 
+TEST_F(GlCanvasTest, ABlendNumberOfNoBlendDrawsAsNormal) {
+  // Numbers from game data outside the table, the negative ones too, blend
+  // as the normal blend does: never as a copy that replaces what is there.
+  const std::uint32_t source = 0x80C04020, grey = 0xFF808080;
+  const std::uint32_t want = expected(blendcases[1].formula, source, grey) | 0xFF000000u;
+  for (int blend : {-1, -2, -3, -4, -5, -6, 10, 1000}) {
+    canvas->beginwindow(grey, true);
+    canvas->fillrect(0, 0, 4, 4, source, blend);
+    EXPECT_TRUE(near(canvas->readwindow().argb(1, 1), want)) << blend;
+  }
+}
+
 TEST_F(GlCanvasTest, ATargetShownOverAPictureShowsWhatDrawingItsContentThereWould) {
   // Translucent layers drawn into a cleared target, the target then drawn over
   // an opaque picture, against the same layers drawn straight over it.
@@ -707,6 +719,29 @@ TEST_F(GlCanvasTest, ATargetCopiedOneToOneShowsWhatWasDrawnIntoItWhateverTheBlen
     EXPECT_EQ(img.argb(46, 36), c.blend == beNormal ? 0xFF0000FFu : img.argb(46, 36));
   }
   canvas->setalphatest(true);
+}
+
+TEST_F(GlCanvasTest, ATargetCopiedOneToOneBlendsEachPixelOnceWhereItsDrawingOverlapped) {
+  // Translucent shapes drawn over each other (and beside each other: each
+  // takes a pixel to spare) into a blank target, copied 1:1 onto grey: what
+  // drawing them onto the grey straight shows, not the overlap blended twice.
+  auto shapes = [&] {
+    canvas->fillrect(10, 10, 10, 10, 0x80FF0000, beNormal);
+    canvas->fillrect(14, 12, 10, 10, 0x8000FF00, beNormal);
+    canvas->fillrect(25, 12, 4, 4, 0x600000FF, beNormal);
+  };
+  const int t = canvas->addtargets(1, 64);
+  canvas->begintarget(t, 0, true);
+  shapes();
+  canvas->beginwindow(0xFF808080, true);
+  canvas->usetarget(t, boundsquad(0, 0, 64, 64));
+  canvas->texmap(boundsquad(0, 0, 64, 64), colors4(0xFFFFFFFF), beNormal);
+  const Image copied = canvas->readwindow();
+  canvas->beginwindow(0xFF808080, true);
+  shapes();
+  const Image straight = canvas->readwindow();
+  for (const auto& [x, y] : {std::pair{12, 11}, {16, 14}, {21, 20}, {24, 14}, {26, 13}, {40, 40}})
+    EXPECT_TRUE(near(copied.argb(x, y), straight.argb(x, y), 2)) << x << "," << y;
 }
 
 TEST_F(GlCanvasTest, AnImageLeavesItsPixelsToTheDeviceOnceUploaded) {

@@ -8,6 +8,7 @@
 #include "host/device.h"
 #include "host/hostvars.h"
 #include "platform/recordingcanvas.h"
+#include "render/drawdevice.h"
 #include "support/world.h"
 
 namespace qv {
@@ -222,6 +223,73 @@ TEST_F(ComposeTest, MotionBlurGhostsAfterWarmUpInTheBloomsBlend) {
   ASSERT_EQ(maps.size(), 8u);
   EXPECT_EQ(maps[3].blend, beMultiply);
   EXPECT_EQ(maps[3].texture.index, mv.ghosttarget + 4);
+}
+
+// Only where nothing of the composition changes the scene or the interface
+// on their way to the viewport, and the viewport is not the game's own size,
+// are the two composed at game size first.
+TEST_F(ComposeTest, APlainPictureIsComposedAtGameSizeUnlessAnEffectChangesIt) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    bool plain;
+  } cases[] = {
+      {"no effect", [] {}, true},
+      {"negative, room not shown", [] { mv.effects.negative_on = true, mv.fadestate = FadeState::leer; }, true},
+      {"motion blur warming up", [] { mv.effects.motionblur_on = true, mv.effects.motionblur_count2 = 10; }, true},
+      {"shown at its own size", [] { mv.viewport = {0, 0, 320, 200}; }, false},
+      {"zoom", [] { mv.effects.zoom_current = 150; }, false},
+      {"drugged", [] { mv.effects.drugged_current[2] = {1, 0}; }, false},
+      {"flip", [] { mv.effects.flip_on = true; }, false},
+      {"mirror", [] { mv.effects.mirror_on = true; }, false},
+      {"negative", [] { mv.effects.negative_on = true; }, false},
+      {"classic dark", [] { mv.effects.classicdark = true; }, false},
+      {"pixelate", [] { mv.effects.pixelate_on = true, mv.effects.pixelate_level = 1; }, false},
+      {"bloom", [] { mv.effects.bloom_type = 1, mv.effects.bloom_intensity = 0.5; }, false},
+      {"motion blur", [] { mv.effects.motionblur_on = true, mv.effects.motionblur_count2 = 11; }, false},
+      {"loading", [] { mv.gamestate = GameState::loadingdone; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetmainvars();
+    game(320, 200, {0, 0, 640, 400}, 1920, 1080);
+    createrendertargets(canvas);
+    test::ingame();
+    c.set();
+    EXPECT_EQ(plainpicture(), c.plain);
+  }
+}
+
+TEST_F(ComposeTest, TheComposedPictureIsOneScaledCopyBetweenTheBars) {
+  game(800, 600, {240, 0, 1680, 1080}, 1920, 1080);
+  mv.frameparity = 1;
+  const int composed = drawdevice().composetarget;
+  ASSERT_GE(composed, 0);
+  canvas.clear();
+  composegamepicture(canvas, composed);
+  const auto begun = canvas.ops(CanvasOp::begintarget);
+  ASSERT_EQ(begun.size(), 1u);
+  EXPECT_EQ(begun[0].target, composed);
+  EXPECT_TRUE(begun[0].flag);
+  auto maps = canvas.ops(CanvasOp::texmap);
+  ASSERT_EQ(maps.size(), 2u);
+  EXPECT_EQ(maps[0].texture.index, mv.scenetarget + 1);
+  EXPECT_EQ(maps[1].texture.index, mv.overlaytarget + 1);
+  for (const CanvasOp& m : maps) {
+    EXPECT_EQ(m.source, rect(0, 0, 800, 600));
+    EXPECT_EQ(m.quad, rect(0, 0, 800, 600));
+    EXPECT_EQ(m.colors, colors4(0xFFFFFFFF));
+    EXPECT_EQ(m.blend, beNormal);
+  }
+
+  canvas.clear();
+  composeframe(canvas, composed);
+  maps = canvas.ops(CanvasOp::texmap);
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(maps[0].texture, (TextureRef{TextureRef::target, composed}));
+  EXPECT_EQ(maps[0].source, rect(0, 0, 800, 600));
+  EXPECT_EQ(maps[0].quad, rect(240, 0, 1680, 1080));
+  EXPECT_EQ(canvas.ops(CanvasOp::fillrect).size(), 2u);
 }
 
 TEST_F(ComposeTest, OutsideTheGameOnlyThePlainPicture) {

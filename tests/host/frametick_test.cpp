@@ -10,6 +10,7 @@
 #include "platform/imagelist.h"
 #include "platform/recordingcanvas.h"
 #include "render/drawdevice.h"
+#include "support/world.h"
 
 namespace qv {
 namespace {
@@ -64,13 +65,15 @@ TEST_F(FrameTickTest, FirstFrameMakesTheDeviceAndItsTargets) {
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(mv.devicename, "no device");
   EXPECT_EQ(mv.systemfontindex, 0);
-  EXPECT_EQ(canvas->targetcount(), 55);
+  // The table's 55, and the game-size picture the window copies.
+  EXPECT_EQ(canvas->targetcount(), 56);
   EXPECT_EQ(canvas->targetside(mv.scenetarget + 1), 1024);
   EXPECT_EQ(canvas->targetside(mv.noisetarget + 7), 512);
   EXPECT_EQ(canvas->targetside(mv.halftarget), 512);
   EXPECT_EQ(canvas->targetside(mv.eighthtarget + 1), 128);
   EXPECT_EQ(canvas->targetside(drawdevice().shapetargets2[3] + 1), 1024);
-  EXPECT_EQ(drawdevice().shapetargets2[3] + 2, canvas->targetcount());
+  EXPECT_EQ(drawdevice().shapetargets2[3] + 2, drawdevice().composetarget);
+  EXPECT_EQ(canvas->targetside(drawdevice().composetarget), 1024);
   EXPECT_EQ(imagelist().item(mv.holeimage.id)->name, "sys_hole");
   EXPECT_EQ(mv.holeimage.width, 4);
 }
@@ -169,6 +172,38 @@ TEST_F(FrameTickTest, WithoutAReaderOfTheShownSceneItIsDrawnOverOnceComposed) {
     EXPECT_EQ(steps.find('S', 2), std::string::npos) << steps;
     EXPECT_EQ(steps.find('W'), steps.size() - 1) << steps;
   }
+}
+
+// In game the scene and the interface shown are composed at game size, and
+// that picture is the one draw into a window twice the game's size.
+TEST_F(FrameTickTest, InGameTheWindowGetsOneCopyOfThePictureComposedAtGameSize) {
+  frame();
+  test::ingame();
+  mv.viewport = {0, 0, 640, 400};
+  frame();
+  EXPECT_EQ(framesteps(*canvas), "SSTWSSTTSS");
+  const int composed = drawdevice().composetarget;
+  EXPECT_EQ(begun()[0], std::make_pair(composed, true));
+  std::vector<CanvasOp> inwindow;
+  bool window = false;
+  for (const CanvasOp& op : canvas->ops()) {
+    if (op.kind == CanvasOp::beginwindow || op.kind == CanvasOp::begintarget)
+      window = op.kind == CanvasOp::beginwindow;
+    if (window && op.kind == CanvasOp::texmap) inwindow.push_back(op);
+  }
+  ASSERT_EQ(inwindow.size(), 1u);
+  EXPECT_EQ(inwindow[0].texture, (TextureRef{TextureRef::target, composed}));
+  EXPECT_EQ(inwindow[0].quad, rectquad(0, 0, 640, 400));
+
+  // An effect of the composition draws the scene and the interface there,
+  // and so does a window of the game's own size.
+  mv.effects.flip_on = true;
+  frame();
+  EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
+  mv.effects.flip_on = false;
+  mv.viewport = {0, 0, 320, 200};
+  frame();
+  EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
 }
 
 TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {

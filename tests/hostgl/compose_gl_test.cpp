@@ -13,6 +13,7 @@
 #include "platform/glcanvas.h"
 #include "platform/glwindow.h"
 #include "platform/imagelist.h"
+#include "render/drawdevice.h"
 #include "support/hiddenglwindow.h"
 #include "support/world.h"
 
@@ -50,8 +51,9 @@ class ComposeGlTest : public test::HiddenGlWindowTest<clientw, clienth> {
     canvas->fillrect(0, 0, mv.screenwidth, mv.screenheight, color, beNormal);
   }
 
+  // Into a window that shows grey where no step covers it.
   Image compose() {
-    canvas->beginwindow(0xFF808080, true);  // grey: what no step covers
+    canvas->beginwindow(0xFF808080, true);
     composeframe(*canvas);
     return canvas->readwindow();
   }
@@ -74,6 +76,47 @@ TEST_F(ComposeGlTest, PictureInTheViewportBetweenBlackBars) {
   EXPECT_EQ(shot.argb(79, 9), 0xFF00FF00u);
   EXPECT_EQ(shot.argb(80, 9), 0xFFFF0000u);
   EXPECT_EQ(shot.argb(40, 10), 0xFFFF0000u);
+}
+
+// The scene and the interface composed at game size and copied into the
+// window once show what drawing both into the window showed: with point
+// filtering every window pixel reads the same texel of each. The window is
+// cleared only beside the picture, where the bars are black again however
+// it was left.
+TEST_F(ComposeGlTest, TheComposedPictureCopiedOnceShowsWhatTheTwoDrawsShowed) {
+  test::gamescreen(40, 50);  // twice over in the 80 x 100 viewport
+  createrendertargets(*canvas);
+  canvas->begintarget(mv.scenetarget, 0, true);
+  for (int y = 0; y < 50; y += 5)
+    for (int x = 0; x < 40; x += 4)
+      canvas->fillrect(x, y, 4, 5, 0xFF000000u | static_cast<std::uint32_t>(x * 6 << 16 | y * 5 << 8 | 0x40),
+                       beNormal);
+  canvas->begintarget(mv.overlaytarget, 0, true);
+  canvas->fillrect(0, 0, 40, 6, 0xFF00FF00, beNormal);
+  canvas->fillrect(5, 20, 20, 20, 0x80FF00FF, beNormal);
+  canvas->fillrect(15, 30, 20, 10, 0x6000FFFF, beAdd);
+  const Image twodraws = compose();
+
+  canvas->beginwindow(0xFFFF0000, true);
+  canvas->fillrect(0, 0, clientw, clienth, 0xFF0000FF, beNormal);
+  canvas->flush();
+  const int composed = drawdevice().composetarget;
+  composegamepicture(*canvas, composed);
+  canvas->flush();
+  const long long before = canvas->drawcounts().draws;
+  canvas->beginwindow(0xFF000000, true);
+  composeframe(*canvas, composed);
+  const Image onecopy = canvas->readwindow();
+  // The picture, and the bars in one batch.
+  EXPECT_EQ(canvas->drawcounts().draws - before, 2);
+  EXPECT_EQ(onecopy.argb(0, 0), 0xFF000000u);
+  EXPECT_EQ(onecopy.argb(159, 99), 0xFF000000u);
+  int differing = 0;
+  for (int y = 0; y < clienth; ++y)
+    for (int x = 0; x < clientw; ++x)
+      if (onecopy.argb(x, y) != twodraws.argb(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(onecopy.argb(40, 0), 0xFF00FF00u);
 }
 
 TEST_F(ComposeGlTest, NegativeInvertsOverWhite) {
