@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "glquads.h"
 #include "platform/glshaders.h"
 #include "threadtimes.h"
 
@@ -34,28 +35,17 @@ constexpr int gamew = 640, gameh = 400;
 constexpr int warmup = 50;
 constexpr int flakes = 149;
 
-struct Vertex {
-  float x, y, u, v;
-  std::uint8_t rgba[4];
-  float textured;
-};
+using Vertex = qv::figure::QuadVertex;
 
 struct Picture {
   GLuint texture = 0;
   int width = 0, height = 0;
 };
 
-GLuint compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
-
 GLuint program(const char* fragment) {
   const GLuint p = glCreateProgram();
-  glAttachShader(p, compile(GL_VERTEX_SHADER, qv::canvasvertexshader));
-  glAttachShader(p, compile(GL_FRAGMENT_SHADER, fragment));
+  glAttachShader(p, qv::figure::compileshader(GL_VERTEX_SHADER, qv::canvasvertexshader));
+  glAttachShader(p, qv::figure::compileshader(GL_FRAGMENT_SHADER, fragment));
   glLinkProgram(p);
   glUseProgram(p);
   glUniform1i(glGetUniformLocation(p, "tex"), 0);
@@ -178,21 +168,7 @@ int main(int argc, char** argv) {
   const GLuint copy = program(qv::canvasopaquecopyshader);
 
   GLuint vao = 0, vbo = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, textured)));
+  qv::figure::bindquadvertices(vao, vbo);
 
   Picture pictures[7];
   const char* names[7] = {"nightsky", "garden", "door_closed", "well", "bush", "taskbar", "snowflake"};

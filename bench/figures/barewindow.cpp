@@ -13,22 +13,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "glquads.h"
 #include "platform/glshaders.h"
 
 namespace {
 
-struct Vertex {
-  float x, y, u, v;
-  std::uint8_t rgba[4];
-  float textured;
-};
-
-GLuint compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
+using Vertex = qv::figure::QuadVertex;
 
 bool inputended() {
   pollfd p{0, POLLIN, 0};
@@ -61,8 +51,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const GLuint program = glCreateProgram();
-  glAttachShader(program, compile(GL_VERTEX_SHADER, qv::canvasvertexshader));
-  glAttachShader(program, compile(GL_FRAGMENT_SHADER, qv::canvasfragmentshader));
+  glAttachShader(program, qv::figure::compileshader(GL_VERTEX_SHADER, qv::canvasvertexshader));
+  glAttachShader(program, qv::figure::compileshader(GL_FRAGMENT_SHADER, qv::canvasfragmentshader));
   glLinkProgram(program);
   glUseProgram(program);
   glUniform2f(glGetUniformLocation(program, "scale"), 2.0f / static_cast<float>(w),
@@ -71,21 +61,7 @@ int main(int argc, char** argv) {
   glUniform1i(glGetUniformLocation(program, "alphatest"), 1);
 
   GLuint vao = 0, vbo = 0, texture = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex, textured)));
+  qv::figure::bindquadvertices(vao, vbo);
 
   constexpr int side = 64;
   std::vector<std::uint8_t> pixels(side * side * 4);

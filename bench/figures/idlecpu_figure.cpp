@@ -17,6 +17,7 @@
 
 #include "../../tests/support/scratchfolder.h"
 #include "figure.h"
+#include "threadtimes.h"
 #include "xvfbrun.h"
 
 namespace {
@@ -38,18 +39,7 @@ constexpr auto measured = 4s;
 
 // User and system time of a process so far, in seconds; negative when unknown.
 double cpuseconds(pid_t pid) {
-  const std::string stat = readfile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string f;
-  unsigned long long utime = 0, stime = 0;
-  // After the name: state is field 3, utime field 14, stime field 15.
-  for (int field = 3; field <= 15 && fields >> f; ++field) {
-    if (field == 14) utime = std::stoull(f);
-    if (field == 15) stime = std::stoull(f);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return qv::figure::statseconds(readfile("/proc/" + std::to_string(pid) + "/stat"));
 }
 
 // The per cent of a core the windowed player used in the still room; negative

@@ -22,6 +22,22 @@ struct ThreadTimes {
   }
 };
 
+// The user and system time in a /proc stat line, in seconds; negative when
+// the line has no name field.
+inline double statseconds(const std::string& stat) {
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string f;
+  unsigned long long utime = 0, stime = 0;
+  // After the name: state is field 3, utime field 14, stime field 15.
+  for (int field = 3; field <= 15 && fields >> f; ++field) {
+    if (field == 14) utime = std::stoull(f);
+    if (field == 15) stime = std::stoull(f);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // The user and system time of the threads alive now (those that ended are
 // not counted); all zero when the process cannot be read.
 inline ThreadTimes threadtimes(pid_t pid) {
@@ -29,7 +45,6 @@ inline ThreadTimes threadtimes(pid_t pid) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   DIR* dir = opendir(tasks.c_str());
   if (!dir) return t;
-  const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
   while (const dirent* e = readdir(dir)) {
     if (e->d_name[0] == '.') continue;
     std::ifstream in(tasks + "/" + e->d_name + "/stat");
@@ -39,15 +54,7 @@ inline ThreadTimes threadtimes(pid_t pid) {
     const std::size_t open = stat.find('('), close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
     const std::string name = stat.substr(open + 1, close - open - 1);
-    std::istringstream fields(stat.substr(close + 2));
-    std::string f;
-    unsigned long long utime = 0, stime = 0;
-    // After the name: state is field 3, utime field 14, stime field 15.
-    for (int field = 3; field <= 15 && fields >> f; ++field) {
-      if (field == 14) utime = std::stoull(f);
-      if (field == 15) stime = std::stoull(f);
-    }
-    const double seconds = static_cast<double>(utime + stime) / tick;
+    const double seconds = statseconds(stat);
     if (std::stol(e->d_name) == pid)
       t.main += seconds;
     else if (name.rfind("llvmpipe", 0) == 0)
