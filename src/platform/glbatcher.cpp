@@ -135,23 +135,24 @@ void GlState::quad(const Quad& q, const Colors4& c, const Quad* uv, GlTexture* t
   // no clear first: it replaces what is there.
   const bool pending = surface < 0 ? windowclearpending
                                    : targets[static_cast<std::size_t>(surface)].clearpending;
-  const bool white = std::all_of(c.begin(), c.end(),
-                                 [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
+  const auto white = [&c] {
+    return std::all_of(c.begin(), c.end(), [](std::uint32_t v) { return v == 0xFFFFFFFFu; });
+  };
   if (pending && uv && blend == beNormal && replaces(q)) {
     // Texels that go out as they are: an opaque picture's, or a target's
     // (colour times alpha, what every surface holds).
     const bool astheyare = tex && (tex->opaque || tex->premultiplied) && withintexture(*uv) &&
                            haveopaqueprogram();
-    if (nearest && !mips && white)
+    if (nearest && !mips && white())
       blend = astheyare ? opaquecopyblend : copyblend;
-    else if (!mips && grid == 0 && white && tex && tex->premultiplied && haveopaqueprogram())
+    else if (!mips && grid == 0 && white() && tex && tex->premultiplied && haveopaqueprogram())
       blend = scaledcopyblend;
     else
       blend = replaceblend;
   } else {
     resolvesurface();
-    if (uv && nearest && !mips && grid == 0 && white && tex && tex->premultiplied &&
-        blend == beNormal)
+    if (uv && nearest && !mips && grid == 0 && tex && tex->premultiplied && blend == beNormal &&
+        white())
       blend = overcopyblend;
   }
   markdrawn(touched(q, surfacewidth(), surfaceheight()));

@@ -1,6 +1,8 @@
 // Text in the bitmap fonts of the game and in the system font.
 #include "render/fonttext.h"
 
+#include <optional>
+
 #include "gamedata/clock.h"
 #include "gamedata/glyphmap.h"
 #include "gamedata/mainvars.h"
@@ -45,9 +47,12 @@ void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, do
   const long long percell = static_cast<long long>(f.rowcount) * f.colcount;
   const GlyphTable& glyphs = glyphtable(f.charsetname);
   const Colors4 colors = colors4(argb);
-  const bool forward = penonlyforward(f);
+  std::optional<bool> forward;  // worked out only once the pen passes the right edge
   for (unsigned char b : text) {
-    if (forward && x >= screen.right) break;
+    if (x >= screen.right) {
+      if (!forward) forward = penonlyforward(f);
+      if (*forward) break;
+    }
     const int g = glyphs[b];
     if (g < 32) continue;
     const long long cell = g - 32;
