@@ -3,6 +3,7 @@
 // the whole file reads.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gamedata/basetypes.h"
@@ -35,9 +36,17 @@ std::string savefiletext();
 // caller runs.
 [[nodiscard]] StringList applysavefile(const std::string& text, const std::string& member);
 
-// True when the slot's file would be loaded: read and checked whole without
-// changing anything. A file that would be refused is logged as not loaded.
-[[nodiscard]] bool saveloads(int slot);
+// A save file read and checked whole, ready to be applied without a second
+// read or check.
+struct CheckedSave {
+  int slot = 0;
+  std::string member;  // the file's name, for the messages
+  StringList lines;
+};
+
+// Reads the slot's file and checks it whole without changing anything. A file
+// that would be refused is logged as not loaded and gives nothing.
+[[nodiscard]] std::optional<CheckedSave> checksave(int slot);
 
 // Slot 1..98, 99 for the restart save, -1 for the second phase of a deferred
 // load. While a room is shown this only checks the whole file and starts the
@@ -46,5 +55,8 @@ std::string savefiletext();
 // in order: those of the file, then the closing of an open sub room and the
 // entering of the saved room.
 [[nodiscard]] StringList loadgame(int slot);
+// The same for a save checked before (by checksave): its lines are held for
+// the fade-out or applied at once, and the file is not read again.
+[[nodiscard]] StringList loadgame(CheckedSave save);
 
 }  // namespace qv

@@ -843,96 +843,48 @@ StringList checkedlines(const std::string& text, const std::string& member) {
   return lines;
 }
 
-// The text of a slot's file, read and checked whole without changing
-// anything; throws when the file would be refused.
-std::string checkedsavetext(int slot) {
-  const std::string name = savefilename(slot);
-  std::string text = readsavetext(joinpath(savefolder(slot), name), name);
-  (void)checkedlines(text, name);
-  return text;
-}
-
-// The file of the load that waits for the screen to empty, as it was checked
-// when the load was asked for: that text is what the load applies.
-struct HeldLoad {
-  int slot = 0;
-  std::string text;
-};
-HeldLoad held;
-
-void lognotloaded(int slot, const std::exception& e) {
-  logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
-}
-
-}  // namespace
-
-StringList applysavefile(const std::string& text, const std::string& member) {
-  const StringList lines = checkedlines(text, member);
+// Puts lines that were checked whole in place; nothing is checked again.
+StringList applycheckedlines(const StringList& lines, const std::string& member) {
   SaveReader apply(member, lines, true);
   apply.read();
   return std::move(apply.statements);
 }
 
-bool saveloads(int slot) {
+void lognotloaded(int slot, const std::exception& e) {
+  logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+}
+
+// Any slot but the restart save makes its folder the current folder before
+// anything else; false (logged) when the folder cannot be entered.
+bool enterslotfolder(int slot) {
+  if (slot == 99) return true;
   try {
-    (void)checkedsavetext(slot);
+    setcurrentfolder(savefolder(slot));
     return true;
-  } catch (const std::exception& e) {
+  } catch (const InOutError& e) {
     lognotloaded(slot, e);
     return false;
   }
 }
 
-StringList loadgame(int slot) {
-  if (slot != 99 && slot != -1) {
-    std::string folder = savefolder(slot);
-    try {
-      setcurrentfolder(folder);
-    } catch (const InOutError& e) {
-      lognotloaded(slot, e);
-      return {};
-    }
-    if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(folder, savefilename(slot)))) return {};
-    if (slot < 0) return {};
-  }
-  if (mv.fadestate != FadeState::leer) {
-    // Leaving the room cannot be undone: a file that would be refused is
-    // refused now, while the game goes on as it was. The text checked here is
-    // the one applied once the screen is empty.
-    std::string text;
-    try {
-      text = checkedsavetext(slot);
-    } catch (const std::exception& e) {
-      lognotloaded(slot, e);
-      return {};
-    }
-    mv.pendingloadslot = slot;
-    held = {slot, std::move(text)};
-    mv.fadevalue = 255;
-    mv.transitionstyle = 0;
-    mv.fadestate = FadeState::fadeout;
-    mv.pendingaction = "\"loadgame\"";
-    return {};
-  }
-  // A deferred load applies the text it checked; without one held for its
-  // slot (an empty text is never a save), the file is read now.
-  std::string text;
-  if (slot == -1) {
-    slot = mv.pendingloadslot;
-    if (held.slot == slot) text = std::move(held.text);
-    held = {};
-  }
-  std::string folder = savefolder(slot);
-  std::string name = savefilename(slot);
-  StringList followup;
-  try {
-    setcurrentfolder(folder);
-    if (text.empty()) text = readsavetext(joinpath(folder, name), name);
-    followup = applysavefile(text, name);
-  } catch (const std::exception& e) {
-    lognotloaded(slot, e);
-    return {};
-  }
+// The file of the load that waits for the screen to empty, as it was checked
+// when the load was asked for: those lines are what the load applies.
+CheckedSave held;
+
+// Leaving the room cannot be undone, so only a checked save starts the
+// fade-out.
+void startdeferredload(CheckedSave save) {
+  mv.pendingloadslot = save.slot;
+  held = std::move(save);
+  mv.fadevalue = 255;
+  mv.transitionstyle = 0;
+  mv.fadestate = FadeState::fadeout;
+  mv.pendingaction = "\"loadgame\"";
+}
+
+// What follows an applied load: the message, the closing of an open sub room
+// and, for a player's slot, the entering of the saved room.
+StringList afterload(int slot, StringList followup) {
   logengine("Saveslot " + inttostr(slot) + " loaded.");
   if (mv.subroomopen) followup.push_back("return()");
   mv.menufadein = false;
@@ -940,6 +892,68 @@ StringList loadgame(int slot) {
   if (slot != 99 && mv.currentroom >= 1 && mv.currentroom <= maxrooms)
     followup.push_back("loadroom (" + mv.rooms[mv.currentroom].name + ")");
   return followup;
+}
+
+// Applies a save with the screen empty: the lines checked before, or, without
+// them, the file read and checked now.
+StringList applyload(int slot, const StringList* checked) {
+  const std::string folder = savefolder(slot);
+  const std::string name = savefilename(slot);
+  StringList followup;
+  try {
+    setcurrentfolder(folder);
+    followup = checked ? applycheckedlines(*checked, name)
+                       : applysavefile(readsavetext(joinpath(folder, name), name), name);
+  } catch (const std::exception& e) {
+    lognotloaded(slot, e);
+    return {};
+  }
+  return afterload(slot, std::move(followup));
+}
+
+}  // namespace
+
+StringList applysavefile(const std::string& text, const std::string& member) {
+  return applycheckedlines(checkedlines(text, member), member);
+}
+
+std::optional<CheckedSave> checksave(int slot) {
+  const std::string name = savefilename(slot);
+  try {
+    StringList lines = checkedlines(readsavetext(joinpath(savefolder(slot), name), name), name);
+    return CheckedSave{slot, name, std::move(lines)};
+  } catch (const std::exception& e) {
+    lognotloaded(slot, e);
+    return std::nullopt;
+  }
+}
+
+StringList loadgame(int slot) {
+  if (slot != 99 && slot != -1) {
+    if (!enterslotfolder(slot)) return {};
+    if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(savefolder(slot), savefilename(slot)))) return {};
+    if (slot < 0) return {};
+  }
+  if (mv.fadestate != FadeState::leer) {
+    std::optional<CheckedSave> save = checksave(slot);
+    if (save) startdeferredload(std::move(*save));
+    return {};
+  }
+  if (slot != -1) return applyload(slot, nullptr);
+  // The second phase applies the lines checked before the fade-out; without
+  // them for its slot, the file is read now.
+  slot = mv.pendingloadslot;
+  const CheckedSave checked = std::exchange(held, {});
+  return applyload(slot, checked.slot == slot && !checked.lines.empty() ? &checked.lines : nullptr);
+}
+
+StringList loadgame(CheckedSave save) {
+  if (!enterslotfolder(save.slot)) return {};
+  if (mv.fadestate != FadeState::leer) {
+    startdeferredload(std::move(save));
+    return {};
+  }
+  return applyload(save.slot, &save.lines);
 }
 
 }  // namespace qv

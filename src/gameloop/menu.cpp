@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "gamedata/closerequest.h"
 #include "gamedata/errors.h"
@@ -70,10 +72,16 @@ void loadslot() {
   if (!std::filesystem::exists(joinpath(savefolder(mv.menuslot), savefilename(mv.menuslot)), ec))
     return;
   // A slot that would be refused loads nothing, not even the restart point.
-  if (!saveloads(mv.menuslot)) return;
-  // The restart point first, so the slot's state lands on a fresh game.
-  for (int slot : {99, mv.menuslot})
-    for (const std::string& s : loadgame(slot)) docommand(s);
+  std::optional<CheckedSave> save = checksave(mv.menuslot);
+  if (!save) return;
+  // The restart point first, then the slot. With the screen empty both are
+  // applied in turn, so the slot's state lands on a fresh game. With a room
+  // shown each load only starts the fade-out and the later one replaces the
+  // earlier: the slot alone is applied once the screen is empty, and the
+  // restart point is not read.
+  if (mv.fadestate == FadeState::leer)
+    for (const std::string& s : loadgame(99)) docommand(s);
+  for (const std::string& s : loadgame(std::move(*save))) docommand(s);
 }
 
 // The menu closes only when the slot was written; otherwise it stays open

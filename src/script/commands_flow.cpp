@@ -148,15 +148,17 @@ void cmd_restart(const Command&) {
     logengine("Game not restarted: the restart point " + restartpoint + " is missing");
     return;
   }
-  // Nor over the current state, when the restart point would be refused.
-  if (!saveloads(99)) return;
+  // Nor over the current state, when the restart point would be refused; the
+  // file checked here is the one loaded.
+  std::optional<CheckedSave> restartsave = checksave(99);
+  if (!restartsave) return;
   notecostlystatement();
   runcommand(cmd_stopmusic, "stopmusic");
   for (int k = 1; k <= 10; ++k) {
     if (mv.loopstreams[k] != 0) audio::channelstop(mv.loopstreams[k]);
     mv.loopnames[k].clear();
   }
-  for (const std::string& s : loadgame(99)) docommand(s);
+  for (const std::string& s : loadgame(std::move(*restartsave))) docommand(s);
   Rcutmode& cut = mv.cutmode;
   cut.jumpover = false;
   cut.incutscene = true;
