@@ -45,6 +45,8 @@ void logextraction(std::string_view archive, const ZipReport& report, std::strin
   keepunreadable(archive, report.failed);
 }
 
+void forgetunreadablemembers() { unreadable().clear(); }
+
 void warnunreadablemembers() {
   for (Unreadable& u : unreadable()) {
     const std::size_t n = u.members.size();

@@ -27,6 +27,8 @@ void logextraction(std::string_view archive, const ZipReport& report, std::strin
 // since the last call: how many and the first names. A member is named there
 // once a run, however often it is asked for again. Called after each tick.
 void warnunreadablemembers();
+// Forgets every member kept or named (the reset of the game state does).
+void forgetunreadablemembers();
 
 // True when the work folder holds the file (its name compared without regard
 // to ASCII case); false for a name that is not one plain file name.

@@ -4,6 +4,9 @@
 #include <memory>
 #include <new>
 
+#include "gamedata/archiveextract.h"
+#include "gamedata/savegames.h"
+
 namespace qv {
 
 MainVars::MainVars() = default;
@@ -25,6 +28,10 @@ void resetmainvars() {
   MainVars* p = &mv;
   std::destroy_at(p);
   std::construct_at(p);
+  // What the loading of saves and the extraction of members keep between
+  // calls belongs to the game too.
+  forgetheldload();
+  forgetunreadablemembers();
 }
 
 }  // namespace qv

@@ -59,4 +59,7 @@ struct CheckedSave {
 // the fade-out or applied at once, and the file is not read again.
 [[nodiscard]] StringList loadgame(CheckedSave save);
 
+// Drops the file a deferred load holds (the reset of the game state does).
+void forgetheldload();
+
 }  // namespace qv

@@ -956,4 +956,6 @@ StringList loadgame(CheckedSave save) {
   return applyload(save.slot, &save.lines);
 }
 
+void forgetheldload() { held = {}; }
+
 }  // namespace qv

@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/savegames.h"
+#include "platform/zip.h"
+#include "support/scratchfolder.h"
+#include "support/world.h"
 
 using namespace qv;
 
@@ -84,4 +90,39 @@ TEST(MainVars, TablesStoreOnlyTheElementsReached) {
 
   resetmainvars();
   EXPECT_FALSE(mv.soundpool.name.stored(0));
+}
+
+// What the loading of saves and the extraction of members keep between calls
+// goes with the reset, as the game state does.
+TEST(MainVars, TheResetForgetsTheHeldLoadAndTheNamedMembers) {
+  for (int run = 1; run <= 2; ++run) {
+    resetmainvars();
+    ZipReport report;
+    report.failmember("key.png", "key.png could not be read");
+    logextraction("gfx.dat", report);
+    ::testing::internal::CaptureStderr();
+    warnunreadablemembers();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("(key.png)"), std::string::npos)
+        << "named again after the reset, run " << run;
+  }
+
+  test::ScratchFolder folder;
+  std::filesystem::create_directories(folder / "saves");
+  auto fresh = [&] {
+    resetmainvars();
+    test::gamescreen();
+    mv.userpath = folder.path();
+  };
+  fresh();
+  mv.gameints[1] = {"score", false, "", 1, 0};
+  ASSERT_TRUE(savegame(3));
+  test::fadedin();
+  EXPECT_EQ(loadgame(3), StringList{});  // slot 3 as it is now waits for the fade-out
+  mv.gameints[1].wert = 2;
+  ASSERT_TRUE(savegame(3));
+  // A second phase after the reset holds nothing: it reads the file as it is.
+  fresh();
+  mv.pendingloadslot = 3;
+  (void)loadgame(-1);
+  EXPECT_EQ(mv.gameints[1].wert, 2);
 }
