@@ -19,6 +19,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/random.h"
 #include "gamedata/savefields.h"
@@ -861,7 +862,7 @@ struct HeldLoad {
 HeldLoad held;
 
 void lognotloaded(int slot, const std::exception& e) {
-  logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+  logengine("Saveslot " + inttostr(slot) + " not loaded: " + errortext(e));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/savegames.h"
 #include "gamedata/textmetrics.h"
 #include "gamedata/wholefile.h"
@@ -126,7 +127,7 @@ bool readslotnames() {
     }
     return true;
   } catch (const InOutError& e) {
-    logengine(std::string("Cannot read the save slot names: ") + e.what());
+    logengine("Cannot read the save slot names: " + errortext(e));
     return false;
   }
 }
@@ -146,7 +147,7 @@ bool writeslotnames() {
     writewholefile(joinpath(currentfolder(), "saves.ini"), text);
     return true;
   } catch (const InOutError& e) {
-    logwarning(std::string("Cannot write the save slot names: ") + e.what());
+    logwarning("Cannot write the save slot names: " + errortext(e));
     return false;
   }
 }
