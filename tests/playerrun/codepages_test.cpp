@@ -233,10 +233,12 @@ Played playfor(const fs::path& data, const fs::path& work, int ticks,
 void expectmarkedlog(const fs::path& log) {
   std::istringstream lines(readfile(log));
   int marked = 0;
+  std::string wrong;  // a line whose mark is the letter of 0xA6
   for (std::string line; std::getline(lines, line);) {
-    EXPECT_FALSE(line.starts_with("\uFF66") || line.starts_with("\u0E06")) << line;
+    if (line.starts_with("\uFF66") || line.starts_with("\u0E06")) wrong = line;
     marked += line.starts_with("\u00A6");
   }
+  EXPECT_EQ(wrong, "");
   EXPECT_GT(marked, 0) << readfile(log);
 }
 
