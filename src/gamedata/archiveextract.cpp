@@ -10,6 +10,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "platform/zip.h"
 
 namespace qv {
@@ -41,7 +42,7 @@ void keepunreadable(std::string_view archive, const std::vector<std::string>& me
 }  // namespace
 
 void logextraction(std::string_view archive, const ZipReport& report, std::string_view after) {
-  for (const std::string& error : report.errors) logengine(error + std::string(after));
+  for (const std::string& error : report.errors) logengine(fromdisk(error) + std::string(after));
   keepunreadable(archive, report.failed);
 }
 
@@ -70,7 +71,7 @@ void extractmembersto(std::string_view archive, const std::string& folder,
   if (members.empty()) return;
   ZipComponent& zip = zipmaster();
   if (!zip.list(joinpath(datafolder(), archive))) {
-    logengine(zip.error());
+    logengine(fromdisk(zip.error()));
     return;
   }
   zip.extrbasedir = folder;

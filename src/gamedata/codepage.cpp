@@ -1,8 +1,10 @@
-// Code-page tables built from glibc's iconv converters, one byte at a time, so
-// that only what a code page defines is ever mapped (no best fit).
+// Code-page tables built from glibc's iconv converters, one byte (or one pair)
+// at a time, so that only what a code page defines is ever mapped (no best fit).
 #include "gamedata/codepage.h"
 
 #include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +95,58 @@ char32_t nextutf8(std::string_view s, std::size_t& i) {
 
 std::atomic<int> currentcodepage{defaultcodepage};
 
+// The lead bytes of 932, and the bytes that may follow one.
+bool leadof932(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool trailbyte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// The characters of 932's pairs, by lead byte * 256 + trail byte, and the pair
+// each character is written as, by character.
+void buildpairs(int number, const std::array<bool, 256>& leads, Converter& conv,
+                std::vector<char32_t>& pairs, std::vector<std::pair<char32_t, std::uint16_t>>& bychar) {
+  // Some characters have several pairs; the pair a character is written as is
+  // the one the C library writes it as, which reads back as that character.
+  Converter back(iconvname(number), "UTF-32LE");
+  pairs.assign(0x10000, nochar);
+  std::string out, bytes;
+  for (int lead = 0; lead < 256; ++lead) {
+    if (!leads[static_cast<std::size_t>(lead)]) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      if (!trailbyte(static_cast<unsigned char>(trail))) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      if (!conv.convert(std::string_view(pair, 2), out) || out.size() != 4) continue;
+      const char32_t c = fromutf32le(out);
+      const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
+      pairs[code] = c;
+      if (back.convert(toutf32le(c), bytes) && bytes == std::string_view(pair, 2))
+        bychar.emplace_back(c, code);
+    }
+  }
+  std::sort(bychar.begin(), bychar.end());
+}
+
+// The Latin-1 letters with a mark (U+00C0..U+00FF) without it; '-' where the
+// character is no letter with a mark.
+constexpr std::string_view plainlatin1 =
+    "AAAAAA-CEEEEIIII-NOOOOO--UUUUY--aaaaaa-ceeeeiiii-nooooo--uuuuy-y";
+
+char plainletter(char32_t c) {
+  if (c < 0xC0 || c > 0xFF) return '-';
+  return plainlatin1[c - 0xC0];
+}
+
+// Every letter's small form, whatever the process's own locale; null when the
+// C library has no UTF-8 locale (then only A to Z are lowered).
+locale_t unicodecase() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+char32_t lowerletter(char32_t c) {
+  if (const locale_t loc = unicodecase())
+    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
+  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
 }  // namespace
 
 bool knowncodepage(int number) { return knownindex(number) < knowncount; }
@@ -104,8 +158,8 @@ CodePage::CodePage(int number) : number_(number) {
   std::string out;
   for (int b = 0; b < 256; ++b) {
     chars_[static_cast<std::size_t>(b)] = nochar;
-    // 932 is a double-byte code page; its lead bytes are no characters.
-    if (number == 932 && b >= 0x80 && (b < 0xA1 || b > 0xDF)) continue;
+    lead_[static_cast<std::size_t>(b)] = number == 932 && leadof932(b);
+    if (lead_[static_cast<std::size_t>(b)]) continue;
     char byte = static_cast<char>(b);
     if (conv.convert(std::string_view(&byte, 1), out) && out.size() == 4)
       chars_[static_cast<std::size_t>(b)] = fromutf32le(out);
@@ -117,13 +171,35 @@ CodePage::CodePage(int number) : number_(number) {
   // Stable, so the lowest byte wins should two bytes share a character.
   std::stable_sort(sorted_.begin(), sorted_.begin() + defined_,
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (number == 932) buildpairs(number, lead_, conv, pairs_, pairsorted_);
 }
+
 
 int CodePage::tobyte(char32_t c) const {
   auto end = sorted_.begin() + defined_;
   auto it = std::lower_bound(sorted_.begin(), end, c,
                              [](const auto& entry, char32_t v) { return entry.first < v; });
   return it != end && it->first == c ? it->second : -1;
+}
+
+char32_t CodePage::next(std::string_view text, std::size_t& i) const {
+  const auto b = static_cast<unsigned char>(text[i++]);
+  if (!lead_[b]) return chars_[b];
+  if (i == text.size() || !trailbyte(static_cast<unsigned char>(text[i]))) return nochar;
+  return pairs_[static_cast<std::size_t>(b) << 8 | static_cast<unsigned char>(text[i++])];
+}
+
+bool CodePage::append(std::string& out, char32_t c) const {
+  if (const int b = tobyte(c); b >= 0) {
+    out += static_cast<char>(b);
+    return true;
+  }
+  auto it = std::lower_bound(pairsorted_.begin(), pairsorted_.end(), c,
+                             [](const auto& entry, char32_t v) { return entry.first < v; });
+  if (it == pairsorted_.end() || it->first != c) return false;
+  out += static_cast<char>(it->second >> 8);
+  out += static_cast<char>(it->second & 0xFF);
+  return true;
 }
 
 const CodePage& codepage(int number) {
@@ -168,8 +244,8 @@ std::string toutf8(std::string_view text, int number) {
   const CodePage& cp = codepage(number);
   std::string out;
   out.reserve(text.size());
-  for (unsigned char b : text) {
-    char32_t c = cp.tochar(b);
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = cp.next(text, i);
     appendutf8(out, c == nochar ? char32_t{0xFFFD} : c);
   }
   return out;
@@ -185,11 +261,7 @@ std::string fromutf8(std::string_view utf8, int number, std::string_view missing
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t c = nextutf8(utf8, i);
-    int b = c == nochar ? -1 : cp.tobyte(c);
-    if (b >= 0) {
-      out += static_cast<char>(b);
-      continue;
-    }
+    if (c != nochar && cp.append(out, c)) continue;
     if (c != nochar && combining) {
       if (!decomposer) decomposer = std::make_unique<Converter>(iconvname(number), "UTF-32LE");
       if (decomposer->convert(toutf32le(c), bytes) && !bytes.empty() &&
@@ -206,5 +278,30 @@ std::string fromutf8(std::string_view utf8, int number, std::string_view missing
 }
 
 std::string fromutf8(std::string_view utf8) { return fromutf8(utf8, gamecodepage()); }
+
+std::string plainfromutf8(std::string_view utf8) {
+  const CodePage& cp = codepage(gamecodepage());
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = nextutf8(utf8, i);
+    if (c != nochar && cp.append(out, c)) continue;
+    const char plain = plainletter(c);
+    out += plain == '-' ? '?' : plain;
+  }
+  return out;
+}
+
+std::string lowerletters(std::string_view text, int number) {
+  const CodePage& cp = codepage(number);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = cp.next(text, i);
+    const char32_t small = c == nochar ? c : lowerletter(c);
+    if (small == c || !cp.append(out, small)) out += text.substr(start, i - start);
+  }
+  return out;
+}
 
 }  // namespace qv

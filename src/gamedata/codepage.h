@@ -1,12 +1,15 @@
-// The single-byte Windows code pages the game's texts are written in: each byte's
+// The Windows code pages the game's texts are written in: each character's
 // Unicode character and back, and UTF-8 for the edges (file names, the window
-// title, the terminal, text input).
+// title, the terminal, text input). All are single-byte but 932, where a lead
+// byte and the trail byte after it are one character.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -15,27 +18,43 @@ inline constexpr int defaultcodepage = 1252;
 // The code page of a byte with no character.
 inline constexpr char32_t nochar = 0xFFFFFFFF;
 
-// 874, 1250..1258 and 932 (of which only the single bytes are used: ASCII and
-// the halfwidth katakana).
+// 874, 932 and 1250..1258.
 bool knowncodepage(int number);
 
-// One code page's characters, taken from the C library's converters. A byte the
-// code page leaves undefined has no character and is never produced.
+// One code page's characters, taken from the C library's converters. A byte or
+// pair the code page leaves undefined has no character and is never produced.
 class CodePage {
  public:
   explicit CodePage(int number);
 
   int number() const { return number_; }
-  // nochar for an undefined byte.
+  // The character of a single byte; nochar for an undefined byte and for a
+  // lead byte.
   char32_t tochar(unsigned char b) const { return chars_[b]; }
-  // The byte of c, or -1 when the code page has no such character.
+  // The single byte of c, or -1 when no single byte is c.
   int tobyte(char32_t c) const;
+
+  // Whether b begins a character of two bytes.
+  bool islead(unsigned char b) const { return lead_[b]; }
+  // The character that begins at text[i], moving i past it. A lead byte and
+  // its trail byte are one character (nochar when the pair is undefined); a
+  // lead byte at the end of the text, or before a byte that cannot follow it,
+  // is one character alone, nochar.
+  char32_t next(std::string_view text, std::size_t& i) const;
+  // The bytes of c (one, or a lead and a trail byte) appended to out; false,
+  // and nothing appended, when the code page has no such character.
+  bool append(std::string& out, char32_t c) const;
 
  private:
   int number_;
   std::array<char32_t, 256> chars_{};
   std::array<std::pair<char32_t, unsigned char>, 256> sorted_{};  // by character
   int defined_ = 0;
+  std::array<bool, 256> lead_{};
+  // The characters of the pairs, by lead byte * 256 + trail byte (empty for a
+  // single-byte code page), and each character's own pair, by character.
+  std::vector<char32_t> pairs_;
+  std::vector<std::pair<char32_t, std::uint16_t>> pairsorted_;
 };
 
 // The code page's tables, built on first use (from any thread). Throws
@@ -51,7 +70,8 @@ bool setgamecodepage(int number);
 // typing leaves out (it is the byte 182 of most code pages, but not of 874 and 932).
 bool ispilcrow(unsigned char b);
 
-// Text in the code page to UTF-8; an undefined byte becomes U+FFFD.
+// Text in the code page to UTF-8; a character with no character (nochar)
+// becomes U+FFFD.
 std::string toutf8(std::string_view text, int codepage);
 std::string toutf8(std::string_view text);
 // UTF-8 to text in the code page. A character the code page lacks, and each
@@ -60,6 +80,13 @@ std::string toutf8(std::string_view text);
 // are written as those two bytes.
 std::string fromutf8(std::string_view utf8, int codepage, std::string_view missing = "?");
 std::string fromutf8(std::string_view utf8);
+// UTF-8 text of the player's own in the game's code page: a letter the code
+// page lacks becomes its plain letter (u for ü), anything else it lacks "?".
+std::string plainfromutf8(std::string_view utf8);
+
+// Text in the code page with every letter lower-cased, not only A to Z; a
+// letter whose small form the code page lacks stays as it is.
+std::string lowerletters(std::string_view text, int codepage);
 
 void appendutf8(std::string& out, char32_t c);
 

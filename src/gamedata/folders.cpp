@@ -81,7 +81,7 @@ bool issafename(std::string_view name) {
 
 std::string safepath(std::string_view folder, std::string_view name) {
   if (!issafename(name))
-    throw InOutError("File name leaves its folder: \"" + std::string(name) + "\"");
+    throw InOutError("File name leaves its folder: \"" + toutf8(name) + "\"");
   // Names from the game are in its code page; names on disk (and in the
   // archives they were extracted from) are UTF-8.
   const std::string ondisk = toutf8(name);

@@ -6,8 +6,6 @@
 #include <mutex>
 #include <utility>
 
-#include "gamedata/codepage.h"
-
 namespace qv {
 
 namespace {
@@ -40,6 +38,15 @@ unsigned char glyphof(int charset, char32_t code) {
 
 }  // namespace
 
+GlyphTable::GlyphTable(int charset, const CodePage& text) : charset_(charset), text_(&text) {
+  for (int b = 0; b < 256; ++b)
+    bytes_[static_cast<std::size_t>(b)] = glyphof(charset, text.tochar(static_cast<unsigned char>(b)));
+}
+
+unsigned char GlyphTable::glyphofpair(std::string_view text, std::size_t& i) const {
+  return glyphof(charset_, text_->next(text, i));
+}
+
 std::string_view charsetname(int charset) {
   return charset >= 0 && charset < unknowncharset ? charsets[charset].name : charsets[0].name;
 }
@@ -60,12 +67,7 @@ const GlyphTable& glyphtable(std::string_view charsetname, int textcodepage) {
   const CodePage& text = codepage(textcodepage);
   std::lock_guard<std::mutex> guard(lock);
   auto& table = tables[{charset, textcodepage}];
-  if (!table) {
-    table = std::make_unique<GlyphTable>();
-    for (int b = 0; b < 256; ++b)
-      (*table)[static_cast<std::size_t>(b)] =
-          glyphof(charset, text.tochar(static_cast<unsigned char>(b)));
-  }
+  if (!table) table = std::make_unique<GlyphTable>(charset, text);
   return *table;
 }
 

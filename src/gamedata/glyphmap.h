@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "gamedata/codepage.h"
 
 namespace qv {
 
@@ -21,9 +24,32 @@ std::string_view charsetname(int charset);
 // outside 0..9.
 int charsetcodepage(int charset);
 
-// The glyph of each byte of a text in a code page under a charset name. A byte
-// the text's code page leaves undefined is the space glyph.
-using GlyphTable = std::array<unsigned char, 256>;
+// The glyphs of a text in a code page under a charset name, character by
+// character. A character the text's code page leaves undefined is the space
+// glyph; so is a character of two bytes that the font's charset lacks.
+class GlyphTable {
+ public:
+  GlyphTable(int charset, const CodePage& text);
+
+  // The glyph of a single byte (the space glyph for a lead byte).
+  unsigned char operator[](unsigned char b) const { return bytes_[b]; }
+  // The glyph of the character that begins at text[i], moving i past it.
+  unsigned char next(std::string_view text, std::size_t& i) const {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (!text_->islead(b)) {
+      ++i;
+      return bytes_[b];
+    }
+    return glyphofpair(text, i);
+  }
+
+ private:
+  unsigned char glyphofpair(std::string_view text, std::size_t& i) const;
+
+  int charset_;
+  const CodePage* text_;
+  std::array<unsigned char, 256> bytes_{};
+};
 // Built once per pair, on first use. Throws std::invalid_argument for an
 // unknown code page.
 const GlyphTable& glyphtable(std::string_view charsetname, int textcodepage);

@@ -10,6 +10,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "platform/imagelist.h"
 
 namespace qv {
@@ -34,7 +35,7 @@ int addimage(std::string_view key, const std::string& file) {
   img.id = imagelist().addfromfile(file, key, true, error);
   if (img.id == -1) {
     img.name.clear();
-    logengine("Image not loaded: " + error);
+    logengine("Image not loaded: " + fromdisk(error));
     return -1;
   }
   img.width = imagewidth(img.id);

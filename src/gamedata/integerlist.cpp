@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/wholefile.h"
 
@@ -18,10 +19,11 @@ namespace {
 
 constexpr int maxlistsize = 0x1FFFFFFF;
 
-// The run-time library's list messages, in the game's code page (Windows-1252).
-constexpr std::string_view listindexerror = "Listenindex \xFC" "berschreitet das Maximum (%d)";
-constexpr std::string_view listcounterror = "Zu viele Eintr\xE4" "ge in der Liste (%d)";
-constexpr std::string_view listcapacityerror = "Kapazit\xE4" "t der Liste ist ersch\xF6" "pft (%d)";
+// The run-time library's list messages (UTF-8; ErrMsg puts them into the
+// game's code page).
+constexpr std::string_view listindexerror = "Listenindex \xC3\xBC" "berschreitet das Maximum (%d)";
+constexpr std::string_view listcounterror = "Zu viele Eintr\xC3\xA4" "ge in der Liste (%d)";
+constexpr std::string_view listcapacityerror = "Kapazit\xC3\xA4" "t der Liste ist ersch\xC3\xB6" "pft (%d)";
 constexpr std::string_view sortedlisterror = "Invalid method call (sorted list)!";
 constexpr std::string_view emptylisterror = "Invalid method call (empty list)!";
 
@@ -53,7 +55,7 @@ std::int32_t getint(std::istream& s) {
 }  // namespace
 
 std::string TIntegerList::ErrMsg(std::string_view message, int data) {
-  std::string s(message);
+  std::string s = plainfromutf8(message);
   auto at = s.find("%d");
   if (at != std::string::npos) s.replace(at, 2, std::to_string(data));
   return s;

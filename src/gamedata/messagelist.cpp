@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 
 namespace qv {
@@ -100,7 +101,8 @@ void warnonstderr(std::string_view text) {
 }
 
 void logwarning(std::string_view text) {
-  warnonstderr(text);
+  // The list's texts are in the game's code page, the terminal's UTF-8.
+  warnonstderr(toutf8(text));
   logengine(text);
 }
 

@@ -13,6 +13,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/savegames.h"
 #include "gamedata/savereader.h"
@@ -78,7 +79,7 @@ StringList applycheckedlines(const StringList& lines, const std::string& member)
 }
 
 void lognotloaded(int slot, const std::exception& e) {
-  logengine("Saveslot " + inttostr(slot) + " not loaded: " + e.what());
+  logengine("Saveslot " + inttostr(slot) + " not loaded: " + errortext(e));
 }
 
 // Any slot but the restart save makes its folder the current folder before

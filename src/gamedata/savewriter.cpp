@@ -8,6 +8,7 @@
 #include "gamedata/hostservices.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savegames.h"
@@ -373,7 +374,7 @@ SaveOutcome savegame(int slot) {
     writewholefile(joinpath(folder, savefilename(slot)), savefiletext(),
                    slot == 99 ? Durability::run : Durability::disk);
   } catch (const InOutError& e) {
-    logwarning("Game not saved to slot " + inttostr(slot) + ": " + e.what());
+    logwarning("Game not saved to slot " + inttostr(slot) + ": " + errortext(e));
     return {};
   }
   logengine("Game saved to slot " + inttostr(slot) + ".");

@@ -9,6 +9,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/textfields.h"
 #include "platform/zip.h"
 
@@ -62,7 +63,7 @@ void extractsounds(std::string_view kind, int a, int b) {
 
   ZipComponent& zip = zipmaster();
   if (!zip.list(joinpath(datafolder(), "sfx.dat"))) {
-    logengine(zip.error());
+    logengine(fromdisk(zip.error()));
     return;
   }
   zip.extrbasedir = mv.temppath;

@@ -129,12 +129,24 @@ const std::array<int, 256>& SystemFont::bytes() const {
   return bytes_;
 }
 
+int SystemFont::glyphat(const std::array<int, 256>& map, std::string_view text,
+                        std::size_t& i) const {
+  const CodePage& page = codepage(gamecodepage());
+  const auto b = static_cast<unsigned char>(text[i]);
+  if (!page.islead(b)) {
+    ++i;
+    return map[b];
+  }
+  auto it = bychar_.find(page.next(text, i));
+  return it == bychar_.end() ? -1 : it->second;
+}
+
 double SystemFont::textwidth(std::string_view text, double scale) const {
   if (!loaded()) return 0;
   const auto& map = bytes();
   long long w = 0;
-  for (unsigned char b : text)
-    if (int g = map[b]; g >= 0) w += glyphs_[static_cast<std::size_t>(g)].advance;
+  for (std::size_t i = 0; i < text.size();)
+    if (int g = glyphat(map, text, i); g >= 0) w += glyphs_[static_cast<std::size_t>(g)].advance;
   return static_cast<double>(w) * scale;
 }
 
@@ -145,8 +157,8 @@ void SystemFont::textout(Canvas& canvas, std::string_view text, double x, double
   const auto& map = bytes();
   const std::uint32_t t = withalpha(top, alpha), b = withalpha(bottom, alpha);
   const Colors4 colors = {t, t, b, b};
-  for (unsigned char c : text) {
-    int index = map[c];
+  for (std::size_t i = 0; i < text.size();) {
+    const int index = glyphat(map, text, i);
     if (index < 0) continue;
     const SystemGlyph& g = glyphs_[static_cast<std::size_t>(index)];
     const double w = g.width * scale, h = g.height * scale;

@@ -55,6 +55,9 @@ class SystemFont {
  private:
   // The glyph of each byte in the game's code page, -1 for none.
   const std::array<int, 256>& bytes() const;
+  // The glyph of the character that begins at text[i], moving i past it; -1
+  // for none.
+  int glyphat(const std::array<int, 256>& map, std::string_view text, std::size_t& i) const;
 
   int image_ = -1;
   int cellheight_ = 0;

@@ -25,8 +25,8 @@ int textwidth(std::string_view text, int font) {
   const Rfont& f = mv.gamefonts[font];
   const GlyphTable& glyphs = glyphtable(f.charsetname);
   long long w = 0;
-  for (unsigned char b : text)
-    if (int g = glyphs[b]; g >= 32) w += static_cast<long long>(f.charwidths[g]) + f.spacing;
+  for (std::size_t i = 0; i < text.size();)
+    if (int g = glyphs.next(text, i); g >= 32) w += static_cast<long long>(f.charwidths[g]) + f.spacing;
   return clamptoint(w);
 }
 

@@ -21,6 +21,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/scriptblocks.h"
 #include "gamedata/textfields.h"
 #include "gamedata/wholefile.h"
@@ -38,7 +39,7 @@ bool present(const std::string& path) {
 
 void removefile(const std::string& path) {
   std::error_code ec;
-  if (!fs::remove(path, ec) && ec) logengine("Could not delete " + path + ": " + ec.message());
+  if (!fs::remove(path, ec) && ec) logengine("Could not delete " + fromdisk(path) + ": " + ec.message());
 }
 
 // A number written with exactly the given digits, nothing else.
@@ -157,7 +158,7 @@ void editorlink() {
   try {
     setcurrentfolder(mv.exepath);
   } catch (const InOutError& e) {
-    logengine(e.what());
+    logengine(errortext(e));
     return;
   }
   const std::string folder = currentfolder();
@@ -173,7 +174,7 @@ void editorlink() {
   try {
     applyscriptupdate(splitlines(readwholefile(update)));
   } catch (const std::exception& e) {
-    logengine("Script-Update failed: " + std::string(e.what()));
+    logengine("Script-Update failed: " + errortext(e));
   }
   removefile(update);
 }

@@ -6,6 +6,7 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 
 namespace qv {
 
@@ -28,7 +29,7 @@ void checksingleinstance() {
       break;
     case InstanceLock::Result::failed:
       // As when the system could not make the lock: this copy goes on unguarded.
-      logengine("The single-instance lock could not be taken: " + error);
+      logengine("The single-instance lock could not be taken: " + fromdisk(error));
       break;
   }
 }

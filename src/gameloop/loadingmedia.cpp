@@ -13,6 +13,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "gamedata/textmetrics.h"
@@ -47,7 +48,7 @@ class Batch {
     if (names_.empty()) return;
     ZipComponent& zip = zipmaster();
     if (!zip.list(joinpath(datafolder(), archive_))) {
-      logengine(zip.error());
+      logengine(fromdisk(zip.error()));
       return;
     }
     zip.extrbasedir = mv.temppath;

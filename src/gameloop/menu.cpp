@@ -14,6 +14,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/savegames.h"
 #include "gamedata/textmetrics.h"
 #include "gamedata/wholefile.h"
@@ -134,7 +135,7 @@ bool readslotnames() {
     }
     return true;
   } catch (const InOutError& e) {
-    logengine(std::string("Cannot read the save slot names: ") + e.what());
+    logengine("Cannot read the save slot names: " + errortext(e));
     return false;
   }
 }
@@ -154,7 +155,7 @@ bool writeslotnames() {
     writewholefile(joinpath(currentfolder(), "saves.ini"), text);
     return true;
   } catch (const InOutError& e) {
-    logwarning(std::string("Cannot write the save slot names: ") + e.what());
+    logwarning("Cannot write the save slot names: " + errortext(e));
     return false;
   }
 }

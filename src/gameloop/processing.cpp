@@ -11,6 +11,7 @@
 #include "gamedata/closerequest.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gameloop/cursoranimation.h"
 #include "gameloop/editorlink.h"
 #include "gameloop/hoverrefresh.h"
@@ -157,7 +158,7 @@ void processgame() {
     if (startuptick()) ingame();
   } catch (const std::exception& e) {
     // Statements catch their own errors; this is bad data met by a step itself.
-    logengine(std::string("Tick stopped: ") + e.what());
+    logengine("Tick stopped: " + errortext(e));
   }
 }
 

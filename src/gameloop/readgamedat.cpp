@@ -21,6 +21,7 @@
 #include "gamedata/memberreader.h"
 #include "gamedata/memberreaders.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/passline.h"
 #include "gamedata/savegames.h"
@@ -165,7 +166,7 @@ void loadfonts() {
     for (int j = 1; j <= f.bmpcount; ++j) {
       std::string error;
       f.images[j] = imagelist().addfromfile(sheet(j), "fon_" + std::to_string(j), true, error);
-      if (f.images[j] < 0) logengine(error);
+      if (f.images[j] < 0) logengine(fromdisk(error));
     }
   }
   logengine("Gamefonts loaded (" + inttostr(mv.fontcount) + ").");
@@ -317,7 +318,7 @@ bool readgamedat() {
     mv.gamestate = GameState::loadingdone;
     return true;
   } catch (const std::exception& e) {
-    fail(std::string("The game could not be loaded: ") + e.what());
+    fail("The game could not be loaded: " + errortext(e));
     return false;
   }
 }

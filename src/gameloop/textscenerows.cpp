@@ -9,6 +9,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/eventblocks.h"
@@ -79,7 +80,7 @@ void buildrows() {
         mv.rowtexts[++count] = std::move(*text);
     } catch (const std::exception& e) {
       logengine("Row " + inttostr(n) + " of text scene " + tm.name_of_scene +
-                " left out: " + e.what());
+                " left out: " + errortext(e));
     }
   }
   tm.rowcount = count;

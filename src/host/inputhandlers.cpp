@@ -1,6 +1,9 @@
 // Input handlers.
 #include "host/inputhandlers.h"
 
+#include <string>
+#include <string_view>
+
 #include "gamedata/codepage.h"
 #include "gameloop/keyboard.h"
 #include "gameloop/mousebuttons.h"
@@ -23,6 +26,14 @@ int typedcontrol(int key) {
   }
 }
 
+// Typed text in the game's code page, without the pilcrow sign, which is never
+// typed (in 932 it is two bytes, which the entry would take one by one).
+std::string typedbytes(std::string_view utf8) {
+  std::string text(utf8);
+  for (std::size_t at; (at = text.find("\u00B6")) != std::string::npos;) text.erase(at, 2);
+  return fromutf8(text, gamecodepage(), "");
+}
+
 }  // namespace
 
 void handlewindowevent(MainWindow& win, const WindowEvent& e) {
@@ -39,7 +50,7 @@ void handlewindowevent(MainWindow& win, const WindowEvent& e) {
       break;
     case WindowEvent::keyup: keyup(static_cast<std::uint16_t>(e.key)); break;
     case WindowEvent::typed:
-      for (char c : fromutf8(e.text, gamecodepage(), "")) keypress(static_cast<unsigned char>(c));
+      for (char c : typedbytes(e.text)) keypress(static_cast<unsigned char>(c));
       break;
     case WindowEvent::mousedown: mousedown(e.button, e.shift, e.x, e.y); break;
     case WindowEvent::mouseup: mouserelease(e.button, e.shift, e.x, e.y); break;

@@ -17,6 +17,7 @@
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/wholefile.h"
 #include "host/audiohost.h"
 #include "host/eventsfile.h"
@@ -109,7 +110,7 @@ bool openlog(LogFile& log, const std::string& name) {
   // The file stops growing at the log limit, with one line that says so.
   setlogsink([f, written = std::uint64_t{0}, full = false](const std::string& line) mutable {
     if (full) return;
-    std::string text = toutf8(line) + "\n";
+    std::string text = lineinutf8(line) + "\n";
     const std::uint64_t limit = limits().logmb << 20;
     if (written + text.size() > limit) {
       text = "The log reached its limit of " + std::to_string(limits().logmb) + " MB; later lines are left out.\n";

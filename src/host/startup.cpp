@@ -14,6 +14,7 @@
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/random.h"
 #include "gamedata/wholefile.h"
 #include "gameloop/instancecheck.h"
@@ -53,6 +54,22 @@ void removerunsignal(MainWindow& win) {
   win.runsignal.clear();
 }
 
+// The title as cleangametitle makes it a folder name, read as characters of
+// the game's code page: the trail byte of a character of two bytes may be a
+// byte a folder name cannot hold, and stays with its lead byte.
+std::string titlefoldername(std::string_view title) {
+  const CodePage& page = codepage(gamecodepage());
+  std::string kept;
+  for (std::size_t i = 0; i < title.size();) {
+    const std::size_t start = i;
+    page.next(title, i);
+    if (i - start > 1 || foldernamebyte(title[start])) kept += title.substr(start, i - start);
+  }
+  // Nothing but dots and blanks names no folder.
+  if (kept.find_first_not_of(". ") == std::string::npos) kept.clear();
+  return kept;
+}
+
 // Ten save-slot names, one a line, as the game's own platform wrote them.
 void writesaveslots(const std::string& path) {
   std::string text;
@@ -86,9 +103,9 @@ bool checkfiles() {
   for (const char* optional : {"sfx.dat", "music.dat"}) {
     const char* without = optional[0] == 's' ? "sounds." : "music.";
     if (!fs::exists(file(optional)))
-      logwarning(file(optional) + " could not be found: the game plays without " + without);
+      logwarning(fromdisk(file(optional)) + " could not be found: the game plays without " + without);
     else if (!archive.list(file(optional)))
-      logwarning(file(optional) + " cannot be read: " + archive.error() + "; the game plays without " + without);
+      logwarning(fromdisk(file(optional) + " cannot be read: " + archive.error()) + "; the game plays without " + without);
   }
   return ok;
 }
@@ -103,11 +120,11 @@ void preparesaves(const std::string& saves) {
     // the lock says no other copy writes here now.
     for (const std::string& folder : {mv.userpath, saves})
       if (const int n = removestaletemporaries(folder))
-        logengine("Removed " + std::to_string(n) + " unfinished temporary file" + (n == 1 ? "" : "s") + " in " + folder);
+        logengine("Removed " + std::to_string(n) + " unfinished temporary file" + (n == 1 ? "" : "s") + " in " + fromdisk(folder));
     std::error_code ec;
     if (!fs::exists(joinpath(saves, "saves.ini"), ec)) writesaveslots(joinpath(saves, "saves.ini"));
   } catch (const InOutError& e) {
-    logwarning(std::string("the game cannot be saved: ") + e.what());
+    logwarning("the game cannot be saved: " + errortext(e));
   }
 }
 
@@ -149,7 +166,7 @@ std::string makeuserfolder(MainWindow& win, const std::string& documents, const 
   writewholefile(win.runsignal, "", Durability::run);
   signalmade = true;
 
-  mv.gametitle = cleangametitle(info.title);
+  mv.gametitle = titlefoldername(info.title);
   if (mv.gametitle.empty())
     throw StartupError(joinpath(mv.datapath, "game.nfo") + ": the title \"" + toutf8(info.title) +
                        "\" names no folder for the saves (it is empty, only dots and blanks, or "
@@ -171,7 +188,7 @@ bool lockworkfolder(MainWindow& win, const GameInfo& info, const std::string& fo
   switch (openworkfolder(gameinstancelock(), foldername, mv.temppath, why, mv.userpath)) {
     case WorkFolderResult::ready:
       if (!gameinstancelock().folderproblem().empty())
-        logwarning(gameinstancelock().folderproblem() +
+        logwarning(fromdisk(gameinstancelock().folderproblem()) +
                    "; a second copy is caught only when it uses the same runtime folder");
       break;
     case WorkFolderResult::otherinstance:

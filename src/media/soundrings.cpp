@@ -13,6 +13,7 @@
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/textfields.h"
 #include "media/audiorate.h"
 #include "platform/zip.h"
@@ -51,7 +52,7 @@ void extractsound(const std::string& sound, const std::string& member) {
   ZipComponent& zip = zipmaster();
   zip.extrbasedir = mv.temppath;
   if (!zip.list(joinpath(datafolder(), "sfx.dat"))) {
-    logengine(zip.error());
+    logengine(fromdisk(zip.error()));
     return;
   }
   zip.fspecargs = {member};

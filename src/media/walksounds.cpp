@@ -5,6 +5,7 @@
 
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "media/soundrings.h"
 
 namespace qv {
@@ -22,7 +23,7 @@ bool openwalksound(Rroomchar& rc, const std::string& path) {
                                  &walksoundproc, nullptr);
   }
   if (stream == 0) {
-    logengine("Walk sound could not be opened: " + path + " (" + audio::lasterror() + ")");
+    logengine("Walk sound could not be opened: " + fromdisk(path) + " (" + audio::lasterror() + ")");
     audio::channelfree(decode);
     return false;
   }

@@ -209,10 +209,14 @@ std::string gettemppath() {
   return "/tmp";
 }
 
+bool foldernamebyte(char c) {
+  return c != '\0' && std::string_view("\"*/:<>?\\|").find(c) == std::string_view::npos;
+}
+
 std::string cleangametitle(std::string_view title) {
   std::string r;
   for (char c : title)
-    if (c != '\0' && std::string_view("\"*/:<>?\\|").find(c) == std::string_view::npos) r += c;
+    if (foldernamebyte(c)) r += c;
   if (r.find_first_not_of(". ") == std::string::npos) r.clear();
   return r;
 }

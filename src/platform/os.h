@@ -46,6 +46,8 @@ std::string gettemppath();
 // A title left with nothing but dots and blanks counts as none and gives an
 // empty text, so a non-empty result is always one plain name inside its parent.
 std::string cleangametitle(std::string_view title);
+// Whether cleangametitle keeps the byte c.
+bool foldernamebyte(char c);
 
 // Makes path a folder of ours, mode 0700: created when missing; an existing one
 // is accepted only when it is a real folder (not a link) owned by this user.

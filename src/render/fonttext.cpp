@@ -48,12 +48,12 @@ void drawtext(Canvas& canvas, std::string_view text, TColor colour, int font, do
   const GlyphTable& glyphs = glyphtable(f.charsetname);
   const Colors4 colors = colors4(argb);
   std::optional<bool> forward;  // worked out only once the pen passes the right edge
-  for (unsigned char b : text) {
+  for (std::size_t i = 0; i < text.size();) {
     if (x >= screen.right) {
       if (!forward) forward = penonlyforward(f);
       if (*forward) break;
     }
-    const int g = glyphs[b];
+    const int g = glyphs.next(text, i);
     if (g < 32) continue;
     const long long cell = g - 32;
     const long long bitmap = cell / percell + 1;

@@ -7,6 +7,7 @@
 
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/scriptwork.h"
 #include "script/commandcontext.h"
 #include "script/keywordtable.h"
@@ -53,7 +54,7 @@ bool runblock(void (*block)(const Command&), std::string_view keyword, const Com
     block(c);
   } catch (const std::exception& e) {
     notescriptwork(failedstatementwork);
-    logengine("Statement " + std::string(c.text) + " failed: " + e.what());
+    logengine("Statement " + std::string(c.text) + " failed: " + errortext(e));
     return false;
   }
   return true;

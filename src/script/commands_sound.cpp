@@ -12,6 +12,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "media/audiorate.h"
@@ -242,7 +243,7 @@ void cmd_stopmusic(const Command&) {
 void cmd_extractsound(const Command& c) {
   ZipComponent& zip = zipmaster();
   if (!zip.list(joinpath(datafolder(), "sfx.dat"))) {
-    logengine(zip.error());
+    logengine(fromdisk(zip.error()));
     return;
   }
   zip.extrbasedir = mv.temppath;

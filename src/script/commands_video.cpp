@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "gamedata/archiveextract.h"
+#include "gamedata/codepage.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
 #include "gamedata/imageregistry.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
@@ -28,15 +30,18 @@ bool plainmedianame(const std::string& name) {
   return issafename(name) && name.find_first_of("*?") == std::string::npos;
 }
 
-// The files of the folder whose names begin with the name, in name order.
+// The files of the folder whose names begin with the name (in the game's code
+// page), in name order. Names compare in the code page, each letter in either
+// case.
 std::vector<std::filesystem::path> sequencefiles(const std::string& folder,
                                                  const std::string& name) {
+  const std::string wanted = lowerletters(name, gamecodepage());
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    if (lowercase(entry.path().filename().string()).starts_with(name))
-      files.push_back(entry.path());
+    const std::string ondisk = fromutf8(entry.path().filename().string());
+    if (lowerletters(ondisk, gamecodepage()).starts_with(wanted)) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   if (files.size() > maxsequenceframes) files.resize(maxsequenceframes);
@@ -84,7 +89,7 @@ void cmd_playanimation(const Command& c) {
   movie.name = name;
   movie.count = 0;
   for (const auto& file : sequencefiles(folder, name)) {
-    const int slot = addimage("ani_" + file.filename().string(), file.string());
+    const int slot = addimage("ani_" + fromutf8(file.filename().string()), file.string());
     if (slot == -1) continue;
     movie.images[++movie.count] = slot;
   }
@@ -128,7 +133,7 @@ void cmd_playavi(const Command& c) {
   const VideoStart video = host().startvideo(safepath(mv.temppath, file));
   if (!video.ok) {
     // The game goes on as if the video had ended.
-    logengine("Video \"" + file + "\" not played: " + video.error);
+    logengine("Video \"" + file + "\" not played: " + fromdisk(video.error));
     return;
   }
   const int seconds = roundtoint(video.seconds);

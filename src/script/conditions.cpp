@@ -14,6 +14,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/variableslots.h"
@@ -333,7 +334,7 @@ Condition evaluatecondition(std::string_view statement) {
       result = k.test(Args{bracketarg(low)});
     } catch (const std::exception& e) {
       // The block after a condition that cannot be decided does not run.
-      logengine("Condition " + std::string(statement) + " failed: " + e.what());
+      logengine("Condition " + std::string(statement) + " failed: " + errortext(e));
       return Condition::fails;
     }
     return result != negated ? Condition::holds : Condition::fails;

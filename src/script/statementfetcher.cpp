@@ -12,6 +12,7 @@
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/scriptwork.h"
 #include "gamedata/textfields.h"
@@ -155,7 +156,7 @@ void contextprefix(std::string_view statement) {
     try {
       mv.contextchar = strtoint(getfield(bracketarg(statement), 1));
     } catch (const ConvertError& e) {
-      logengine("Statement " + std::string(statement) + " failed: " + e.what());
+      logengine("Statement " + std::string(statement) + " failed: " + errortext(e));
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -75,11 +77,79 @@ TEST(CodePage, Utf8Edges) {
   EXPECT_EQ(fromutf8("\xE6\xBC\xA2!", 1252), "?!");
   EXPECT_EQ(fromutf8("\xE6\xBC\xA2!", 1252, ""), "!");
   EXPECT_EQ(fromutf8("\xF0\x9F\x98\x80", 1252), "?");
-  // Halfwidth katakana are single bytes of 932; kanji are not.
-  EXPECT_EQ(fromutf8("\xEF\xBD\xB1\xE6\xBC\xA2", 932), "\xB1?");
+  // Halfwidth katakana are single bytes of 932; kanji are two.
+  EXPECT_EQ(fromutf8("\xEF\xBD\xB1\xE6\xBC\xA2", 932), "\xB1\x8A\xBF");
   // A precomposed Vietnamese letter is its letter and its tone mark.
   EXPECT_EQ(fromutf8("\xE1\xBA\xBF", 1258), "\xEA\xEC");
   EXPECT_EQ(toutf8("\xEA\xEC", 1258), "\xC3\xAA\xCC\x81");
+}
+
+// 932: a lead byte and its trail byte are one character.
+TEST(CodePage, DoubleBytesOf932) {
+  const CodePage& page = codepage(932);
+  struct Case {
+    const char* text;
+    std::vector<char32_t> chars;
+  } cases[] = {
+      {"A\xB1\x8A\xBF-", {U'A', 0xFF71, 0x6F22, U'-'}},
+      {"\x95\x5C\x81\x7C", {0x8868, 0xFF0D}},  // trail bytes that are "\\" and "|" alone
+      {"a\x8A", {U'a', nochar}},                  // a lead byte at the end
+      {"\x8A a", {nochar, U' ', U'a'}},            // before a byte that cannot follow it
+      {"\x8A\x7F", {nochar, 0x7F}},
+      {"\x85\x40", {nochar}},                     // a pair the code page leaves undefined
+  };
+  for (const Case& c : cases) {
+    std::vector<char32_t> read;
+    const std::string_view text = c.text;
+    for (std::size_t i = 0; i < text.size();) read.push_back(page.next(text, i));
+    EXPECT_EQ(read, c.chars) << c.text;
+  }
+  // A character with several pairs is written as the one Windows writes.
+  struct Written {
+    char32_t ch;
+    const char* bytes;
+  } written[] = {{0x6F22, "\x8A\xBF"}, {0x2252, "\x81\xE0"}, {0x2170, "\xFA\x40"},
+                 {0x2160, "\x87\x54"}, {0xFFE2, "\x81\xCA"}, {0xFF71, "\xB1"}};
+  for (const Written& w : written) {
+    std::string out;
+    EXPECT_TRUE(page.append(out, w.ch));
+    EXPECT_EQ(out, w.bytes) << std::hex << static_cast<unsigned>(w.ch);
+  }
+  std::string out;
+  EXPECT_FALSE(page.append(out, 0x00E9));  // no e acute in 932
+  EXPECT_FALSE(codepage(1252).append(out, 0x6F22));
+  EXPECT_EQ(out, "");
+
+  EXPECT_EQ(toutf8("Bars \xB6\xC5\x8A\xBF\x8E\x9A", 932), "Bars \uFF76\uFF85\u6F22\u5B57");
+  EXPECT_EQ(toutf8("\x83\x41\x83\x43", 932), "\u30A2\u30A4");
+  EXPECT_EQ(toutf8("\x81\x41\x81\x43", 932), "\u3001\uFF0C");
+  EXPECT_EQ(toutf8("x\x8A", 932), "x\uFFFD");
+  EXPECT_EQ(fromutf8("Bars \uFF76\uFF85\u6F22\u5B57\u8868", 932), "Bars \xB6\xC5\x8A\xBF\x8E\x9A\x95\x5C");
+  EXPECT_EQ(fromutf8("\u00E9\u6F22", 932), "?\x8A\xBF");
+}
+
+TEST(CodePage, EveryLetterLowerCased) {
+  struct Case {
+    int cp;
+    const char* text;
+    const char* lowered;
+  } cases[] = {
+      {1251, "\xCA\xCB\xDE\xD7 Walk", "\xEA\xEB\xFE\xF7 walk"},  // КЛЮЧ
+      {1252, "CAF\xC9 \x8A", "caf\xE9 \x9A"},                    // É, Š
+      {1253, "\xC1\xD3", "\xE1\xF3"},                              // ΑΣ
+      {932, "\x82\x60\xB1\x8A\xBF", "\x82\x81\xB1\x8A\xBF"},     // fullwidth A; katakana, kanji kept
+      {932, "A\x8A", "a\x8A"},                                      // a lone lead byte stays
+      {1252, "\x81\xDF", "\x81\xDF"},                              // undefined byte; sharp s
+  };
+  for (const Case& c : cases) EXPECT_EQ(lowerletters(c.text, c.cp), c.lowered) << c.text;
+}
+
+TEST(CodePage, PlayersOwnTextsTakeThePlainLetterTheCodePageLacks) {
+  const char* text = "\u00FCber \u00C4\u00F6 \u0416 \u00DF";
+  EXPECT_EQ(plainfromutf8(text), "\xFC" "ber \xC4\xF6 ? \xDF");
+  ASSERT_TRUE(setgamecodepage(1251));
+  EXPECT_EQ(plainfromutf8(text), "uber Ao \xC6 ?");
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
 }
 
 TEST(CodePage, MalformedUtf8IsMissingByteByByte) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "support/scratchfolder.h"
 
@@ -146,6 +147,16 @@ TEST(IntegerList, BadIndexCountAndCapacityNameTheValue) {
             "Kapazit\xE4" "t der Liste ist ersch\xF6" "pft (536870912)");
   EXPECT_EQ(listerror([] { TIntegerList().Last(); }), "Listenindex \xFC" "berschreitet das Maximum (-1)");
   EXPECT_EQ(l.items(), (V{1, 2}));
+}
+
+TEST(IntegerList, MessagesAreInTheGamesCodePage) {
+  ASSERT_TRUE(setgamecodepage(1251));
+  TIntegerList l = listof({1, 2});
+  EXPECT_EQ(listerror([&] { l.Get(2); }), "Listenindex uberschreitet das Maximum (2)");
+  EXPECT_EQ(listerror([&] { l.SetCapacity(1); }), "Kapazitat der Liste ist erschopft (1)");
+  ASSERT_TRUE(setgamecodepage(1250));  // which has the letters
+  EXPECT_EQ(listerror([&] { l.SetCount(-1); }), "Zu viele Eintr\xE4" "ge in der Liste (-1)");
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
 }
 
 TEST(IntegerList, EmptyListStatistics) {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/codepage.h"
+#include "gamedata/errors.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/messagetext.h"
 
 using namespace qv;
 
@@ -67,4 +70,27 @@ TEST(MessageList, AnEngineMessageThatKeepsComingIsCounted) {
   logengine("Object x not found");
   EXPECT_EQ(seen, (std::vector<std::string>{"typed", "typed", line}));
   setlogsink(nullptr);
+}
+
+// The log writes the list's lines in UTF-8, the mark as itself in every code
+// page; errors about files name their paths as the list holds texts.
+TEST(MessageList, LinesInUtf8AndErrorTexts) {
+  struct Case {
+    int cp;
+    const char* line;
+    const char* utf8;
+  } cases[] = {
+      {1252, "\xA6" "Caf\xE9", "\xC2\xA6" "Caf\xC3\xA9"},
+      {874, "\xA6\xA6", "\xC2\xA6\xE0\xB8\x86"},   // 0xA6 is a letter of 874 after the mark
+      {932, "\xA6\xA6\x8A\xBF", "\xC2\xA6\xEF\xBD\xA6\xE6\xBC\xA2"},
+      {932, "typed \xA6", "typed \xEF\xBD\xA6"},  // no mark: the line was typed
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(setgamecodepage(c.cp));
+    EXPECT_EQ(lineinutf8(c.line), c.utf8) << c.cp;
+  }
+  ASSERT_TRUE(setgamecodepage(1251));
+  EXPECT_EQ(errortext(InOutError("/home/\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0/saves: cannot")), "/home/\xC8\xE3\xF0\xE0/saves: cannot");
+  EXPECT_EQ(errortext(ConvertError("\xC8\xE3\xF0\xE0")), "\xC8\xE3\xF0\xE0");
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
 }

@@ -48,7 +48,7 @@ TEST_F(InputHandlersTest, TypedTextBecomesTheGameCodePageBytes) {
       {1251, "Жя¶Ё", "\xC6\xFF\xA8"},
       {1250, "łŚž¶", "\xB3\x8C\x9E"},
       {1252, "Жé¶", "\xE9"},          // a letter the code page lacks is left out
-      {932, "ｶｦ¶", "\xB6\xA6"},       // 0xB6 is a katakana here, and 932 has no single-byte pilcrow
+      {932, "ｶｦ¶漢", "\xB6\xA6\x8A\xBF"},  // 0xB6 is a katakana here; the pilcrow is two bytes
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(setgamecodepage(c.codepage));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -29,12 +30,9 @@ using test::runprogram;
 const std::string password = "Min fixture #2024 ok";  // the minimal fixture's
 
 // The minimal fixture as a game in another code page: its title, its one font
-// drawn for charset, and a main loop that shows three letters as text lines at
-// (10, 10), (40, 10) and (70, 10). It opens a text entry for the variable who;
-// once the entry has ended with who the letter typed, who is shown at
-// (130, 10) and saved in slot 2.
-std::map<std::string, std::string> variant(int codepage, const std::string& title, int charset,
-                                           const std::string& letters, const std::string& typed) {
+// drawn for charset, and body as its main loop.
+std::map<std::string, std::string> inpage(int codepage, const std::string& title, int charset,
+                                          const std::string& body) {
   const std::string fixture = test::fixturepath("minimal");
   std::string cfg = readfile(fs::path(fixture) / "build.cfg");
   cfg.replace(cfg.find("title = Minimal Fixture"), 23, "title = " + title);
@@ -43,11 +41,23 @@ std::map<std::string, std::string> variant(int codepage, const std::string& titl
   const std::string font = "Standard;DejaVu Sans;12;0;0;0;0;0;500;1";
   settings.replace(settings.find(font), font.size(),
                    "Standard;DejaVu Sans;12;0;0;" + std::to_string(charset) + ";0;0;500;1");
-  // The German text has a letter Cyrillic lacks.
+  // The German text has a letter most code pages lack.
   std::string languages = readfile(fs::path(fixture) / "game.004");
-  const std::string german = "Schlüssel";
+  const std::string german = "Schl\u00FCssel";
   languages.replace(languages.find(german), german.size(), "Schluessel");
+  auto files = test::minimalwithloop(body);
+  files["build.cfg"] = cfg;
+  files["game.001"] = settings;
+  files["game.004"] = languages;
+  return files;
+}
 
+// The game of inpage whose main loop shows three letters as text lines at
+// (10, 10), (40, 10) and (70, 10). It opens a text entry for the variable who;
+// once the entry has ended with who the letter typed, who is shown at
+// (130, 10) and saved in slot 2.
+std::map<std::string, std::string> variant(int codepage, const std::string& title, int charset,
+                                           const std::string& letters, const std::string& typed) {
   std::string body;
   const char* names[] = {"a", "b", "c"};
   std::size_t at = 0;
@@ -62,11 +72,7 @@ std::map<std::string, std::string> variant(int codepage, const std::string& titl
       "entertext([who];100;60;1;20;255;255;255)\n}\n"
       "if_string(who;" + typed + ")\n{\nif_num(saved;0)\n{\n"
       "textout(d;[who];130;10;1;255;255;255)\nsavegame(2)\nsetnum(saved;1)\n}\n}\n";
-  auto files = test::minimalwithloop(body);
-  files["build.cfg"] = cfg;
-  files["game.001"] = settings;
-  files["game.004"] = languages;
-  return files;
+  return inpage(codepage, title, charset, body);
 }
 
 std::vector<std::uint8_t> member(ZipComponent& zip, const std::string& name) {
@@ -204,6 +210,172 @@ TEST(CodePageRun, CentralEuropeanFontsReadTheTextsInCodePage1250) {
   EXPECT_EQ(font.readback(*p.shot, 40, 10), 0x8C);  // Ś
   EXPECT_EQ(font.readback(*p.shot, 70, 10), 0x9E);  // ž
   EXPECT_TRUE(fs::is_directory(gamefolder(p, "Gra Łódź"))) << p.result.output;
+}
+
+// Runs the player for ticks ticks with a shot after the last and a log.
+Played playfor(const fs::path& data, const fs::path& work, int ticks,
+               const std::vector<std::string>& extra = {}) {
+  fs::create_directories(work);
+  const fs::path shot = work / "shot.png";
+  std::vector<std::string> args = {"--ticks", std::to_string(ticks), "--shot",
+                                   std::to_string(ticks) + ":" + shot.string(), "--log",
+                                   (work / "log.txt").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  Played p{runprogram(test::ownfoldersplayer(work, data, args)), std::nullopt, work / "home"};
+  std::string why;
+  p.shot = loadimage(shot.string(), why);
+  EXPECT_TRUE(p.shot) << why;
+  return p;
+}
+
+// Every line of a log that the player wrote itself begins with the mark "¦" in
+// UTF-8, and some line does.
+void expectmarkedlog(const fs::path& log) {
+  std::istringstream lines(readfile(log));
+  int marked = 0;
+  std::string wrong;  // a line whose mark is the letter of 0xA6
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("\uFF66") || line.starts_with("\u0E06")) wrong = line;
+    marked += line.starts_with("\u00A6");
+  }
+  EXPECT_EQ(wrong, "");
+  EXPECT_GT(marked, 0) << readfile(log);
+}
+
+// The window's pixels in rows top .. top + rows - 1.
+std::vector<std::uint32_t> band(const Image& shot, int top, int rows) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = top; y < top + rows; ++y)
+    for (int x = 0; x < shot.width; ++x) pixels.push_back(shot.argb(x, y));
+  return pixels;
+}
+
+// Code page 932 reads a lead byte and its trail byte as one character: a kanji
+// the Japanese font has no glyph for is one space glyph, and what follows stands
+// where it would after a space.
+TEST(CodePageRun, JapaneseTextDrawsEachKanjiAsOneSpace) {
+  auto game = [](const std::string& line) {
+    return BuiltGame("minimal", inpage(932, "Bars", 9, "textout(a;" + line + ";10;10;1;255;255;255)\n"));
+  };
+  // "Aｱｲｳ漢-zﾟ表": 表 ends with the byte of "\".
+  const BuiltGame kanji = game("A\uFF71\uFF72\uFF73\u6F22-z\uFF9F\u8868");
+  const BuiltGame spaces = game("A\uFF71\uFF72\uFF73 -z\uFF9F ");
+  ASSERT_TRUE(kanji.ok()) << kanji.result().output;
+  ASSERT_TRUE(spaces.ok()) << spaces.result().output;
+  const FontPack font(kanji.data());
+  ASSERT_FALSE(font.sheets.empty());
+  const Played k = playfor(kanji.data(), kanji.folder() / "run", 400);
+  const Played s = playfor(spaces.data(), spaces.folder() / "run", 400);
+  ASSERT_EQ(k.result.status, 0) << k.result.output;
+  ASSERT_EQ(s.result.status, 0) << s.result.output;
+  ASSERT_TRUE(k.shot && s.shot);
+  EXPECT_EQ(font.readback(*k.shot, 10, 10), 'A');
+  EXPECT_TRUE(band(*k.shot, 10, font.cellheight) == band(*s.shot, 10, font.cellheight));
+  expectmarkedlog(kanji.folder() / "run" / "log.txt");
+}
+
+// The title names the user folder in its own characters: titles that differ
+// only in their kanji are two games, with two folders, locks and saves.
+TEST(CodePageRun, KanjiTitlesNameTheirOwnFolders) {
+  const BuiltGame game("minimal", inpage(932, "Bars", 9,
+                                         "if_num(saved;0)\n{\nsetnum(saved;1)\nsavegame(2)\n}\n"));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  struct Title {
+    std::string bytes, folder;
+  } titles[] = {
+      {"Bars \xB6\xC5\x8A\xBF\x8E\x9A\x95\x5C", "Bars \uFF76\uFF85\u6F22\u5B57\u8868"},  // 表: 95 5C
+      {"Bars \x83\x41\x83\x43", "Bars \u30A2\u30A4"},
+      {"Bars \x81\x41\x81\x43", "Bars \u3001\uFF0C"},
+  };
+  const fs::path work = game.folder() / "titles";
+  fs::create_directories(work);
+  std::vector<std::future<test::ProgramResult>> runs;
+  for (std::size_t i = 0; i < std::size(titles); ++i) {
+    const fs::path data = work / ("data" + std::to_string(i));
+    fs::copy(game.data(), data, fs::copy_options::recursive);
+    std::string nfo = readfile(data / "game.nfo");
+    nfo.replace(0, nfo.find('\r') == std::string::npos ? nfo.find('\n') : nfo.find('\r'), titles[i].bytes);
+    test::writefile(data / "game.nfo", nfo);
+    // All at once, sharing one home and one runtime folder.
+    runs.push_back(std::async(std::launch::async, [&work, data] {
+      return runprogram(test::ownfoldersplayer(work, data, {"--ticks", "300"}));
+    }));
+  }
+  for (std::size_t i = 0; i < std::size(titles); ++i) {
+    const test::ProgramResult r = runs[i].get();
+    EXPECT_EQ(r.status, 0) << titles[i].folder << ": " << r.output;
+    const fs::path folder = work / "home" / "Documents" / "Quovex Games" / titles[i].folder;
+    EXPECT_TRUE(fs::is_regular_file(folder / "saves" / "save.002")) << folder;
+  }
+}
+
+// Paths in messages stand as they are on disk, whatever the code page: the
+// saves folder that cannot be made, and a picture that does not load.
+TEST(CodePageRun, FileNamesInMessagesAreAsOnDisk) {
+  struct Case {
+    int codepage, charset;
+    std::string title;
+  } cases[] = {{1251, 2, "\u0418\u0433\u0440\u0430"}, {1252, 0, "Caf\u00E9"}};
+  std::string recipes = readfile(fs::path(test::fixturepath("minimal")) / "images" / "recipes.txt");
+  recipes.erase(recipes.find("key.png:"), recipes.find('\n', recipes.find("key.png:")) + 1 - recipes.find("key.png:"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto files = inpage(c.codepage, c.title, c.charset, "");
+    files["images/recipes.txt"] = recipes;
+    files["images/key.png"] = "not a picture";
+    const BuiltGame game("minimal", files);
+    ASSERT_TRUE(game.ok()) << game.result().output;
+    const fs::path work = game.folder() / "run";
+    // A file stands where the saves folder goes.
+    const fs::path folder = work / "home" / "Documents" / "Quovex Games" / c.title;
+    fs::create_directories(folder);
+    test::writefile(folder / "saves", "in the way");
+    const Played p = playfor(game.data(), work, 50);
+    ASSERT_EQ(p.result.status, 0) << p.result.output;
+    const std::string log = readfile(work / "log.txt");
+    const std::string saves = (folder / "saves").string();
+    EXPECT_NE(log.find("\u00A6the game cannot be saved: " + saves + ": "), std::string::npos) << log;
+    EXPECT_NE(p.result.output.find("player: warning: the game cannot be saved: " + saves + ": "),
+              std::string::npos) << p.result.output;
+    const std::string picture = (work / "run" / c.title / "key.png").string();
+    EXPECT_NE(log.find("\u00A6Image not loaded: " + picture + ": "), std::string::npos) << log;
+  }
+}
+
+// An image sequence whose name is Cyrillic plays its frames under 1251.
+TEST(CodePageRun, ACyrillicSequencePlays) {
+  std::string recipes = readfile(fs::path(test::fixturepath("minimal")) / "images" / "recipes.txt");
+  recipes += "\u043A\u043B\u044E\u04471.png: image 320x200 #ff0000\n"
+             "\u043A\u043B\u044E\u04472.png: image 320x200 #ff0000\n";
+  auto files = inpage(1251, "Bars", 2,
+                      "if_num(played;0)\n{\nsetnum(played;1)\nplayanimation(\u043A\u043B\u044E\u0447;1)\n}\n");
+  files["images/recipes.txt"] = recipes;
+  const BuiltGame game("minimal", files);
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  // The sequence shows for two seconds once the main loop runs.
+  const fs::path work = game.folder() / "run";
+  std::vector<std::string> shots;
+  for (int tick = 100; tick < 500; tick += 50)
+    shots.insert(shots.end(), {"--shot", std::to_string(tick) + ":" + (work / (std::to_string(tick) + ".png")).string()});
+  const Played p = playfor(game.data(), work, 500, shots);
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  int red = 0;
+  for (int tick = 100; tick < 500; tick += 50) {
+    std::string why;
+    const std::optional<Image> shot = loadimage((work / (std::to_string(tick) + ".png")).string(), why);
+    ASSERT_TRUE(shot) << why;
+    red += (shot->argb(160, 150) & 0xFFFFFF) == 0xFF0000u;
+  }
+  EXPECT_GT(red, 0) << readfile(work / "log.txt");
+}
+
+// Under 874, where the mark's byte is a Thai letter, the log still writes "¦".
+TEST(CodePageRun, TheLogMarksThePlayersLinesUnder874) {
+  const BuiltGame game("minimal", inpage(1252, "Bars", 0, ""));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const Played p = playfor(game.data(), game.folder() / "run", 20, {"--codepage", "874"});
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  expectmarkedlog(game.folder() / "run" / "log.txt");
 }
 
 TEST(CodePageRun, AnUnknownCodePageIsABadCommandLine) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 namespace qv {
 namespace {
 
@@ -59,6 +62,35 @@ TEST(GlyphTable, TextBytesThroughTheirCodePage) {
     EXPECT_EQ(glyphtable(c.charset, c.textcodepage)[c.byte], c.glyph)
         << c.charset << " cp " << c.textcodepage << " byte " << int{c.byte};
   EXPECT_EQ(&glyphtable("greek", 1253), &glyphtable("greek", 1253));
+}
+
+// A character of two bytes is one glyph: the space glyph where the font's
+// charset lacks it, its own where the charset has it.
+TEST(GlyphTable, CharactersOfTwoBytesAreOneGlyph) {
+  struct Case {
+    const char* charset;
+    const char* text;
+    std::vector<int> glyphs;
+  } cases[] = {
+      {"japanese", "A\xB1\xB2\xB3\x8A\xBF-z\xDF", {0x41, 0xB1, 0xB2, 0xB3, 32, 0x2D, 0x7A, 0xDF}},
+      {"japanese", "\x95\x5C!", {32, '!'}},        // a trail byte that is "\\" alone
+      {"japanese", "a\x8A", {'a', 32}},             // a lead byte at the end
+      {"japanese", "\x8A-", {32, '-'}},             // a lead byte before a byte that cannot follow
+      {"greek", "\x83\x9F", {0xC1}},               // a Greek letter of two bytes has its Greek glyph
+      {"westerneurope", "\x8A\xBF", {0x22}},        // the low byte of U+6F22
+  };
+  for (const Case& c : cases) {
+    const GlyphTable& table = glyphtable(c.charset, 932);
+    std::vector<int> glyphs;
+    const std::string_view text = c.text;
+    for (std::size_t i = 0; i < text.size();) glyphs.push_back(table.next(text, i));
+    EXPECT_EQ(glyphs, c.glyphs) << c.charset << " " << c.text;
+  }
+  // Single-byte code pages go byte by byte, lead bytes of 932 included.
+  const GlyphTable& western = glyphtable("westerneurope", 1252);
+  std::size_t i = 0;
+  EXPECT_EQ(western.next("\x8A\xBF", i), 0x60);  // S caron: U+0160
+  EXPECT_EQ(i, 1u);
 }
 
 }  // namespace

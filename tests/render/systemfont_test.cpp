@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "gamedata/codepage.h"
 #include "support/scratchfolder.h"
 
 namespace qv {
@@ -40,6 +41,22 @@ TEST_F(SystemFontFiles, LoadsSheetAndGlyphs) {
   EXPECT_EQ(images.width(font.image()), 4);
   EXPECT_EQ(font.cellheight(), 2);
   EXPECT_EQ(font.textwidth("AAx"), 6);
+}
+
+// In 932 a lead byte and its trail byte are one character of the font.
+TEST_F(SystemFontFiles, CharactersOfTwoBytesAreOneGlyph) {
+  const std::string xml = R"(<font cellwidth="4" cellheight="2">
+  <glyph code="65" x="0" y="0" width="2" height="2" advance="3"/>
+  <glyph code="28450" x="0" y="0" width="2" height="2" advance="7"/>
+  <glyph code="65407" x="0" y="0" width="2" height="2" advance="5"/>
+</font>)";
+  std::string error;
+  ASSERT_TRUE(font.loaddescription(xml, 0, error)) << error;
+  ASSERT_TRUE(setgamecodepage(932));
+  EXPECT_EQ(font.textwidth("A\x8A\xBF"), 10);  // A and U+6F22, not the katakana of 0xBF
+  EXPECT_EQ(font.textwidth("\xBF\x8A"), 5);    // a lead byte at the end has no glyph
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
+  EXPECT_EQ(font.textwidth("A\x8A\xBF"), 3);   // 1252 has neither
 }
 
 TEST_F(SystemFontFiles, BadFilesLeaveTheFontUnloaded) {
