@@ -45,6 +45,10 @@ void logextraction(std::string_view archive, const ZipReport& report, std::strin
   keepunreadable(archive, report.failed);
 }
 
+void keepundecodable(std::string_view archive, const std::string& member) {
+  keepunreadable(archive, {member});
+}
+
 void warnunreadablemembers() {
   for (Unreadable& u : unreadable()) {
     const std::size_t n = u.members.size();

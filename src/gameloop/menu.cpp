@@ -15,6 +15,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/textmetrics.h"
 #include "gamedata/wholefile.h"
+#include "gameloop/pointer.h"
 #include "platform/audio.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
@@ -196,6 +197,7 @@ void menuclick() {
   const std::string& c = mv.menuchoice;
   if (c == "quit" || c == "new") {
     mv.menuconfirm = true;
+    menuhoverhere();  // the box may come up under the pointer
   } else if (c == "load") {
     loadslot();
   } else if (c == "save") {
@@ -225,15 +227,17 @@ void togglebuiltinmenu() {
   mv.menufade = 0;
   mv.menufadein = true;
   mv.menuchoice.clear();
+  menuhoverhere();  // an item under the pointer is clickable at once
   audio::pause();
 }
 
 void menutyped(std::uint16_t ch) {
   notice.clear();
   if (mv.menuconfirm) {
-    if (ch == 'n' || ch == 27)
+    if (ch == 'n' || ch == 27) {
       mv.menuconfirm = false;
-    else if (ch == 'y' || ch == 'z')
+      menuhoverhere();
+    } else if (ch == 'y' || ch == 'z')
       answeryes();
     return;
   }

@@ -179,6 +179,11 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
        "/case/data/sfx.dat could not be found: the game plays without sounds."},
       {"damaged sfx.dat", [](const fs::path& data) { writefile(data / "sfx.dat", "not an archive"); },
        headless, 0, "/case/data/sfx.dat cannot be read: sfx.dat: cannot open the archive"},
+      {"no movie.dat", [](const fs::path& data) { fs::remove(data / "movie.dat"); }, headless, 0,
+       "/case/data/movie.dat could not be found: the game plays without videos."},
+      // The box names the file that is missing, not only the device.
+      {"no font.xml", [](const fs::path& data) { fs::remove(data / "font.xml"); }, {"--headless", "--ticks", "50"}, 1,
+       "Could not initialize Render Device. "},
       {"no display", [](const fs::path&) {}, {"--ticks", "1"}, 3, "no display to open the window on (DISPLAY is not set"},
       // Without a runtime folder Wayland cannot be reached: its library says nothing.
       {"no display, no runtime folder", [](const fs::path&) {}, {"--ticks", "1"}, 3,
@@ -212,6 +217,10 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
     unsetenv("DISPLAY");
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    if (what == "no font.xml") {
+      const std::size_t box = r.output.find("Could not initialize Render Device. ");
+      EXPECT_NE(r.output.find("/case/data/font.xml: No such file", box), std::string::npos) << r.output;
+    }
     EXPECT_EQ(r.output.find("Error: error:"), std::string::npos) << r.output;
     // Every line is the player's own, and one reason is given.
     std::istringstream lines(r.output);
