@@ -54,10 +54,12 @@ MenuPlaces menuplaces(const fs::path& game) {
       p.yes = {sw / 2 - tw / 4 - 2, sh / 2 + H / 2};
       p.no = {sw / 2 + tw / 4 + 2, sh / 2 + H / 2};
       // Neither item lies under the box, so a box coming up under the
-      // pointer left on one has no answer there.
+      // pointer left on one has no answer there; nor does the "yes" half lie
+      // over either item once the box has gone.
       const int boxleft = sw / 2 - tw / 2 - 10, boxright = sw / 2 + tw / 2 + 10;
-      p.ok = x < boxleft || x > boxright || p.newitem.y > sh / 2 + H + 3;
-      p.ok = p.ok && (x < boxleft || x > boxright || p.quititem.y > sh / 2 + H + 3);
+      const bool buttons = mv.menuright - mv.menucol1 - m < p.yes.x && p.yes.x < mv.menuright - m / 2;
+      p.ok = (x < boxleft || x > boxright || p.newitem.y > sh / 2 + H + 3) &&
+             (x < boxleft || x > boxright || p.quititem.y > sh / 2 + H + 3) && !buttons;
     }
   }
   audio::shutdown();
@@ -116,13 +118,16 @@ TEST(StillPointer, OneClickTakesTheMenuItemOrAnswerThatCameUpUnderThePointer) {
       // The pointer rests on NEW when Esc opens the menu: one click brings the
       // box, and "y" answers it (rather than being typed into the slot name).
       {"menu opened under the pointer", move(400, at.newitem) + esc(410) + click(430, at.newitem) + key(440, 'y')},
-      // "yes" from an earlier box, closed with "n", is not the answer of the
-      // next one: a click on QUIT brings the box, and a second click where the
-      // pointer stays answers nothing, so the game goes on to NEW and "y".
+      // The QUIT box closed with "n" while the pointer is on its "yes" half:
+      // two clicks where it stays find no QUIT under it. "yes" from that box
+      // is not the answer of the next one: a click on QUIT brings the box
+      // back, and a second click where the pointer stays answers nothing. So
+      // the game does not quit and goes on to NEW and "y".
       {"box brought up under the pointer",
-       esc(400) + move(410, at.newitem) + click(411, at.newitem) + move(420, at.yes) + key(430, 'n') +
-           move(440, at.quititem) + click(441, at.quititem) + click(450, at.quititem) + key(460, 'n') +
-           move(470, at.newitem) + click(471, at.newitem) + key(480, 'y')},
+       esc(400) + move(410, at.quititem) + click(411, at.quititem) + move(420, at.yes) + key(430, 'n') +
+           click(435, at.yes) + click(437, at.yes) + move(440, at.quititem) + click(441, at.quititem) +
+           click(450, at.quititem) + key(460, 'n') + move(470, at.newitem) + click(471, at.newitem) +
+           key(480, 'y')},
   };
   for (const Case& c : cases) {
     const auto r = play(game, c.what[0] == 'm' ? "opened" : "box", c.events, 560);
@@ -131,20 +136,21 @@ TEST(StillPointer, OneClickTakesTheMenuItemOrAnswerThatCameUpUnderThePointer) {
   }
 }
 
-// A text scene started once the intro is over, one row at a time at the foot
-// of the screen: choosing "Again" saves to slot 1 and shows "Enough" in its
-// place, choosing that saves to slot 2. The pointer rests there from before
-// the rows first show; no move comes between the two clicks.
+// A text scene started some seconds after the intro (which keeps the pointer
+// where it was while it runs), one row at a time at the foot of the screen:
+// choosing "Again" saves to slot 1 and shows "Enough" in its place, choosing
+// that saves to slot 2. The pointer rests there from before the rows first
+// show; no move comes between the two clicks.
 TEST(StillPointer, OneClickChoosesATextSceneRowShownUnderThePointer) {
   const auto scripts = test::minimalwithloop(
-      "if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\ntextscene(chat)\n}\n",
+      "if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\ntimer(4)\ntextscene(chat)\n}\n",
       "\n//Cutscene chat\nlevel (1)\n{\nrow (1;Again;true)\n{\nsavegame(1)\ndeactivate(self;1;1)\n"
       "activate(self;1;2)\n}\nrow (2;Enough;false)\n{\nsavegame(2)\nendscene()\n}\n}\n");
   ASSERT_FALSE(scripts.empty());
   test::BuiltGame game("minimal", scripts);
   ASSERT_TRUE(game.ok()) << game.result().output;
   const Point row{160, 196};
-  const auto r = play(game, "rows", move(100, row) + click(500, row) + click(800, row), 900);
+  const auto r = play(game, "rows", move(250, row) + click(600, row) + click(900, row), 1000);
   ASSERT_EQ(r.status, 0) << r.output;
   const std::size_t first = r.output.find("Game saved to slot 1."), second = r.output.find("Game saved to slot 2.");
   ASSERT_NE(first, std::string::npos) << "the first click chose no row\n" << r.output;
