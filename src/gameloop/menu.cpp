@@ -237,8 +237,9 @@ void menutyped(std::uint16_t ch) {
     if (ch == 'n' || ch == 27) {
       mv.menuconfirm = false;
       menuhoverhere();
-    } else if (ch == 'y' || ch == 'z')
+    } else if (ch == 'y' || ch == 'z') {
       answeryes();
+    }
     return;
   }
   if (!mv.builtinmenu || !validslot(mv.menuslot)) return;
