@@ -46,6 +46,10 @@ void logextraction(std::string_view archive, const ZipReport& report, std::strin
   keepunreadable(archive, report.failed);
 }
 
+void keepundecodable(std::string_view archive, const std::string& member) {
+  keepunreadable(archive, {member});
+}
+
 void forgetunreadablemembers() { unreadable().clear(); }
 
 void warnunreadablemembers() {

@@ -23,6 +23,10 @@ void extractmembersto(std::string_view archive, const std::string& folder,
 // with after appended; the members that failed are kept for the next warning.
 void logextraction(std::string_view archive, const ZipReport& report, std::string_view after = "");
 
+// A member that was read whole but does not decode (a picture cut short): it
+// counts with the members that could not be read.
+void keepundecodable(std::string_view archive, const std::string& member);
+
 // Standard error gets one line for each archive with members that failed
 // since the last call: how many and the first names. A member is named there
 // once a run, however often it is asked for again. Called after each tick.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "gamedata/archiveextract.h"
 #include "gamedata/folders.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
@@ -86,7 +87,11 @@ int findimage(std::string_view category, std::string_view name, bool load) {
   if (path.empty()) return -1;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return -1;
-  return addimage(key, path);
+  const int slot = addimage(key, path);
+  // Read whole from the archive but not a picture: as lost as a member that
+  // could not be read (a full table is no fault of the picture's).
+  if (slot == -1 && freeimgslot() != -1) keepundecodable("gfx.dat", mediafile(name));
+  return slot;
 }
 
 DecodeAhead decodeimagesahead(std::string_view category, const std::vector<std::string>& names) {

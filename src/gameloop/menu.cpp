@@ -18,6 +18,7 @@
 #include "gamedata/savegames.h"
 #include "gamedata/textmetrics.h"
 #include "gamedata/wholefile.h"
+#include "gameloop/pointer.h"
 #include "platform/audio.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
@@ -205,6 +206,7 @@ void menuclick() {
   const std::string& c = mv.menuchoice;
   if (c == "quit" || c == "new") {
     mv.menuconfirm = true;
+    menuhoverhere();  // the box may come up under the pointer
   } else if (c == "load") {
     loadslot();
   } else if (c == "save") {
@@ -234,16 +236,19 @@ void togglebuiltinmenu() {
   mv.menufade = 0;
   mv.menufadein = true;
   mv.menuchoice.clear();
+  menuhoverhere();  // an item under the pointer is clickable at once
   audio::pause();
 }
 
 void menutyped(std::uint16_t ch) {
   notice.clear();
   if (mv.menuconfirm) {
-    if (ch == 'n' || ch == 27)
+    if (ch == 'n' || ch == 27) {
       mv.menuconfirm = false;
-    else if (ch == 'y' || ch == 'z')
+      menuhoverhere();
+    } else if (ch == 'y' || ch == 'z') {
       answeryes();
+    }
     return;
   }
   if (!mv.builtinmenu || !validslot(mv.menuslot)) return;

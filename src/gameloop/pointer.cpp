@@ -190,6 +190,13 @@ void panelpasses(int x, int y) {
   }
 }
 
+// The built-in menu without its "Really?" box, a disabled mouse and a text
+// entry outside the game's menu room keep the pointer from the game.
+bool pointerstopped() {
+  return (mv.builtinmenu && !mv.menuconfirm) || mv.mousedisabled ||
+         (mv.textentry.active && !mv.menuroomopen);
+}
+
 void walkpass(int y) {
   if (mv.effects.flip_on) y = mv.screenheight - y;
   if (!mv.hovertarget.empty() || mv.subroomopen || mv.coinroomopen || mv.textmode.intextscene)
@@ -198,27 +205,28 @@ void walkpass(int y) {
   if (!mv.taskbarshown || (mv.taskbartop ? bandtop < y : bandtop > y)) mv.hovertarget = "walk";
 }
 
-void textrows() {
-  Rtextmode& tm = mv.textmode;
-  const int mx = mv.mousexy.x, my = mv.mousexy.y;
+// The text-scene row at game point (mx, my), -1 for none.
+int rowat(int mx, int my) {
+  const Rtextmode& tm = mv.textmode;
   if (!mv.textsceneitems) {
     const int fh = mv.gamefonts.valid(mv.textfont) ? mv.gamefonts[mv.textfont].patheight : 0;
-    if (fh <= 0) {
-      tm.mouseover = -1;
-      return;
-    }
+    if (fh <= 0) return -1;
     const int bottom = tm.y > 0 ? tm.y + tm.rowcount * fh : mv.screenheight;
     const int k = (bottom - my) / fh + 1;
-    tm.mouseover = k > tm.rowcount || k < 1 ? -1 : tm.rowcount - k + 1;
     const int width = tm.width != 0 ? tm.width : mv.screenwidth;
-    if (mx < tm.x || mx > tm.x + width) tm.mouseover = -1;
-  } else {
-    const int cell = mv.screenwidth == 320 ? 30 : 60;
-    const int k = (mx - tm.x - 10) / cell + 1;
-    tm.mouseover = k > tm.rowcount || k < 1 ? -1 : k;
-    const int top = tm.y != 0 ? tm.y : mv.screenheight - cell;
-    if (my < top || my > top + cell) tm.mouseover = -1;
+    if (mx < tm.x || mx > tm.x + width) return -1;
+    return k > tm.rowcount || k < 1 ? -1 : tm.rowcount - k + 1;
   }
+  const int cell = mv.screenwidth == 320 ? 30 : 60;
+  const int k = (mx - tm.x - 10) / cell + 1;
+  const int top = tm.y != 0 ? tm.y : mv.screenheight - cell;
+  if (my < top || my > top + cell) return -1;
+  return k > tm.rowcount || k < 1 ? -1 : k;
+}
+
+void textrows() {
+  Rtextmode& tm = mv.textmode;
+  tm.mouseover = rowat(mv.mousexy.x, mv.mousexy.y);
   if (tm.mouseover > -1 && mv.rowtexts.valid(tm.mouseover)) {
     const std::string& row = mv.rowtexts[tm.mouseover];
     const std::string name = row.size() > 1 ? row.substr(1) : std::string();
@@ -266,21 +274,37 @@ TPoint lastpointerposition() {
   return {(vp.left + vp.right) / 2, (vp.top + vp.bottom) / 2};
 }
 
+TPoint ingamepixels(TPoint window) {
+  const TRect& vp = mv.viewport;
+  return {scaled(window.x, vp.left, vp.right, mv.screenwidth),
+          scaled(window.y, vp.top, vp.bottom, mv.screenheight)};
+}
+
+void menuhoverhere() {
+  if (mv.gamestate != GameState::ingame || !mv.builtinmenu) return;
+  const TPoint p = ingamepixels(lastpointerposition());
+  menuhover(p.x, p.y);
+}
+
+void textrowhere() {
+  Rtextmode& tm = mv.textmode;
+  if (mv.gamestate != GameState::ingame || !tm.intextscene || pointerstopped()) return;
+  const TPoint p = ingamepixels(lastpointerposition());
+  tm.mouseover = rowat(p.x, p.y);
+}
+
 void mousemove(TShiftState, int x, int y) {
   // Kept before the game plays too, so that play starts where the pointer stands.
   lastwindowpos = inwindow(x, y);
-  x = lastwindowpos->x;
-  y = lastwindowpos->y;
   if (mv.gamestate != GameState::ingame) return;
-  const TRect& vp = mv.viewport;
-  const int gx = scaled(x, vp.left, vp.right, mv.screenwidth);
-  const int gy = scaled(y, vp.top, vp.bottom, mv.screenheight);
-  mv.mousexy = {gx, gy};
+  const TPoint game = ingamepixels(*lastwindowpos);
+  const int gx = game.x, gy = game.y;
+  mv.mousexy = game;
   if (mv.builtinmenu) {
     menuhover(gx, gy);
     if (!mv.menuconfirm) return;
   }
-  if (mv.mousedisabled || (mv.textentry.active && !mv.menuroomopen)) return;
+  if (pointerstopped()) return;
   taskbarpopout(gy);
   mv.hovertarget.clear();
   if (roompassruns(gy)) roompass(gx, gy);

@@ -14,5 +14,13 @@ void mousemove(TShiftState shift, int x, int y);
 // play began), for running the hover again where the pointer stands; the
 // viewport's centre before any.
 TPoint lastpointerposition();
+// A window position in game-screen pixels, scaled by the viewport.
+TPoint ingamepixels(TPoint window);
+
+// What newly shown choices have under a pointer that has not moved: the menu's
+// item or "Really?" answer, and the text-scene row. Only that choice is set;
+// the hover target and its events wait for the next pointer move or click.
+void menuhoverhere();
+void textrowhere();
 
 }  // namespace qv

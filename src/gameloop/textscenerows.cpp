@@ -12,6 +12,7 @@
 #include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
+#include "gameloop/pointer.h"
 #include "script/eventblocks.h"
 
 namespace qv {
@@ -84,9 +85,10 @@ void buildrows() {
     }
   }
   tm.rowcount = count;
-  if (count > 0)
+  if (count > 0) {
     tm.phase = 2;
-  else if (tm.currentlevel == 1)
+    textrowhere();  // a row shown under a still pointer is chosen by one click
+  } else if (tm.currentlevel == 1)
     tm.intextscene = false;
   else
     tm.currentlevel = 1;  // built again next tick

@@ -28,7 +28,10 @@ const char* const playerusage =
     "                     (BUTTON mbleft, mbright or mbmiddle; X Y window pixels)\n"
     "  --shot TICK:FILE   the composed window after that tick as PNG (may repeat)\n"
     "  --log FILE         every line of the message list also to FILE (- stdout)\n"
-    "  --audio FILE.wav   with --headless: the mixer's output as a 44100 Hz stereo WAV\n";
+    "  --audio FILE.wav   with --headless: the mixer's output as a 44100 Hz stereo WAV\n"
+    "Settings are read from config.cfg in <documents>/Quovex Games/<title>/ and the\n"
+    "saves kept in its saves folder; <documents> is the XDG documents folder\n"
+    "(XDG_DOCUMENTS_DIR in ~/.config/user-dirs.dirs), else ~/Documents.\n";
 
 namespace {
 

@@ -93,8 +93,8 @@ bool deviceconnect(MainWindow& win) {
     win.devicefault = why;
     return false;
   }
-  if (!createresources(win)) {
-    win.devicefault = "the system font could not be loaded";
+  if (!createresources(win, why)) {
+    win.devicefault = "the system font could not be loaded: " + why;
     return false;
   }
   win.device = DeviceState::ready;
@@ -102,9 +102,9 @@ bool deviceconnect(MainWindow& win) {
   return true;
 }
 
-bool createresources(MainWindow& win) {
+bool createresources(MainWindow& win, std::string& why) {
   // The system font (font 100 of the text routines).
-  std::string why;
+  why.clear();
   systemfont().unload();
   mv.systemfontindex = -1;
   if (systemfont().load(joinpath(datafolder(), "font.png"), joinpath(datafolder(), "font.xml"),
@@ -181,7 +181,10 @@ void devicefailed(MainWindow& win) {
     logengine("graphics device: " + win.devicefault);
     std::fprintf(stderr, "player: graphics device: %s\n", win.devicefault.c_str());
   }
-  showmessage(MessageKind::information, toutf8(hv().title), devicefailmessage());
+  // The box names the cause too: a missing font file is no fault of the driver.
+  std::string text = devicefailmessage();
+  if (!win.devicefault.empty()) text += " (" + win.devicefault + ")";
+  showmessage(MessageKind::information, toutf8(hv().title), text);
   win.exitcode = 1;
   formclose(win, CloseOrigin::devicefailed);
 }

@@ -20,8 +20,9 @@ void devicedestroy(MainWindow& win);
 // Stops the frame timer, shows the failure message and closes the window.
 void devicefailed(MainWindow& win);
 
-// The device's resources; false when the system font could not be loaded.
-bool createresources(MainWindow& win);
+// The device's resources; false when the system font could not be loaded,
+// with why saying which file and what is wrong with it.
+bool createresources(MainWindow& win, std::string& why);
 // The render targets, sized to the next power of two of the larger game side
 // (at least 1024). Storage is made when a target is first used.
 void createrendertargets(Canvas& canvas);

@@ -281,6 +281,16 @@ StartOptions startoptions(const PlayerOptions& o, const std::string& exepath) {
   return start;
 }
 
+// Without --data and without a data folder beside the program: where the
+// bundled demo was built beside it (scripts/play-demo), so the message can
+// say how to play it; empty when there is none.
+std::string demohint(const PlayerOptions& o, const std::string& exepath) {
+  const std::string demo = exepath + "/demo/data";
+  std::error_code ec;
+  if (!o.datapath.empty() || !fs::is_regular_file(demo + "/game.nfo", ec)) return {};
+  return "; the demo is in " + demo + ": player --data " + demo;
+}
+
 // A started game in its window, ticked until it closes; the run's exit code.
 int play(MainWindow& win, Script& script, const PlayerOptions& o, ManualClock& virtualclock,
          FixedClock& date, WavWriter* wav) {
@@ -308,7 +318,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   const StartOptions start = startoptions(o, exepath);
   // A folder without a game is the first thing to fix, display or not.
   if (const std::string problem = datafolderproblem(start.datapath); !problem.empty()) {
-    showmessage(MessageKind::error, "Error", problem);
+    showmessage(MessageKind::error, "Error", problem + demohint(o, exepath));
     return exiterror;
   }
   if (!displayready(o)) return exitnodisplay;

@@ -99,9 +99,13 @@ bool checkfiles() {
     error(file("gfx.dat") + " cannot be read: " + archive.error());
     ok = false;
   }
-  // A game can be played without sounds or music, but it should not go unsaid.
-  for (const char* optional : {"sfx.dat", "music.dat"}) {
-    const char* without = optional[0] == 's' ? "sounds." : "music.";
+  // A game can be played without sounds, music or videos, but it should not go unsaid.
+  struct Optional {
+    const char* archive;
+    const char* without;
+  };
+  for (const auto [optional, without] : {Optional{"sfx.dat", "sounds."}, Optional{"music.dat", "music."},
+                                         Optional{"movie.dat", "videos."}}) {
     if (!fs::exists(file(optional)))
       logwarning(fromdisk(file(optional)) + " could not be found: the game plays without " + without);
     else if (!archive.list(file(optional)))

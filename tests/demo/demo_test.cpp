@@ -450,5 +450,52 @@ TEST_F(DemoTest, TheControlsStandAtTheTopUntilAVerbIsChosen) {
   EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), 0);
 }
 
+// Pixels of the gardener's speech colour (255, 224, 160 in full).
+int speechpixels(const Image& img) {
+  int n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) n += (img.argb(x, y) & 0xFFFFFFu) == 0xFFE0A0u;
+  return n;
+}
+
+// The player on the demo, headless (verbbuttons.events): with "Use" chosen,
+// each of the task bar's buttons does its job and the gardener says nothing;
+// the menu button's menu saves. After NEW from the menu the controls stand at
+// the top again, as in a first game, though "Use" was chosen before.
+TEST_F(DemoTest, TheTaskBarsButtonsWorkUnderAVerbAndANewGameShowsTheControls) {
+  test::playerfolders(work.path());
+  struct Shot {
+    int tick;
+    const char* after;
+  };
+  // The menu button's shot comes once SAVE has closed its menu: the words
+  // a verb's lookup found for the gardener would be spoken then.
+  const Shot shots[] = {{500, "the left arrow"}, {570, "the right arrow"}, {699, "the menu button"},
+                        {1050, "NEW"}};
+  std::vector<std::string> args = {test::playerpath(), "--data", (*game / "data").string(), "--headless",
+                                   "--ticks", "1100", "--events", TEST_SOURCE_DIR "/demo/verbbuttons.events",
+                                   "--log", "-"};
+  for (const Shot& s : shots)
+    args.insert(args.end(), {"--shot", std::to_string(s.tick) + ":" + (work / (std::to_string(s.tick) + ".png")).string()});
+  const auto r = test::runprogram(args);
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::vector<Image> pictures;
+  for (const Shot& s : shots) {
+    std::string why;
+    auto img = loadimage((work / (std::to_string(s.tick) + ".png")).string(), why);
+    ASSERT_TRUE(img) << why;
+    pictures.push_back(std::move(*img));
+  }
+  for (std::size_t k = 0; k + 1 < std::size(shots); ++k)
+    EXPECT_EQ(speechpixels(pictures[k]), 0) << "the gardener speaks after " << shots[k].after;
+  // SAVE in the menu the button opened, then NEW.
+  const std::size_t saved = r.output.find("Game saved to slot 1.");
+  ASSERT_NE(saved, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Saveslot 99 loaded.", saved), std::string::npos) << r.output;
+  const std::vector<int> rows = controlsrows(pictures.back());
+  EXPECT_GT(std::accumulate(rows.begin(), rows.begin() + 22, 0), 50);
+  EXPECT_GT(std::accumulate(rows.begin() + 22, rows.end(), 0), 50);
+}
+
 }  // namespace
 }  // namespace qv

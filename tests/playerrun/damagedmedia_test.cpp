@@ -10,6 +10,7 @@
 
 #include "support/builtgame.h"
 #include "support/playerrun.h"
+#include "support/scratchfolder.h"
 
 namespace qv {
 namespace {
@@ -73,6 +74,35 @@ TEST(DamagedMedia, OneWarningAnArchiveAndTheGamePlaysOn) {
   const std::string logged = test::readfile(log);
   EXPECT_EQ(lineswith(logged, "gfx.dat: hall.png: ").size(), 1u) << logged;
   EXPECT_EQ(lineswith(logged, "gfx.dat: key.png: ").size(), 1u) << logged;
+  EXPECT_NE(logged.find("Room loaded \"hall\"."), std::string::npos) << logged;
+}
+
+// A picture that the archive holds whole but that is cut short (an item's
+// picture, read while the game loads) is one of the members that could not be
+// read: the same warning line names it.
+TEST(DamagedMedia, APictureThatDoesNotDecodeIsWarnedOfAsUnreadable) {
+  test::ScratchFolder made;
+  const fs::path png = made / "key.png";
+  const auto drawn = test::runprogram({"convert", "-size", "16x16", "xc:#d0a030", png.string()});
+  ASSERT_EQ(drawn.status, 0) << drawn.output;
+  std::string bytes = test::readfile(png);
+  ASSERT_GT(bytes.size(), 60u);
+  bytes.resize(60);
+  std::string recipes;
+  for (const std::string& line : lineswith(test::readfile(test::fixturepath("minimal") + "/images/recipes.txt"), ""))
+    if (line.rfind("key.png:", 0) != 0) recipes += line + "\n";
+  test::BuiltGame game("minimal", {{"images/recipes.txt", recipes}, {"images/key.png", bytes}});
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path log = game.folder() / "run.log";
+  const auto r = test::runprogram(test::ownfoldersplayer(game.folder().path(), game.data(),
+                                                         {"--ticks", "300", "--log", log.string()}));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(lineswith(r.output, "gfx.dat"),
+            std::vector<std::string>{"player: warning: gfx.dat: 1 member could not be read (key.png); "
+                                     "the game plays on without it, and the message list says why"})
+      << r.output;
+  const std::string logged = test::readfile(log);
+  EXPECT_FALSE(lineswith(logged, "key.png").empty()) << logged;
   EXPECT_NE(logged.find("Room loaded \"hall\"."), std::string::npos) << logged;
 }
 

@@ -149,6 +149,29 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
 
 }
 
+// --help names where the settings and the saves are kept. A program without
+// --data and without a data folder beside it names the demo built beside it,
+// where there is one.
+TEST_F(PlayerRunTest, TheHelpAndAMissingDataFolderSayWhereToLook) {
+  const auto help = runprogram({playerpath(), "--help"});
+  EXPECT_EQ(help.status, 0) << help.output;
+  EXPECT_NE(help.output.find("config.cfg in <documents>/Quovex Games/<title>/"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("saves kept in its saves folder"), std::string::npos) << help.output;
+
+  const fs::path play = own / "play";
+  fs::create_directories(play / "demo/data");
+  fs::create_hard_link(playerpath(), play / "player");
+  auto r = runprogram({(play / "player").string(), "--headless", "--ticks", "1"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("/play/data: there is no such folder"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("demo"), std::string::npos) << "no demo there yet\n" << r.output;
+  fs::copy(game.data() / "game.nfo", play / "demo/data/game.nfo");
+  r = runprogram({(play / "player").string(), "--headless", "--ticks", "1"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  const std::string demo = (play / "demo/data").string();
+  EXPECT_NE(r.output.find("; the demo is in " + demo + ": player --data " + demo), std::string::npos) << r.output;
+}
+
 // Every way the start can fail names its reason on standard error and ends
 // with the status the README lists; a missing sound archive is only a warning.
 TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
@@ -179,6 +202,11 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
        "/case/data/sfx.dat could not be found: the game plays without sounds."},
       {"damaged sfx.dat", [](const fs::path& data) { writefile(data / "sfx.dat", "not an archive"); },
        headless, 0, "/case/data/sfx.dat cannot be read: sfx.dat: cannot open the archive"},
+      {"no movie.dat", [](const fs::path& data) { fs::remove(data / "movie.dat"); }, headless, 0,
+       "/case/data/movie.dat could not be found: the game plays without videos."},
+      // The box names the file that is missing, not only the device.
+      {"no font.xml", [](const fs::path& data) { fs::remove(data / "font.xml"); }, {"--headless", "--ticks", "50"}, 1,
+       "Could not initialize Render Device. "},
       {"no display", [](const fs::path&) {}, {"--ticks", "1"}, 3, "no display to open the window on (DISPLAY is not set"},
       // Without a runtime folder Wayland cannot be reached: its library says nothing.
       {"no display, no runtime folder", [](const fs::path&) {}, {"--ticks", "1"}, 3,
@@ -212,6 +240,10 @@ TEST_F(PlayerRunTest, StartupFailuresSayWhyWithTheirExitStatus) {
     unsetenv("DISPLAY");
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    if (what == "no font.xml") {
+      const std::size_t box = r.output.find("Could not initialize Render Device. ");
+      EXPECT_NE(r.output.find("/case/data/font.xml: No such file", box), std::string::npos) << r.output;
+    }
     EXPECT_EQ(r.output.find("Error: error:"), std::string::npos) << r.output;
     // Every line is the player's own, and one reason is given.
     std::istringstream lines(r.output);
