@@ -131,7 +131,13 @@ bool FrameHold::endframe() {
   const bool loose = std::any_of(held_.begin(), firstbegin,
                                  [](const Call& c) { return !setsstate(c.kind); });
   if (loose || !dropsrepeats_) {
-    for (const Call& c : held_) replay(c);
+    for (const Call& c : held_) {
+      if (begins(c)) {
+        ++passes_;
+        ++drawnpasses_;
+      }
+      replay(c);
+    }
     forget();
     sincedrawn_ = 0;
     ++drawn_;
@@ -258,6 +264,7 @@ void FrameHold::changed() {
 
 void FrameHold::replay(const Call& c) {
   Canvas& d = *device_;
+  if (!begins(c) && !setsstate(c.kind)) ++drawnshapes_;
   switch (c.kind) {
     case Call::beginwindow: d.beginwindow(c.background, c.flag); break;
     case Call::begintarget: d.begintarget(c.target, c.background, c.flag); break;

@@ -44,11 +44,13 @@ class FrameHold final : public Canvas {
   static constexpr int refreshframes = 250;
 
   // Frames ended, and frames of those drawn (presented); passes of the
-  // frames held to their end, and passes of those drawn.
+  // frames held to their end, and passes of those drawn; the shapes (quads,
+  // rectangles, lines and pixels) of the held calls sent to the device.
   long long frames() const { return frames_; }
   long long drawnframes() const { return drawn_; }
   long long passes() const { return passes_; }
   long long drawnpasses() const { return drawnpasses_; }
+  long long drawnshapes() const { return drawnshapes_; }
 
   std::string description() const override { return device_->description(); }
   void setwindowsize(int width, int height) override;
@@ -195,6 +197,7 @@ class FrameHold final : public Canvas {
   long long drawn_ = 0;
   long long passes_ = 0;
   long long drawnpasses_ = 0;
+  long long drawnshapes_ = 0;
 };
 
 }  // namespace qv

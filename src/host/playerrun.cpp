@@ -163,14 +163,16 @@ void handleevents(MainWindow& win, double wait, PlayerHost* headless = nullptr) 
   }
 }
 
-// How many frames a window presented and how many of their passes it drew: a
-// still picture is drawn once, not every frame.
+// How many frames a window presented, how many of their passes it drew and
+// how many shapes: a still picture is drawn once, not every frame, and what
+// lies off the screen is not drawn at all.
 void logdrawnframes(const MainWindow& win) {
   if (!win.framehold) return;
   const FrameHold& h = *win.framehold;
   logengine("Frames drawn: " + std::to_string(h.drawnframes()) + " of " +
             std::to_string(h.frames()) + "; passes drawn: " + std::to_string(h.drawnpasses()) +
-            " of " + std::to_string(h.passes()) + ".");
+            " of " + std::to_string(h.passes()) + "; shapes drawn: " + std::to_string(h.drawnshapes()) +
+            ".");
 }
 
 // Where a game that is not yet played stood, in the player's words.
@@ -304,8 +306,8 @@ int play(MainWindow& win, Script& script, const PlayerOptions& o, ManualClock& v
     headlessloop(win, script, virtualclock, date, wav);
   } else {
     windowloop(win, script);
-    logdrawnframes(win);
   }
+  logdrawnframes(win);
   warnunreadablemembers();
   formdestroy(win);
   return win.exitcode != 0 ? win.exitcode : script.failed ? exiterror : exitnormal;

@@ -13,6 +13,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
+#include "gamedata/messagetext.h"
 #include "gamedata/numbers.h"
 #include "gamedata/savegames.h"
 #include "gamedata/soundextract.h"
@@ -47,6 +48,8 @@ std::pair<std::string, int> runningsource() {
   if (mv.incutscenescript) return {std::string(cutscenesource), cutsceneslot(mv.cutmode.name_of_scene)};
   return {std::string(eventqueuesource.name), 4999};
 }
+
+std::string savepath(int slot) { return joinpath(savefolder(slot), savefilename(slot)); }
 
 // A save slot of a script: 0..999 (the file names have three digits). -1 is
 // the second phase of a deferred load and never a script's to ask for.
@@ -128,31 +131,34 @@ void cmd_quit(const Command&) { requestclose(CloseKind::normal); }
 void cmd_loadgame(const Command& c) {
   int slot = 0;
   if (!scriptsaveslot(c, "Loading save slot", slot)) return;
-  notecostlystatement();
+  notefileread(savepath(slot));
   for (const std::string& s : loadgame(slot)) docommand(s);
 }
 
 void cmd_savegame(const Command& c) {
   int slot = 0;
   if (!scriptsaveslot(c, "Saving to save slot", slot)) return;
-  notecostlystatement();
-  for (const std::string& s : savegame(slot).followup) docommand(s);
+  const SaveOutcome saved = savegame(slot);
+  // The restart point is not flushed to the disk; a failed save still wrote
+  // about as much as the file it kept.
+  notefilewritten(savepath(slot), slot != 99);
+  for (const std::string& s : saved.followup) docommand(s);
 }
 
 void cmd_restart(const Command&) {
   // Without the restart point the game would go on in the first cutscene with
   // its current state, or fade out and never load anything.
-  const std::string restartpoint = joinpath(savefolder(99), savefilename(99));
+  const std::string restartpoint = savepath(99);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(restartpoint, ec)) {
-    logengine("Game not restarted: the restart point " + restartpoint + " is missing");
+    logengine("Game not restarted: the restart point " + fromdisk(restartpoint) + " is missing");
     return;
   }
   // Nor over the current state, when the restart point would be refused; the
   // file checked here is the one loaded.
+  notefileread(restartpoint);
   std::optional<CheckedSave> restartsave = checksave(99);
   if (!restartsave) return;
-  notecostlystatement();
   runcommand(cmd_stopmusic, "stopmusic");
   for (int k = 1; k <= 10; ++k) {
     if (mv.loopstreams[k] != 0) audio::channelstop(mv.loopstreams[k]);

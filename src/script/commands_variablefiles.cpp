@@ -10,6 +10,7 @@
 #include "gamedata/numbers.h"
 #include "script/commandcontext.h"
 #include "script/commands.h"
+#include "script/costlystatements.h"
 #include "script/variableslots.h"
 
 namespace qv {
@@ -20,6 +21,9 @@ constexpr std::string_view stringstore = "strings.sav";
 constexpr std::string_view numstore = "nums.sav";
 
 std::string savesfolder() { return joinpath(mv.userpath, "saves"); }
+
+// What a statement spends of the tick goes by the file it reads (and writes).
+std::string storepath(std::string_view file) { return joinpath(savesfolder(), file); }
 
 // One key = value line per entry: a line break would split the entry and
 // corrupt the file for every later reader.
@@ -34,7 +38,11 @@ bool storable(const Command& c, std::string_view key, std::string_view value) {
 void store(const Command& c, std::string_view file, const std::string& key,
            const std::string& value) {
   if (!storable(c, key, value)) return;
-  if (!writekey(file, savesfolder(), key, value))
+  // The whole file is read, then written again and flushed.
+  notefileread(storepath(file));
+  const bool written = writekey(file, savesfolder(), key, value);
+  notefilewritten(storepath(file), true);
+  if (!written)
     logengine("Statement " + std::string(c.text) + " failed: " + std::string(file) +
               " could not be written");
 }
@@ -51,6 +59,7 @@ void cmd_savestring(const Command& c) {
 void cmd_loadstring(const Command& c) {
   const std::string name = c.wholename();
   if (name.empty()) return;
+  notefileread(storepath(stringstore));
   std::string text = readkey(stringstore, savesfolder(), name);
   if (text == "-1") text = "none";
   const int slot = variableslot(name);
@@ -69,6 +78,7 @@ void cmd_savenum(const Command& c) {
 void cmd_loadnum(const Command& c) {
   const std::string name = c.wholename();
   if (name.empty()) return;
+  notefileread(storepath(numstore));
   int value = strtoint(readkey(numstore, savesfolder(), name));
   if (value == -1) value = 0;
   const int slot = variableslot(name);

@@ -1,8 +1,13 @@
 // Statements that cost far more than the others: writing a save, loading one,
-// restarting, showing a room at once, opening a sub room or a coin room. The
-// commands note each; the schedule of the script sources counts each as many
-// statements, so that a script that repeats them cannot hold a tick for long.
+// restarting, showing a room at once, opening a sub room or a coin room,
+// writing or reading a variable file. The commands note each; the schedule of
+// the script sources counts each as many statements, so that a script that
+// repeats them cannot hold a tick for long.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace qv {
 
@@ -13,5 +18,22 @@ inline constexpr int costlyweight = 1000;
 void notecostlystatement();
 // The costly statements run since the last call.
 int takecostlystatements();
+
+// A statement that writes or reads files counts by the bytes it moves, not as
+// a costly statement: every filebytesperstatement bytes written or read count
+// as one statement, and a file written to the disk for good (flushed, as a
+// save is) counts syncbytes more, as flushing a small file costs about as much
+// as writing that many bytes. So a script that saves and loads without
+// waiting spends a tick's work on a few files, and a game's one save in a tick
+// leaves most of the tick to its other statements. Counted, never timed.
+inline constexpr std::uintmax_t filebytesperstatement = 8;
+inline constexpr std::uintmax_t syncbytes = 16384;
+
+// The bytes of the file at path (none when it cannot be read), read whole.
+void notefileread(const std::string& path);
+// The bytes of the file at path, written whole; synced: flushed to the disk.
+void notefilewritten(const std::string& path, bool synced);
+// The file work noted since the last call, in statements.
+std::uintmax_t takefilework();
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 // The tick's account of script work: statements, costly statements as
-// costlyweight of them, and every statementwork units of text work as one.
+// costlyweight of them, file work by its bytes, and every statementwork units
+// of text work as one.
 #include "script/tickwork.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ void TickWork::start() {
   statements_ = 0;
   over_ = false;
   takecostlystatements();
+  takefilework();
   takescriptwork();
   work_ = 0;
 }
@@ -24,7 +26,9 @@ bool TickWork::spend() {
   work_ += takescriptwork();
   const std::size_t worth = work_ / statementwork;
   work_ %= statementwork;
-  weight_ = 1 + costlyweight * takecostlystatements() +
+  // Far more than a tick's work, and still in the weight's range.
+  const std::uintmax_t files = std::min<std::uintmax_t>(takefilework(), 1u << 30);
+  weight_ = 1 + costlyweight * takecostlystatements() + static_cast<int>(files) +
             static_cast<int>(std::min<std::size_t>(worth, maxstatementspertick));
   if (over_) return false;
   statements_ += weight_;

@@ -19,8 +19,8 @@ class TickWork {
  public:
   // A fresh account: the tick's work from limits.cfg, nothing spent.
   void start();
-  // Counts the statement about to run, with the costly statements and the
-  // script work noted since the last call; false once the tick's work is done
+  // Counts the statement about to run, with the costly statements, the file
+  // work and the script work noted since the last call; false once the tick's work is done
   // (said once an account).
   bool spend();
   // What the last spend() counted.

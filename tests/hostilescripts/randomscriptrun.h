@@ -3,22 +3,23 @@
 // and now and then an enter block of the hall that opens the hall again) on
 // the fixture game, headless, with random input. Each script's first
 // statements are keywords with extreme arguments, so that a run of a hundred
-// seeds has every keyword. Every run ends within its ticks, no tick hangs, and
-// the worst tick's processor time is printed. Under the sanitizers any
-// undefined behaviour, bad access or leak ends the test.
+// seeds has every keyword. Every run ends within its ticks, and no tick runs
+// more than twice its script work in statements (the tick's work, the few that
+// each source runs past it, the timers and the statements commands compose);
+// the most a tick ran is printed. Under the sanitizers any undefined
+// behaviour, bad access or leak ends the test.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "gamedata/closerequest.h"
+#include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/messagelist.h"
@@ -39,19 +40,6 @@
 namespace qv::test {
 
 namespace randomrun {
-
-using Clock = std::chrono::steady_clock;
-
-// Far above the script time limit: a tick or a script this long is a hang,
-// not a slow machine.
-constexpr auto hangtick = std::chrono::seconds(5);
-constexpr auto hangscript = std::chrono::seconds(30);
-
-inline double threadcpums() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 inline void setscript(const std::string& name, const std::string& text) {
   int slot = -1;
@@ -84,7 +72,7 @@ inline void unblock() {
 
 // Runs the scripts of seeds first, first + 1, ... (count of them), each for
 // ticks logic ticks. RANDOMSCRIPT_SEED=n runs only seed n, with its log
-// printed and each tick's time.
+// printed and the statements of each tick.
 inline void runrandomscripts(int first, int count, int ticks) {
   using namespace randomrun;
   const char* only = std::getenv("RANDOMSCRIPT_SEED");
@@ -124,9 +112,9 @@ inline void runrandomscripts(int first, int count, int ticks) {
     ASSERT_NE(hall, -1);
     const StringList hallscript = mv.rooms[hall].skript;
     const auto& keywords = scriptkeywords();
-    double worstcpu = 0;
+    long long statements = 0, most = 0;
     int worstseed = 0;
-    Clock::duration slowest{};
+    setcommandtrace([&statements](std::string_view) { ++statements; });
     for (int seed = first; seed < first + count; ++seed) {
       RandomScript random(static_cast<unsigned>(seed));
       const std::string opening = random.extremestatement(keywords[seed % keywords.size()]) + "\n" +
@@ -151,29 +139,23 @@ inline void runrandomscripts(int first, int count, int ticks) {
         }
       };
       const int before = run.ticks();
-      const auto scriptstart = Clock::now();
       for (int t = 0; t < ticks; ++t) {
-        const auto start = Clock::now();
-        const double cpu = threadcpums();
+        statements = 0;
         run.runticks(1);
-        const double tookcpu = threadcpums() - cpu;
-        if (only) std::printf("tick %d: %.1f ms\n", t, tookcpu);
-        if (tookcpu > worstcpu) {
-          worstcpu = tookcpu;
+        if (only) std::printf("tick %d: %lld statements\n", t, statements);
+        if (statements > most) {
+          most = statements;
           worstseed = seed;
         }
-        ASSERT_LT(Clock::now() - start, hangtick) << "script seed " << seed << " hung in tick " << t;
+        ASSERT_LE(statements, 2 * limits().scriptwork) << "script seed " << seed << " in tick " << t;
         takecloserequest();
       }
-      const auto took = Clock::now() - scriptstart;
-      slowest = std::max(slowest, took);
-      ASSERT_LT(took, hangscript) << "script seed " << seed << " took too long";
       EXPECT_GE(run.ticks() - before, ticks) << "seed " << seed;
       run.beforetick = nullptr;
     }
     mv.rooms[hall].skript = hallscript;
-    std::printf("worst tick: %.1f ms processor time (script seed %d); slowest script %.1f s; %lld log lines\n",
-                worstcpu, worstseed, std::chrono::duration<double>(slowest).count(), lines);
+    setcommandtrace({});
+    std::printf("most statements in a tick: %lld (script seed %d); %lld log lines\n", most, worstseed, lines);
   }
   gameinstancelock().release();
   zipmaster().reset();

@@ -1,25 +1,24 @@
-// The cost of reading large and damaged saves: refusing one takes time and
+// The cost of reading large and damaged saves: refusing one takes work and
 // memory in proportion to its size (one pass, no line table), and a save
-// whose one text variable is large loads in time proportional to it. Times
-// are compared as ratios within the run, memory as a multiple of the file's
-// size in a child process of its own.
+// whose one text variable is large loads with work proportional to it. The
+// work is the bytes the reader allocates, compared as ratios within the run;
+// memory is a multiple of the file's size in a child process of its own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "gamedata/limits.h"
 #include "gamedata/memberreader.h"
 #include "gamedata/savegames.h"
+#include "loader/allocationcount.h"
 #include "loadertest.h"
 #include "support/world.h"
 
 namespace qv {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class SaveChecks : public LoaderTest {
  protected:
@@ -42,12 +41,12 @@ class SaveChecks : public LoaderTest {
     while (text.size() < n) text += "0\r\n";
     return text;
   }
-  // Seconds the read takes; what it throws is the caller's to expect.
+  // The bytes the read allocates; what it throws is the caller's to expect.
   template <class F>
-  static double seconds(F read) {
-    const auto start = Clock::now();
+  static std::size_t allocated(F read) {
+    const test::AllocationCount count;
     read();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return count.bytes();
   }
   static std::string refusal(const std::string& text) {
     try {
@@ -59,16 +58,19 @@ class SaveChecks : public LoaderTest {
   }
 };
 
-TEST_F(SaveChecks, DamagedSavesAreRefusedInTimeProportionalToTheirSize) {
+TEST_F(SaveChecks, DamagedSavesAreRefusedWithWorkProportionalToTheirSize) {
   Watchdog dog(300);
   const std::string small = padded(4 << 20), large = padded(32 << 20);
   std::string reason;
-  const double t1 = seconds([&] { reason = refusal(small); });
+  const std::size_t a1 = allocated([&] { reason = refusal(small); });
   EXPECT_EQ(reason, "the file ends early");
-  const double t8 = seconds([&] { reason = refusal(large); });
+  const std::size_t a8 = allocated([&] { reason = refusal(large); });
   EXPECT_EQ(reason, "the file ends early");
-  // Eight times the size: eight times the time, with room for a busy machine.
-  EXPECT_LT(t8, 24 * t1 + 0.05) << t1 << " s and " << t8 << " s";
+  std::printf("refusing 4 MB: %zu bytes allocated, 32 MB: %zu\n", a1, a8);
+  // Eight times the size: at most eight times the bytes copied, and no copy
+  // of the rest of the file for each of its lines.
+  EXPECT_LE(a8, 8 * a1 + (1u << 20)) << a1 << " and " << a8 << " bytes";
+  EXPECT_LE(a8, 2 * large.size());
 
   std::string random(16 << 20, '\0');
   unsigned v = 1;
@@ -95,14 +97,15 @@ TEST_F(SaveChecks, RefusingADamagedSaveNeedsNoLineTable) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST_F(SaveChecks, ALargeTextVariableLoadsInTimeProportionalToIt) {
+TEST_F(SaveChecks, ALargeTextVariableLoadsWithWorkProportionalToIt) {
   Watchdog dog(300);
   const std::string small = savewithtext(1 << 20), large = savewithtext(8 << 20);
-  const double t1 = seconds([&] { (void)applysavefile(small, "save.001"); });
+  const std::size_t a1 = allocated([&] { (void)applysavefile(small, "save.001"); });
   EXPECT_EQ(mv.gameints[1].text.size(), 1u << 20);
-  const double t8 = seconds([&] { (void)applysavefile(large, "save.001"); });
+  const std::size_t a8 = allocated([&] { (void)applysavefile(large, "save.001"); });
   EXPECT_EQ(mv.gameints[1].text.size(), 8u << 20);
-  EXPECT_LT(t8, 24 * t1 + 0.05) << t1 << " s and " << t8 << " s";
+  std::printf("loading a 1 MB text: %zu bytes allocated, 8 MB: %zu\n", a1, a8);
+  EXPECT_LE(a8, 8 * a1 + (1u << 20)) << a1 << " and " << a8 << " bytes";
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // A first cutscene that writes a save a hundred times in a row, run by the
-// player headless: the saves no longer all fall into one tick (each counts as
-// many statements, so the source's statement budget stops the cutscene after a
-// few), and the cutscene still goes on to its end in later ticks.
+// player headless: the saves no longer all fall into one tick (each counts by
+// the bytes it writes, so the tick's work stops the cutscene after a few), and
+// the cutscene still goes on to its end in later ticks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "support/builtgame.h"
+#include "support/playedgame.h"
 #include "support/playerrun.h"
 
 namespace qv {
@@ -31,8 +33,8 @@ TEST(CostlyStatements, RepeatedSavesAreSpreadOverTicks) {
                                    "--ticks", "400", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);
-  // A hundred plain statements run in one tick without either message.
-  EXPECT_NE(text.find("Script source cut ran 10000 statements in one tick"), std::string::npos) << text;
+  // A hundred plain statements run in one tick without the message.
+  EXPECT_NE(text.find("Scripts ran the work of 20000 statements in one tick"), std::string::npos) << text;
   EXPECT_NE(text.find("Game saved to slot 1."), std::string::npos) << text;
   EXPECT_NE(text.find("Room loaded \"cellar\"."), std::string::npos) << text;
 }
@@ -71,6 +73,72 @@ TEST(CostlyStatements, OverlongStatementInASelfEnteringRoomIsRefused) {
   for (std::size_t p = first; p != std::string::npos; p = text.find(refused, p + 1))
     if (text.substr(p, text.find('\n', p) - p).find("(repeated") == std::string::npos) ++said;
   EXPECT_EQ(said, 1) << text.substr(0, 4000);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value of a number variable in a save's text, from its "i" line; -1 without one.
+int savednumber(const std::string& save, const std::string& name) {
+  const std::string key = "\ni;" + name + ";";
+  const auto at = save.find(key);
+  return at == std::string::npos ? -1 : std::atoi(save.c_str() + at + key.size());
+}
+
+// A save is whole when its last line counts the lines before it.
+bool wholesave(const std::string& save) {
+  std::istringstream in(save);
+  int lines = 0;
+  std::string line, last;
+  while (std::getline(in, line)) {
+    if (!last.empty()) ++lines;
+    last = line;
+  }
+  return last == "e;" + std::to_string(lines) + "\r";
+}
+
+// A function started by the first cutscene that saves to a new slot, loads
+// that slot and shows a room in a loop that never waits, each save about 110
+// KB (a text variable of 64 KB), played for 150 ticks. A save and its load are
+// worth more than the tick's work: the tick's work holds one save, and past
+// it the source still runs a statement or two, so a tick writes one save,
+// now and then two, and the game goes on saving tick after tick (counted as
+// 1,000 statements each, a tick would write three or four). Each save is
+// whole and passes the check of its load.
+TEST(CostlyStatements, FileStatementsInALoopSpendTheTickByTheirBytes) {
+  std::string intro = "setstring(big;ab)\n";
+  for (int i = 0; i < 15; ++i) intro += "setstring(big;[big][big])\n";
+  // The tick each save was written in: a clock that counts every tick, first
+  // of the functions, kept in the number file, which no load turns back.
+  const std::string more =
+      "//Cutscene clock\nloadnum(ticks)\nsetnum(ticks;+1)\nsavenum(ticks)\nwait(0.02)\n"
+      "//Cutscene saver\n@@repeat 300\nsetnum(saves;+1)\nsavegame([saves])\nloadgame([saves])\n"
+      "loadroom(cellar)\n@@end\n";
+  intro += "function(clock;-1)\nfunction(saver;-1)\n";
+  constexpr int ticks = 150;
+  const test::PlayedGame p = test::playminimal(test::minimalwithintro(intro, more), ticks);
+  const std::string log = p.log();
+  std::map<int, int> pertick;
+  int saves = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(p.saves())) {
+    if (!e.path().filename().string().starts_with("save.")) continue;
+    const std::string save = test::readfile(e.path());
+    SCOPED_TRACE(e.path().filename().string());
+    EXPECT_GT(save.size(), 100u << 10);
+    EXPECT_TRUE(wholesave(save));
+    ++pertick[savednumber(save, "ticks")];
+    ++saves;
+  }
+  EXPECT_GE(saves, ticks / 2) << log.substr(0, 4000);
+  EXPECT_LE(saves, ticks);
+  for (const auto& [tick, n] : pertick) EXPECT_LE(n, 2) << "saves in tick " << tick;
+  EXPECT_EQ(log.find("not loaded"), std::string::npos) << log.substr(0, 4000);
+  EXPECT_EQ(log.find("not saved"), std::string::npos) << log.substr(0, 4000);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A text line of 65,536 characters shown for 400 ticks, played by the player
 // headless beside one of 128 characters: both run far off the screen, so they
-// look the same, and the long one takes about the processor time of the short.
+// look the same and draw the same shapes, the glyphs that show.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +11,15 @@
 namespace qv {
 namespace {
 
-TEST(LongTextLine, CostsWhatShowsOfIt) {
+// The shapes the run drew, from the log's last line about its frames; -1 when there is none.
+long long drawnshapes(const std::string& log) {
+  const std::string key = "; shapes drawn: ";
+  const std::size_t at = log.rfind(key);
+  if (at == std::string::npos) return -1;
+  return std::stoll(log.substr(at + key.size()));
+}
+
+TEST(LongTextLine, DrawsWhatShowsOfIt) {
   // "ab" doubled by the script into 2 << doublings characters.
   const auto doubled = [](int doublings) {
     std::string intro = "setstring(t;ab)\n";
@@ -20,9 +28,9 @@ TEST(LongTextLine, CostsWhatShowsOfIt) {
   };
   const test::PlayedGame shortline = test::playminimal(doubled(6), 400);
   const test::PlayedGame longline = test::playminimal(doubled(15), 400);
-  std::printf("long line: %.2f s against %.2f s of the short one\n", longline.seconds,
-              shortline.seconds);
-  EXPECT_LT(longline.seconds, 1.25 * shortline.seconds);
+  const long long shapes = drawnshapes(shortline.log());
+  ASSERT_GT(shapes, 400) << shortline.log();
+  EXPECT_EQ(drawnshapes(longline.log()), shapes);
   EXPECT_TRUE(test::readfile(longline.work / "shot.png") == test::readfile(shortline.work / "shot.png"));
   EXPECT_EQ(longline.log().find("failed"), std::string::npos) << longline.log();
 }

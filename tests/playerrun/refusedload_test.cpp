@@ -4,6 +4,7 @@
 // cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -208,13 +209,18 @@ TEST(ReadOnlySaves, LoadAndNewGoAheadWithoutWritingTheSlotNames) {
 }
 
 // Where saves.ini cannot be made at start, Esc still opens the menu: SAVE says
-// it could not save and leaves the menu open, and QUIT closes the game.
+// it could not save, in the menu and in the log, and leaves the menu open, and
+// QUIT closes the game.
 TEST(ReadOnlySaves, WithoutSlotNamesTheMenuOpensAndQuits) {
   test::BuiltGame game("minimal");
   ASSERT_TRUE(game.ok()) << game.result().output;
   const fs::path root = game.folder().path();
+  // SAVE; Esc closes the menu and the game plays on for more than a hundred
+  // ticks, so that QUIT's own message about the slot names is not taken for a
+  // repeat of SAVE's; Esc opens the menu again and QUIT ends the game.
   test::writefile(root / "menu.events",
-                  menuevents(click(150, savey) + click(170, quity) + "180" + answeryes));
+                  menuevents(click(150, savey) + "175 keydown 27\n177 keyup 27\n300 keydown 27\n302 keyup 27\n" +
+                             click(320, quity) + "330" + answeryes));
   std::vector<Saves> kinds = {Saves::file};
   if (namespacesavailable())
     kinds.push_back(Saves::readonly);
@@ -227,7 +233,7 @@ TEST(ReadOnlySaves, WithoutSlotNamesTheMenuOpensAndQuits) {
   std::vector<std::future<SavesRun>> runs;
   for (Saves saves : kinds) {
     std::vector<std::string> args = {"--ticks", "400", "--events", (root / "menu.events").string()};
-    for (int t : {125, 168, 390})
+    for (int t : {125, 151, 168, 390})
       args.insert(args.end(), {"--shot", std::to_string(t) + ":" + shot(saves, t).string()});
     runs.push_back(std::async(std::launch::async, runwithsaves, root / name(saves), game.data(), saves,
                               fs::path(), args));
@@ -237,18 +243,38 @@ TEST(ReadOnlySaves, WithoutSlotNamesTheMenuOpensAndQuits) {
     const SavesRun run = runs[k].get();
     ASSERT_EQ(run.result.status, 0) << run.result.output;
     const std::string log = run.log();
-    EXPECT_EQ(count(log, "the game cannot be saved: "), 1u) << log;
+    EXPECT_EQ(count(log, "the game cannot be saved: "), 1u) << log;  // at start, before any click
     EXPECT_EQ(count(log, "Starting first cutscene..."), 1u) << log;
-    // The menu shows after the failed SAVE, over most of the room shown before.
+    // SAVE, then QUIT, each say that the slot names could not be written; no
+    // save is written or said to be.
+    EXPECT_EQ(count(log, "Cannot write the save slot names: "), 2u) << log;
+    EXPECT_EQ(count(log, "Game saved to slot 1"), 0u) << log;
     std::string why;
-    const std::optional<Image> before = loadimage(shot(kinds[k], 125).string(), why);
-    ASSERT_TRUE(before) << why;
-    const std::optional<Image> menu = loadimage(shot(kinds[k], 168).string(), why);
-    ASSERT_TRUE(menu) << why;
+    const auto picture = [&](int tick) {
+      std::optional<Image> p = loadimage(shot(kinds[k], tick).string(), why);
+      EXPECT_TRUE(p) << why;
+      return p;
+    };
+    const std::optional<Image> before = picture(125), pointed = picture(151), menu = picture(168);
+    ASSERT_TRUE(before && pointed && menu);
+    // The menu shows after the failed SAVE, over most of the room shown before.
     int changed = 0;
     for (int y = 0; y < before->height; ++y)
       for (int x = 0; x < before->width; ++x) changed += before->argb(x, y) != menu->argb(x, y);
     EXPECT_GT(changed, before->width * before->height / 4);
+    // Against the menu with the pointer on SAVE just before the click, only
+    // the line under the buttons changed, where the text speed was: it says
+    // that the game could not be saved.
+    int top = menu->height, bottom = -1;
+    for (int y = 0; y < menu->height; ++y)
+      for (int x = 0; x < menu->width; ++x)
+        if (pointed->argb(x, y) != menu->argb(x, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_GT(top, quity + 10);
+    EXPECT_GE(bottom, top);
+    EXPECT_LT(bottom - top, 16);
     // QUIT closed the game before its last tick.
     EXPECT_FALSE(fs::exists(shot(kinds[k], 390)));
   }
