@@ -180,7 +180,7 @@ bool druggedatrest() {
   return true;
 }
 
-bool plainpicture() {
+bool plaincomposition() {
   const Reffects& e = mv.effects;
   const bool shown = mv.fadestate != FadeState::leer;
   if (mv.gamestate != GameState::ingame || e.classicdark || (shown && e.negative_on) ||
@@ -188,11 +188,23 @@ bool plainpicture() {
     return false;
   if (scenesource(e).target != mv.scenetarget) return false;
   const TRect& v = mv.viewport;
-  // Shown at its own size, the picture is as cheap drawn straight there.
-  if (v.right - v.left == mv.screenwidth && v.bottom - v.top == mv.screenheight) return false;
   const Placement at = zoomedplacement(e, mv.screenwidth, mv.screenheight);
   return flipped(mainquad(v, at), e.flip_on, e.mirror_on) == viewportquad(v);
 }
+
+bool plainpicture() {
+  const TRect& v = mv.viewport;
+  // Shown at its own size, the picture is as cheap drawn straight there.
+  if (v.right - v.left == mv.screenwidth && v.bottom - v.top == mv.screenheight) return false;
+  return plaincomposition();
+}
+
+void compositionfiltering(Canvas& canvas) {
+  canvas.setmipmapping(true);
+  canvas.setantialias(mv.linearfilter);
+}
+
+void drawviewportbars(Canvas& canvas) { drawbars(canvas, mv.viewport); }
 
 void composegamepicture(Canvas& canvas, int target) {
   const Quad game = rectquad(0, 0, mv.screenwidth, mv.screenheight);
@@ -210,8 +222,7 @@ void composeframe(Canvas& canvas, int composed) {
   const TRect& v = mv.viewport;
   const bool shown = mv.fadestate != FadeState::leer;
 
-  canvas.setmipmapping(true);
-  canvas.setantialias(mv.linearfilter);
+  compositionfiltering(canvas);
   const Placement at = zoomedplacement(e, w, h);
 
   if (composed >= 0) {
