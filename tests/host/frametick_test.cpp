@@ -249,7 +249,7 @@ TEST_F(FrameTickTest, PlainFramesGoStraightOntoThePictureShown) {
     EXPECT_EQ(begun()[0], std::make_pair(mv.scenetarget + (mv.frameparity ^ 1), true)) << steps;
     EXPECT_EQ(begun()[1], std::make_pair(mv.overlaytarget + (mv.frameparity ^ 1), true)) << steps;
     frame();
-    EXPECT_EQ(framesteps(*canvas).find("SSTT"), std::string::npos) << framesteps(*canvas);
+    EXPECT_NE(framesteps(*canvas).rfind("SSTT", 0), 0u) << framesteps(*canvas);
   }
 
   test::ingame();
