@@ -6,7 +6,7 @@
 // rules, in the fewest passes that picture needs: at the game's own size
 // straight into the window; at any other size into one game-size picture,
 // then one scaled copy into the window (filtered) and black bars beside it.
-// A surface is cleared only where its first draw does not cover it. Draws in
+// A surface is cleared only when its first draw does not cover it. Draws in
 // a row with the same texture, blend, filtering and alpha test share one draw
 // call. 50 frames a second, each presented, the recorded frames in turn.
 //   animbaseline FRAMES WIDTH HEIGHT FULLSCREEN COUNT [SHOT]
@@ -165,7 +165,11 @@ class Drawer {
   void frame(const std::vector<Draw>& draws, int w, int h, bool window, std::uint32_t background) {
     mapping(general_, w, h, window);
     glUniform1i(glGetUniformLocation(general_, "source"), 0);
-    if (draws.empty() || !covers(draws.front().dest, w, h)) {
+    // A first draw over the whole surface in the normal blend replaces what
+    // is there, which then needs no clear (the canvas does the same).
+    const bool replacing = !draws.empty() && covers(draws.front().dest, w, h) &&
+                           qv::glparts::blendkey(draws.front().blend) == qv::beNormal;
+    if (!replacing) {
       const float a = static_cast<float>(background >> 24) / 255.0f;
       glClearColor(0, 0, 0, a);
       glClear(GL_COLOR_BUFFER_BIT);
@@ -175,7 +179,9 @@ class Drawer {
       const bool copy = t && wholepixelcopy(d);
       const int linear = !copy && d.antialias ? 1 : 0;
       const int mips = !copy && t && d.mipmapping && minified(d) ? 1 : 0;
-      const Key key{t ? t->id : white_, qv::glparts::blendkey(d.blend), linear, mips, d.alphatest};
+      const bool first = &d == &draws.front();
+      const Key key{t ? t->id : white_, qv::glparts::blendkey(d.blend), linear, mips,
+                    d.alphatest && !(first && replacing), first && replacing};
       if (!(key == key_)) flush();
       key_ = key;
       Quad uv{};
@@ -193,12 +199,15 @@ class Drawer {
     GLuint texture = 0;
     int blend = -1, linear = 0, mips = 0;
     bool alphatest = true;
+    bool replace = false;
     bool operator==(const Key&) const = default;
   };
 
   void flush() {
     if (vertices_.empty()) return;
-    const qv::glparts::BlendFactors& f = qv::glparts::blendtable[key_.blend];
+    const qv::glparts::BlendFactors f = key_.replace
+                                            ? qv::glparts::BlendFactors{GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO}
+                                            : qv::glparts::blendtable[key_.blend];
     glBlendFuncSeparate(f.source, f.dest, f.alphasource, f.alphadest);
     glUniform1i(glGetUniformLocation(general_, "alphatest"), key_.alphatest ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, key_.texture);
