@@ -204,8 +204,6 @@ void compositionfiltering(Canvas& canvas) {
   canvas.setantialias(mv.linearfilter);
 }
 
-void drawviewportbars(Canvas& canvas) { drawbars(canvas, mv.viewport); }
-
 void composegamepicture(Canvas& canvas, int target) {
   const Quad game = rectquad(0, 0, mv.screenwidth, mv.screenheight);
   canvas.begintarget(target, 0, true);
@@ -226,9 +224,9 @@ void composeframe(Canvas& canvas, int composed) {
   const Placement at = zoomedplacement(e, w, h);
 
   if (composed >= 0) {
+    // The window was begun cleared to black: the bars are there already.
     canvas.usetarget(composed, rectquad(0, 0, w, h));
     canvas.texmap(viewportquad(v), colors4(white), beNormal);
-    drawbars(canvas, v);
     return;
   }
 

@@ -12,7 +12,8 @@ namespace qv {
 // pair members frameparity of mv's targets, the effect state, fadestate,
 // gamestate, linearfilter, the viewport and the monitor size. composed: a
 // target holding this frame's composegamepicture, drawn in place of the scene
-// and the interface (-1: none).
+// and the interface into a window begun cleared to opaque black, which needs
+// no bars drawn over it (-1: none).
 void composeframe(Canvas& canvas, int composed = -1);
 
 // In game with no effect of the composition changing the picture: the scene
@@ -28,9 +29,6 @@ bool plainpicture();
 // The filtering the composition draws with (mip-maps on, linear filtering as
 // the game chose); the passes drawn after it keep it.
 void compositionfiltering(Canvas& canvas);
-
-// The black bars outside the viewport, as the composition ends with them.
-void drawviewportbars(Canvas& canvas);
 
 // The scene with the interface over it, at game size, into target (begun
 // cleared): the picture composeframe draws when plainpicture() holds.

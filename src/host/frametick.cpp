@@ -167,11 +167,10 @@ void straightpasses(MainWindow& win) {
   compositionfiltering(canvas);
   renderscene(canvas, false);
   renderoverlay(canvas);
+  // The window is cleared to black: what lies beside the picture is the bars.
   if (picture >= 0) {
     canvas.beginwindow(opaqueblack, true);
     composeframe(canvas, picture);
-  } else {
-    drawviewportbars(canvas);
   }
   afterwindow(win);
   drawdevice().shownkept = false;

@@ -109,8 +109,8 @@ TEST_F(ComposeGlTest, TheComposedPictureCopiedOnceShowsWhatTheTwoDrawsShowed) {
   canvas->beginwindow(0xFF000000, true);
   composeframe(*canvas, composed);
   const Image onecopy = canvas->readwindow();
-  // The picture, and the bars in one batch.
-  EXPECT_EQ(canvas->drawcounts().draws - before, 2);
+  // The picture alone: the window's clear left the bars black.
+  EXPECT_EQ(canvas->drawcounts().draws - before, 1);
   EXPECT_EQ(onecopy.argb(0, 0), 0xFF000000u);
   EXPECT_EQ(onecopy.argb(159, 99), 0xFF000000u);
   int differing = 0;
