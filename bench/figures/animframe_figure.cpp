@@ -14,9 +14,10 @@
 // difference over the difference of the frames presented (the player's
 // end-of-run line, the baseline's count). The split between the main thread
 // and the driver's threads is sampled from /proc over a few seconds of each
-// longer run. Each short run's window is read back and compared with the
-// headless player's garden at the same tick: a run that is not in the garden
-// fails the figure. Each figure line follows a line with the times per frame
+// longer run. Each short run's first picture of the garden (the player's
+// window at a tick before its end, the baseline's first frame) is read back
+// and compared with the headless player's garden at that tick: a run that is
+// not in the garden fails the figure. Each figure line follows a line with the times per frame
 // and their split.
 #include <signal.h>
 #include <unistd.h>
