@@ -180,7 +180,7 @@ bool druggedatrest() {
   return true;
 }
 
-bool plainpicture() {
+bool plaincomposition() {
   const Reffects& e = mv.effects;
   const bool shown = mv.fadestate != FadeState::leer;
   if (mv.gamestate != GameState::ingame || e.classicdark || (shown && e.negative_on) ||
@@ -188,10 +188,20 @@ bool plainpicture() {
     return false;
   if (scenesource(e).target != mv.scenetarget) return false;
   const TRect& v = mv.viewport;
-  // Shown at its own size, the picture is as cheap drawn straight there.
-  if (v.right - v.left == mv.screenwidth && v.bottom - v.top == mv.screenheight) return false;
   const Placement at = zoomedplacement(e, mv.screenwidth, mv.screenheight);
   return flipped(mainquad(v, at), e.flip_on, e.mirror_on) == viewportquad(v);
+}
+
+bool plainpicture() {
+  const TRect& v = mv.viewport;
+  // Shown at its own size, the picture is as cheap drawn straight there.
+  if (v.right - v.left == mv.screenwidth && v.bottom - v.top == mv.screenheight) return false;
+  return plaincomposition();
+}
+
+void compositionfiltering(Canvas& canvas) {
+  canvas.setmipmapping(true);
+  canvas.setantialias(mv.linearfilter);
 }
 
 void composegamepicture(Canvas& canvas, int target) {
@@ -210,14 +220,13 @@ void composeframe(Canvas& canvas, int composed) {
   const TRect& v = mv.viewport;
   const bool shown = mv.fadestate != FadeState::leer;
 
-  canvas.setmipmapping(true);
-  canvas.setantialias(mv.linearfilter);
+  compositionfiltering(canvas);
   const Placement at = zoomedplacement(e, w, h);
 
   if (composed >= 0) {
+    // The window was begun cleared to black: the bars are there already.
     canvas.usetarget(composed, rectquad(0, 0, w, h));
     canvas.texmap(viewportquad(v), colors4(white), beNormal);
-    drawbars(canvas, v);
     return;
   }
 

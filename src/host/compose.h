@@ -12,15 +12,23 @@ namespace qv {
 // pair members frameparity of mv's targets, the effect state, fadestate,
 // gamestate, linearfilter, the viewport and the monitor size. composed: a
 // target holding this frame's composegamepicture, drawn in place of the scene
-// and the interface (-1: none).
+// and the interface into a window begun cleared to opaque black, which needs
+// no bars drawn over it (-1: none).
 void composeframe(Canvas& canvas, int composed = -1);
 
-// In game with no effect of the composition changing the picture, and the
-// viewport larger or smaller than the game: the scene and the interface each
-// go onto the viewport as they are, one over the other. Composed over each
-// other at game size first, they reach the window in one scaled copy, the
-// only draw there that covers the window.
+// In game with no effect of the composition changing the picture: the scene
+// and the interface each go onto the viewport as they are, one over the other.
+bool plaincomposition();
+
+// plaincomposition() with the viewport larger or smaller than the game.
+// Composed over each other at game size first, the scene and the interface
+// reach the window in one scaled copy, the only draw there that covers the
+// window.
 bool plainpicture();
+
+// The filtering the composition draws with (mip-maps on, linear filtering as
+// the game chose); the passes drawn after it keep it.
+void compositionfiltering(Canvas& canvas);
 
 // The scene with the interface over it, at game size, into target (begun
 // cleared): the picture composeframe draws when plainpicture() holds.

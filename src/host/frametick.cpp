@@ -107,25 +107,94 @@ void swapshown(Canvas& canvas) {
   canvas.swaptargets(mv.overlaytarget, mv.overlaytarget + 1);
 }
 
+// A video over the whole window hides the composed frame, which is then not
+// drawn.
+bool videohides(const MainWindow& win) {
+  return win.video && win.video->coverswindow(*win.canvas, mv.viewport);
+}
+
+// What follows the composition in the window: the video and the run's look at
+// the picture.
+void afterwindow(MainWindow& win) {
+  if (win.video) win.video->draw(*win.canvas, mv.viewport);
+  if (win.aftercompose) win.aftercompose(*win.canvas);
+}
+
 // The window: cleared first, so that what no step covers shows black. A
 // plain picture is composed at game size first, so that the window-sized
 // work is one scaled copy.
 void windowpass(MainWindow& win) {
   Canvas& canvas = *win.canvas;
-  // A video over the whole window hides the composed frame, which is then
-  // not drawn; the video sees the sampling the composition would have left.
-  const bool hidden = win.video && win.video->coverswindow(canvas, mv.viewport);
+  // The video sees the sampling the composition would have left.
+  const bool hidden = videohides(win);
   const int composed = !hidden && plainpicture() ? drawdevice().composetarget : -1;
   if (composed >= 0) composegamepicture(canvas, composed);
   canvas.beginwindow(opaqueblack, true);
-  if (hidden) {
-    canvas.setmipmapping(true);
-    canvas.setantialias(mv.linearfilter);
-  } else {
+  if (hidden)
+    compositionfiltering(canvas);
+  else
     composeframe(canvas, composed);
+  afterwindow(win);
+}
+
+// A frame that can go straight onto the picture shown: a window that shows
+// each frame's newest picture, in game with the room shown whole and still,
+// no pass of the frame reading or changing the scene once it is drawn, and
+// nothing in the composition changing the picture.
+bool straightframe(const MainWindow& win) {
+  const Reffects& e = mv.effects;
+  return win.straightframes && mv.gamestate == GameState::ingame &&
+         mv.fadestate == FadeState::voll && mv.slideoffset == TPoint{} && !secondsceneneeded() &&
+         !heaton() && !e.underwater_on && plaincomposition() && !videohides(win);
+}
+
+// The scene and the interface drawn straight onto the picture shown: at the
+// game's own size the window itself, at any other one game-size picture,
+// then copied once into the window. The interface draws with the normal,
+// additive and source-colour additive blends only, which give the same
+// picture drawn over the scene as drawn into a target of their own composed
+// over it. No target of the pairs is drawn.
+void straightpasses(MainWindow& win) {
+  Canvas& canvas = *win.canvas;
+  fxshapepasses(canvas, mv.frameparity ^ 1);
+  const TRect& v = mv.viewport;
+  const bool gamesize = v == TRect{0, 0, mv.screenwidth, mv.screenheight};
+  const int picture = gamesize ? -1 : drawdevice().composetarget;
+  if (picture >= 0)
+    canvas.begintarget(picture, 0, true);
+  else
+    canvas.beginwindow(opaqueblack, true);
+  compositionfiltering(canvas);
+  renderscene(canvas, false);
+  renderoverlay(canvas);
+  // The window is cleared to black: what lies beside the picture is the bars.
+  if (picture >= 0) {
+    canvas.beginwindow(opaqueblack, true);
+    composeframe(canvas, picture);
   }
-  if (win.video) win.video->draw(canvas, mv.viewport);
-  if (win.aftercompose) win.aftercompose(canvas);
+  afterwindow(win);
+  drawdevice().shownkept = false;
+}
+
+// The frame the pairs of targets show: this frame's passes into the members
+// the next frame shows, and the window composed from the members shown.
+void pairedpasses(MainWindow& win, bool loadingscreen) {
+  Canvas& canvas = *win.canvas;
+  int& latest = drawdevice().latestscene;
+  const int p2 = mv.frameparity ^ 1;
+  if (secondsceneneeded()) {
+    renderpasses(canvas, loadingscreen);
+    windowpass(win);
+    latest = p2;
+  } else {
+    windowpass(win);
+    // Drawn into the member shown, which then stays the one shown until the
+    // frame ends: what the ticks read of it is the newest scene.
+    swapshown(canvas);
+    renderpasses(canvas, loadingscreen);
+    swapshown(canvas);
+    latest = mv.frameparity;
+  }
 }
 
 void drawpasses(MainWindow& win) {
@@ -140,21 +209,15 @@ void drawpasses(MainWindow& win) {
     if (loadingscreen || secondsceneneeded()) hold->redraw();
   }
   const int p2 = mv.frameparity ^ 1;
-  // The latest picture is the one shown; frames skipped without drawing and
-  // frames drawn into the member shown leave it in either member.
-  if (latest == p2) swapshown(canvas);
-  if (secondsceneneeded()) {
-    renderpasses(canvas, loadingscreen);
-    windowpass(win);
-    latest = p2;
-  } else {
-    windowpass(win);
-    // Drawn into the member shown, which then stays the one shown until the
-    // frame ends: what the ticks read of it is the newest scene.
-    swapshown(canvas);
-    renderpasses(canvas, loadingscreen);
-    swapshown(canvas);
+  if (!loadingscreen && straightframe(win)) {
+    straightpasses(win);
     latest = mv.frameparity;
+  } else {
+    // The latest picture is the one shown; frames skipped without drawing and
+    // frames drawn into the member shown leave it in either member.
+    if (latest == p2) swapshown(canvas);
+    keepshownframe(canvas);
+    pairedpasses(win, loadingscreen);
   }
   // A frame whose window would show what it shows already is not presented;
   // its swaps and any pass that changed a target still reached the device.
@@ -165,6 +228,18 @@ void drawpasses(MainWindow& win) {
 }
 
 }  // namespace
+
+void keepshownframe(Canvas& canvas) {
+  DrawDevice& d = drawdevice();
+  if (d.shownkept) return;
+  d.shownkept = true;
+  // Drawn once more for the frame now; only the monitor effect counts frames.
+  const int monitorframe = mv.effects.monitor_frame;
+  canvas.begintarget(mv.scenetarget + mv.frameparity, 0, true);
+  renderscene(canvas, false);
+  mv.effects.monitor_frame = monitorframe;
+  renderto(canvas, renderoverlay, mv.overlaytarget + mv.frameparity, true);
+}
 
 void renderpasses(Canvas& canvas, bool loadingscreen) {
   const int p2 = mv.frameparity ^ 1;

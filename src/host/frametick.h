@@ -19,6 +19,12 @@ void logictick(MainWindow& win);
 // interface. loadingscreen draws the loading screen under the world.
 void renderpasses(Canvas& canvas, bool loadingscreen);
 
+// After frames drawn straight onto the picture shown, the members shown of
+// the scene and interface pairs hold an older frame: they get the scene and
+// the interface of now, for what reads them (the paired frames' composition,
+// the room change's frozen frame). Nothing otherwise.
+void keepshownframe(Canvas& canvas);
+
 // Connects the frame timer's process handler to logictick.
 void connecttimer(MainWindow& win);
 

@@ -40,6 +40,11 @@ struct MainWindow {
   FrameHold* framehold = nullptr;  // the canvas, when it holds the frames of a window
   // A frame that would draw again the picture on screen is dropped (windowed runs).
   bool dropsrepeats = false;
+  // A frame whose picture no effect reads back is drawn straight onto the
+  // picture shown, and so shows the newest state at once (windowed runs).
+  // Otherwise each frame shows the scene and interface the frame before drew
+  // into their targets, which headless runs' pictures keep.
+  bool straightframes = false;
   std::unique_ptr<VideoWindow> video;  // made when the first video starts
   DeviceState device = DeviceState::none;
   bool connected = false;   // the first frame has made the device objects

@@ -58,6 +58,8 @@ void PlayerHost::setantialias(bool on) {
 
 void PlayerHost::capturefadeframe() {
   if (!win_.canvas || mv.fadetarget < 0) return;
+  // The scene shown may have gone straight to the window.
+  keepshownframe(*win_.canvas);
   win_.canvas->begintarget(mv.fadetarget, 0, true);
   copyrenderblack(*win_.canvas);
 }

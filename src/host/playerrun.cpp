@@ -342,6 +342,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
   script.services = &services;
   if (o.ticks) win.ticklimit = *o.ticks;
   win.dropsrepeats = !o.headless;
+  win.straightframes = !o.headless;
 
   std::unique_ptr<WavWriter> wav;
   if (!o.audiofile.empty()) {

@@ -18,6 +18,10 @@ struct DrawDevice {
   // The scene with the interface over it at game size, for one scaled copy
   // into the window.
   int composetarget = -1;
+  // The members shown of the scene and interface pairs hold the newest frame's
+  // scene and interface; not after a frame drawn straight onto the picture
+  // shown, which left them as an older frame drew them.
+  bool shownkept = true;
   DrawDevice() {
     shapetargets.fill(-1);
     shapetargets2.fill(-1);

@@ -289,7 +289,8 @@ TEST_F(ComposeTest, TheComposedPictureIsOneScaledCopyBetweenTheBars) {
   EXPECT_EQ(maps[0].texture, (TextureRef{TextureRef::target, composed}));
   EXPECT_EQ(maps[0].source, rect(0, 0, 800, 600));
   EXPECT_EQ(maps[0].quad, rect(240, 0, 1680, 1080));
-  EXPECT_EQ(canvas.ops(CanvasOp::fillrect).size(), 2u);
+  // The window, begun cleared to black, is black beside it: no bars over that.
+  EXPECT_TRUE(canvas.ops(CanvasOp::fillrect).empty());
 }
 
 TEST_F(ComposeTest, OutsideTheGameOnlyThePlainPicture) {

@@ -7,6 +7,7 @@
 
 #include "host/device.h"
 #include "host/hostfixture.h"
+#include "host/playerhost.h"
 #include "platform/imagelist.h"
 #include "platform/recordingcanvas.h"
 #include "render/drawdevice.h"
@@ -204,6 +205,66 @@ TEST_F(FrameTickTest, InGameTheWindowGetsOneCopyOfThePictureComposedAtGameSize) 
   mv.viewport = {0, 0, 320, 200};
   frame();
   EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
+}
+
+// A window that shows each frame's newest picture gets the scene and the
+// interface straight: at the game's size the window itself, at another size
+// one game-size picture copied once. The pairs are drawn again only once
+// something reads them: first with the picture of now, which a room change's
+// frozen frame copies too.
+TEST_F(FrameTickTest, PlainFramesGoStraightOntoThePictureShown) {
+  frame();
+  test::ingame();
+  win.straightframes = true;
+  frame();
+  EXPECT_EQ(framesteps(*canvas), "W");
+  ASSERT_EQ(canvas->ops(CanvasOp::beginwindow).size(), 1u);
+  EXPECT_TRUE(canvas->ops(CanvasOp::beginwindow)[0].flag);
+
+  mv.viewport = {0, 0, 640, 400};
+  frame();
+  const int composed = drawdevice().composetarget;
+  EXPECT_EQ(framesteps(*canvas), "TW");
+  EXPECT_EQ(begun()[0], std::make_pair(composed, true));
+  const auto copies = canvas->ops(CanvasOp::texmap);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].texture, (TextureRef{TextureRef::target, composed}));
+  EXPECT_EQ(copies[0].quad, rectquad(0, 0, 640, 400));
+
+  // Each of these needs the pairs; the first such frame draws the members
+  // shown before its own passes.
+  const auto cases = {+[] { mv.effects.flip_on = true; }, +[] { mv.fadestate = FadeState::fadeout; },
+                      +[] { mv.slideoffset = {4, 0}; }, +[] { mv.effects.heat_on = true; },
+                      +[] { mv.effects.underwater_on = true; }};
+  for (auto set : cases) {
+    test::ingame();
+    mv.effects.flip_on = mv.effects.heat_on = mv.effects.underwater_on = false;
+    mv.slideoffset = {};
+    frame();
+    ASSERT_EQ(framesteps(*canvas), "TW");
+    set();
+    frame();
+    const std::string steps = framesteps(*canvas);
+    ASSERT_EQ(steps.rfind("SSTT", 0), 0u) << steps;
+    EXPECT_EQ(begun()[0], std::make_pair(mv.scenetarget + (mv.frameparity ^ 1), true)) << steps;
+    EXPECT_EQ(begun()[1], std::make_pair(mv.overlaytarget + (mv.frameparity ^ 1), true)) << steps;
+    frame();
+    EXPECT_NE(framesteps(*canvas).rfind("SSTT", 0), 0u) << framesteps(*canvas);
+  }
+
+  test::ingame();
+  mv.effects.underwater_on = false;
+  frame();
+  ASSERT_EQ(framesteps(*canvas), "TW");
+  canvas->clear();
+  PlayerHost host(win, false);
+  host.capturefadeframe();
+  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{mv.scenetarget + mv.frameparity, true},
+                                                         {mv.overlaytarget + mv.frameparity, true},
+                                                         {mv.fadetarget, true}}));
+  canvas->clear();
+  host.capturefadeframe();
+  EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{mv.fadetarget, true}}));
 }
 
 TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {

@@ -1,8 +1,10 @@
 // The frame composition on the OpenGL canvas (offscreen driver): the picture
-// scaled into a pillarboxed viewport between black bars, the interface over it,
-// and the negative effect inverting the picture over white.
+// scaled into a pillarboxed viewport between black bars, the interface over it
+// (or drawn straight over the scene), and the negative effect inverting the
+// picture over white.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -107,8 +109,8 @@ TEST_F(ComposeGlTest, TheComposedPictureCopiedOnceShowsWhatTheTwoDrawsShowed) {
   canvas->beginwindow(0xFF000000, true);
   composeframe(*canvas, composed);
   const Image onecopy = canvas->readwindow();
-  // The picture, and the bars in one batch.
-  EXPECT_EQ(canvas->drawcounts().draws - before, 2);
+  // The picture alone: the window's clear left the bars black.
+  EXPECT_EQ(canvas->drawcounts().draws - before, 1);
   EXPECT_EQ(onecopy.argb(0, 0), 0xFF000000u);
   EXPECT_EQ(onecopy.argb(159, 99), 0xFF000000u);
   int differing = 0;
@@ -117,6 +119,48 @@ TEST_F(ComposeGlTest, TheComposedPictureCopiedOnceShowsWhatTheTwoDrawsShowed) {
       if (onecopy.argb(x, y) != twodraws.argb(x, y)) ++differing;
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(onecopy.argb(40, 0), 0xFF00FF00u);
+}
+
+// The interface drawn straight over the scene shows what its own target
+// composed over the scene shows, for the blends the interface draws with;
+// darkening (which its target keeps to itself) is where the two differ.
+TEST_F(ComposeGlTest, TheInterfaceStraightOverTheSceneShowsWhatItsTargetShows) {
+  mv.viewport = {0, 0, 80, 100};
+  auto scene = [this] {
+    for (int x = 0; x < 80; x += 10)
+      canvas->fillrect(x, 0, 10, 100, 0xFF000000u | static_cast<std::uint32_t>(x * 3 << 16 | 0x3060), beNormal);
+  };
+  auto interface = [this](int blend) {
+    canvas->fillrect(0, 0, 80, 8, 0xFF00FF00, beNormal);
+    canvas->fillrect(5, 20, 50, 40, 0x80FF00FF, beNormal);
+    canvas->fillrect(15, 30, 50, 40, 0x90204080, blend);
+    canvas->fillrect(25, 50, 20, 40, 0x60FFFF00, beNormal);
+  };
+  struct Case {
+    int blend;
+    bool same;
+  } cases[] = {{beNormal, true}, {beUnknown, true}, {beAdd, true}, {beSrcColorAdd, true}, {beShadow, false}};
+  for (const Case& c : cases) {
+    canvas->begintarget(mv.scenetarget, 0, true);
+    scene();
+    canvas->begintarget(mv.overlaytarget, 0, true);
+    interface(c.blend);
+    const Image paired = compose();
+    canvas->beginwindow(0xFF000000, true);
+    scene();
+    interface(c.blend);
+    const Image straight = canvas->readwindow();
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 80; ++x)
+        for (int shift = 0; shift < 24; shift += 8)
+          worst = std::max(worst, std::abs(static_cast<int>((paired.argb(x, y) >> shift) & 0xFF) -
+                                           static_cast<int>((straight.argb(x, y) >> shift) & 0xFF)));
+    if (c.same)
+      EXPECT_LE(worst, 1) << "blend " << c.blend;
+    else
+      EXPECT_GT(worst, 16) << "blend " << c.blend;
+  }
 }
 
 TEST_F(ComposeGlTest, NegativeInvertsOverWhite) {

@@ -314,6 +314,58 @@ bool cursorat(const Image& img, int x, int y) {
   return false;
 }
 
+// A plain frame goes straight into a window of the game's size, and through
+// one game-size picture into a window twice that size: either way the still
+// room shows what the headless player (which draws the targets of the pairs)
+// shows, game pixel for game pixel.
+TEST_F(WindowTest, AStillRoomShowsWhatTheHeadlessPlayerShowsAtEitherSize) {
+  constexpr int tick = 600;
+  // The pointer rests on the room, so that the interface draws the cursor.
+  auto shotat = [&](const std::vector<std::string>& options, const std::string& name, int mode) {
+    const fs::path file = game.folder() / name, events = game.folder() / "pointer.events";
+    writefile(events, "500 mousemove " + std::to_string(100 * mode) + " " + std::to_string(80 * mode) + "\n");
+    std::vector<std::string> argv = {test::playerpath(), "--data", game.data().string(), "--ticks",
+                                     std::to_string(tick), "--shot",
+                                     std::to_string(tick) + ":" + file.string(), "--events",
+                                     events.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const auto r = runprogram(argv);
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string why;
+    const auto picture = loadimage(file.string(), why);
+    EXPECT_TRUE(picture) << why;
+    return picture ? *picture : Image();
+  };
+  auto screenmode = [&](int mode) {
+    writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg",
+              "Screenmode = " + std::to_string(mode) + "\r\n");
+  };
+  screenmode(1);
+  const Image headless = shotat({"--headless"}, "headless.png", 1);
+  const int w = headless.width, h = headless.height;
+  ASSERT_GT(w, 0);
+  ASSERT_TRUE(cursorat(headless, 100, 80)) << "no cursor where the pointer is";
+  for (int mode : {1, 2}) {
+    screenmode(mode);
+    const Image window = shotat({}, "window" + std::to_string(mode) + ".png", mode);
+    ASSERT_EQ(window.width, w * mode);
+    ASSERT_EQ(window.height, h * mode);
+    EXPECT_TRUE(cursorat(window, 100 * mode, 80 * mode)) << "no cursor in Screenmode " << mode;
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t a = headless.argb(x, y), b = window.argb(x * mode, y * mode);
+        for (int shift = 0; shift < 24; shift += 8)
+          if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) {
+            ++differing;
+            break;
+          }
+      }
+    // Linear filtering softens the edges of the doubled picture a little.
+    EXPECT_LE(differing, w * h / 100) << "Screenmode " << mode;
+  }
+}
+
 // A window resized to another shape shows the game scaled to fit between
 // black bars, and the pointer reaches the game through the same transform:
 // the game's cursor is drawn where the pointer is, also where the old size
