@@ -49,6 +49,9 @@ class HostServices {
   // Renders the frame now shown into the fade target, for the cross-fading
   // transition styles.
   virtual void capturefadeframe() = 0;
+  // Keeps the frame now shown in the scene's targets, for a room view that is
+  // about to slide in over it.
+  virtual void keepshownpicture() = 0;
   // Draws the generated noise, colour-noise and scanline textures into their
   // render targets (once, while loading).
   virtual void drawnoisetextures() = 0;
@@ -77,6 +80,7 @@ class NullHost : public HostServices {
   bool antialias() override { return antialias_; }
   void setantialias(bool on) override { antialias_ = on; }
   void capturefadeframe() override {}
+  void keepshownpicture() override {}
   void drawnoisetextures() override {}
   void loadingprogress(int) override {}
   void errordialog(const std::string&) override {}

@@ -30,6 +30,7 @@ class DriverHost : public HostServices {
   bool antialias() override { return outer_.antialias(); }
   void setantialias(bool on) override { outer_.setantialias(on); }
   void capturefadeframe() override { outer_.capturefadeframe(); }
+  void keepshownpicture() override { outer_.keepshownpicture(); }
   void drawnoisetextures() override { outer_.drawnoisetextures(); }
   void loadingprogress(int stage) override { outer_.loadingprogress(stage); }
   void errordialog(const std::string& text) override { outer_.errordialog(text); }

@@ -64,6 +64,12 @@ void PlayerHost::capturefadeframe() {
   copyrenderblack(*win_.canvas);
 }
 
+// A sliding view draws over what the scene's target holds, which after
+// frames drawn straight into the window is an old frame.
+void PlayerHost::keepshownpicture() {
+  if (win_.canvas) keepshownframe(*win_.canvas);
+}
+
 // The noise textures are drawn when a noise effect first shows them, which
 // most games never do (the scan lines likewise). Each noise texture is drawn with the generator as it stood when the
 // textures were asked for, and the generator moves on now as drawing them

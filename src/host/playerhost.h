@@ -27,6 +27,7 @@ class PlayerHost : public HostServices {
   bool antialias() override;
   void setantialias(bool on) override;
   void capturefadeframe() override;
+  void keepshownpicture() override;
   void drawnoisetextures() override;
   void loadingprogress(int stage) override;
   void errordialog(const std::string& text) override;

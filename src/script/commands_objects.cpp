@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/expressions.h"
+#include "gamedata/hostservices.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
@@ -261,6 +262,9 @@ void cmd_setpos(const Command& c) {
   Rroom* room = namedroom(c.name(1));
   if (room == nullptr) return;
   const std::string direction = lowercase(c.field(5));
+  // The view slides in over the picture shown before it moves.
+  if (direction == "up" || direction == "down" || direction == "right" || direction == "left")
+    host().keepshownpicture();
   if (direction == "up") mv.slide.y = -240;
   if (direction == "down") mv.slide.y = 240;
   if (direction == "right") mv.slide.x = 240;

@@ -1,8 +1,8 @@
-// Statements that cost far more than the others: writing a save, loading one,
-// restarting, showing a room at once, opening a sub room or a coin room,
-// writing or reading a variable file. The commands note each; the schedule of
-// the script sources counts each as many statements, so that a script that
-// repeats them cannot hold a tick for long.
+// Statements that cost far more than the others. Showing a room at once and
+// opening a sub room or a coin room count as many statements; saves, loads,
+// restarts and variable files count by the bytes of the files they read and
+// write. The commands note each, and the schedule of the script sources
+// counts them, so that a script that repeats them cannot hold a tick for long.
 #pragma once
 
 #include <cstddef>

@@ -267,6 +267,38 @@ TEST_F(FrameTickTest, PlainFramesGoStraightOntoThePictureShown) {
   EXPECT_EQ(begun(), (std::vector<std::pair<int, bool>>{{mv.fadetarget, true}}));
 }
 
+// A view set to slide in after straight frames slides over the frame shown
+// before it moved: the tick that sets the slide has the host keep that frame
+// in the members shown, and the first sliding frame draws over it uncleared.
+TEST_F(FrameTickTest, ASlideAfterStraightFramesSlidesOverTheFrameShownBefore) {
+  frame();
+  test::ingame();
+  win.straightframes = true;
+  frame();
+  ASSERT_EQ(framesteps(*canvas), "W");
+  PlayerHost host(win, false);
+  int kept = -1;
+  std::vector<std::pair<int, bool>> keptbegun;
+  win.aftertick = [&](long long) {
+    if (kept >= 0) return;
+    canvas->clear();
+    host.keepshownpicture();
+    kept = mv.scenetarget + mv.frameparity;
+    keptbegun = begun();
+    mv.slideoffset = {4, 0};
+  };
+  frame(0.02);  // a straight frame, then the tick
+  ASSERT_GE(kept, 0);
+  EXPECT_EQ(keptbegun, (std::vector<std::pair<int, bool>>{{kept, true},
+                                                          {mv.overlaytarget + (mv.frameparity ^ 1), true}}));
+  frame();
+  // Shown, then drawn over: the member kept trades its name with the other
+  // and back, so the slide's pass begins the same storage, uncleared.
+  EXPECT_EQ(framesteps(*canvas), "SSWSSTTSS");
+  ASSERT_FALSE(begun().empty());
+  EXPECT_EQ(begun()[0], std::make_pair(kept, false));
+}
+
 TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {
   frame();
   mv.cutmode.jumpover = true;

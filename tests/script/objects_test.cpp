@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gamedata/mainvars.h"
 #include "gameloop/roomview.h"
 #include "script/commandexecutor.h"
 #include "scriptfixture.h"
+#include "support/testhost.h"
 #include "support/world.h"
 
 using namespace qv;
@@ -207,7 +209,12 @@ TEST_F(Objects, SetposClampsJumpsAndSlides) {
   Rroom& hall = mv.rooms[1];
   hall.width = 1000;
   hall.height = 480;
+  // The picture shown is kept for the view to slide over, before it moves.
+  test::TestHost host;
+  std::vector<TPoint> keptat;
+  host.onkeepshownpicture = [&] { keptat.push_back(hall.position); };
   docommand("setpos(hall;10;5;true;left)");
+  EXPECT_EQ(keptat, (std::vector<TPoint>{{0, 0}}));
   EXPECT_EQ(hall.sollpos, (TPoint{200, 0}));
   EXPECT_EQ(hall.position, hall.sollpos);
   EXPECT_EQ(mv.slide.x, -240);
@@ -215,6 +222,7 @@ TEST_F(Objects, SetposClampsJumpsAndSlides) {
   EXPECT_EQ(mv.curcellsize, 20);
 
   docommand("setpos(hall;+20;0)");  // from cell 10: clamped to the width
+  EXPECT_EQ(keptat.size(), 1u);  // no slide, nothing kept
   EXPECT_EQ(hall.sollpos.x, 360);
   EXPECT_EQ(hall.position.x, 200);
 

@@ -23,6 +23,7 @@ class TestHost : public NullHost {
   std::function<void(int)> onpresskey;
   std::function<double()> ontimerspeed;
   std::function<void()> oncapturefadeframe;
+  std::function<void()> onkeepshownpicture;
   std::function<void()> ondrawnoisetextures;
   std::function<void(int)> onloadingprogress;
   std::function<void(const std::string&)> onerrordialog;
@@ -48,6 +49,9 @@ class TestHost : public NullHost {
   double timerspeed() override { return ontimerspeed ? ontimerspeed() : NullHost::timerspeed(); }
   void capturefadeframe() override {
     if (oncapturefadeframe) oncapturefadeframe();
+  }
+  void keepshownpicture() override {
+    if (onkeepshownpicture) onkeepshownpicture();
   }
   void drawnoisetextures() override {
     if (ondrawnoisetextures) ondrawnoisetextures();
