@@ -38,14 +38,20 @@ constexpr int escapekey = 27;
 // are never relative to whatever a command evaluated last.
 int evaluateint(std::string_view text) { return strtoint(evaluatefrom(0, text)); }
 
-// The source a statement of the running context is read from, and its index.
+// The source a timer defers the next statement of, and its index. Outside the
+// sources with a context of their own (the event queue, a timer's or a
+// video's statement) that is the running cutscene while one runs: a click
+// block's timer beside a cutscene holds the cutscene's next statement back,
+// not its own. Only a minicut, which runs in the event queue, leaves it there.
 std::pair<std::string, int> runningsource() {
   if (mv.infunction) return {functionsource(mv.currentfunction), 4999};
   if (mv.inenterexit) return {std::string(enterexitsource.name), 4999};
   if (mv.inloop1) return {std::string(loop1source.name), 4999};
   if (mv.inloop2) return {std::string(loop2source.name), 4999};
   if (mv.inmainscript) return {std::string(mainsource), 4999};
-  if (mv.incutscenescript) return {std::string(cutscenesource), cutsceneslot(mv.cutmode.name_of_scene)};
+  const Rcutmode& cut = mv.cutmode;
+  if (mv.incutscenescript || (cut.incutscene && !cut.fakecut))
+    return {std::string(cutscenesource), cutsceneslot(cut.name_of_scene)};
   return {std::string(eventqueuesource.name), 4999};
 }
 
@@ -217,14 +223,15 @@ void cmd_function(const Command& c) {
     return;
   }
   Rfunction& f = mv.functionslots[k];
-  notefunctionstart(k);
   const int script = cutsceneslot(name);
   if (script == -1) {
+    if (!f.scriptname.empty()) notefunctionstop(k);
     f.scriptname.clear();
     if (firstreportofmissing(name))
       logengine("Function " + name + " not started: no script has that name");
     return;
   }
+  notefunctionstart(k, name);
   f.scriptname = name;
   f.warten = 0;
   rewindcursor(functioncursor(k));
@@ -241,7 +248,7 @@ void cmd_stopfunction(const Command& c) {
   for (int k = 1; k <= maxfunctions; ++k) {
     Rfunction& f = mv.functionslots[k];
     if (f.scriptname != name) continue;
-    notefunctionstart(k);
+    notefunctionstop(k);
     f.scriptname.clear();
     f.scriptpart.clear();
     f.warten = 0;

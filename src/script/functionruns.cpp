@@ -16,12 +16,19 @@ namespace qv {
 
 namespace {
 
-Arr<unsigned, 1, maxfunctions> starts;
+// Each slot's owner: the function whose script it was last given, and a count
+// of the times it changed hands.
+Arr<std::string, 1, maxfunctions> owners;
+Arr<unsigned, 1, maxfunctions> handovers;
 int nesting = 0;
+// Set when a run was refused for its depth; the nest unwinds.
+bool unwinding = false;
 
 struct Nest {
   Nest() { ++nesting; }
-  ~Nest() { --nesting; }
+  ~Nest() {
+    if (--nesting == 0) unwinding = false;
+  }
   Nest(const Nest&) = delete;
   Nest& operator=(const Nest&) = delete;
 };
@@ -61,7 +68,16 @@ bool firstreportofmissing(const std::string& name) {
   return true;
 }
 
-void notefunctionstart(int slot) { ++starts[slot]; }
+void notefunctionstart(int slot, const std::string& name) {
+  if (owners[slot] == name) return;
+  owners[slot] = name;
+  ++handovers[slot];
+}
+
+void notefunctionstop(int slot) {
+  owners[slot].clear();
+  ++handovers[slot];
+}
 
 void runfunction(int k, const std::function<bool()>& stop) {
   Rfunction& f = mv.functionslots[k];
@@ -69,11 +85,12 @@ void runfunction(int k, const std::function<bool()>& stop) {
   if (nesting >= maxfunctionnesting) {
     logengine("Function " + f.scriptname + " not run: functions nested more than " +
               inttostr(maxfunctionnesting) + " deep");
+    unwinding = true;
     return;
   }
   Nest nest;
   KeptContext kept;
-  const unsigned instance = starts[k];
+  const unsigned owner = handovers[k];
   const std::string source = functionsource(k);
 
   mv.currentstatement = fetch(source);
@@ -83,7 +100,7 @@ void runfunction(int k, const std::function<bool()>& stop) {
     mv.currentfunction = k;
     docommand(mv.currentstatement);
     mv.infunction = false;
-    if (starts[k] != instance) return;
+    if (handovers[k] != owner || unwinding) return;
     if (mv.currentstatement == endstatement || f.warten != 0 || (stop && stop())) break;
     mv.currentstatement = fetch(source);
   }

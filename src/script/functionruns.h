@@ -7,18 +7,26 @@
 
 namespace qv {
 
-// Counts the starts and stops of each function slot. A run compares it after
-// every statement: a statement that restarted or stopped its own slot has
-// replaced the instance the run belonged to, and the run leaves it.
-void notefunctionstart(int slot);
+// Notes that slot now holds the script of the function name, or (stop) none.
+// A run compares the slot's owner after every statement: when a statement
+// stopped the slot or handed it to another function, the run leaves it. A
+// function that starts itself again (or is started again by a function it
+// started) keeps its slot: the inner run goes through the script from its top,
+// and the outer runs then go on from wherever the inner one left the slot's
+// one cursor.
+void notefunctionstart(int slot, const std::string& name);
+void notefunctionstop(int slot);
 
 // Runs function slot k from its cursor while its script gives statements, it
 // does not wait, no statement ended the run (break sets currentstatement to
 // "\"end\"") and `stop`, when given, stays false after a statement. A run that
 // ends at the script's end or by break uses up one run of the slot: a loopcount
 // above 0 falls by 1 and at 0 the slot is freed. Runs nest at most
-// maxfunctionnesting deep; a deeper one is refused with a message.
-// currentstatement, currentfunction and infunction are kept for the caller.
+// maxfunctionnesting deep; a deeper one is refused with a message, and every
+// run of the nest then stops where it is, as at a wait of zero, so that
+// functions that start themselves without end go on in the following ticks
+// rather than filling this one. currentstatement, currentfunction and
+// infunction are kept for the caller.
 void runfunction(int k, const std::function<bool()>& stop = {});
 
 inline constexpr int maxfunctionnesting = 16;

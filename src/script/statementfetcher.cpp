@@ -161,17 +161,17 @@ void contextprefix(std::string_view statement) {
   }
 }
 
-enum class Fetch { statement, ranout, shortlist, refused };
+enum class Fetch { statement, ranout, shortlist };
 
-// A statement longer than the limit is read to its end but not kept: only its
-// first characters are, for the message.
-void refuse(std::string_view head, bool quiet) {
-  if (quiet) return;
-  logengine("Statement " + std::string(head.substr(0, 40)) + "... refused: it has more than the " +
+// A statement longer than the limit is read to its end and cut to its first
+// characters, as a game's author may have written it by mistake: what is kept
+// runs, and the log says so.
+void cut(std::string_view head) {
+  logengine("Statement " + std::string(head.substr(0, 40)) + "... cut to the " +
             std::to_string(limits().statementchars) + " characters a statement may have");
 }
 
-Fetch fetchstatement(Source& s, std::string& out, bool quiet = false) {
+Fetch fetchstatement(Source& s, std::string& out) {
   // A queue or block of a single character or less is left as it is.
   if (s.slot > 0 && s.list->size() == 1 && s.list->front().size() < 2) {
     *s.line = 0;
@@ -205,11 +205,7 @@ Fetch fetchstatement(Source& s, std::string& out, bool quiet = false) {
   }
   notescriptwork(read);
   if (!closed) return Fetch::ranout;
-  if (length > limit) {
-    refuse(out, quiet);
-    out.clear();
-    return Fetch::refused;
-  }
+  if (length > limit) cut(out);
   contextprefix(out);
   return Fetch::statement;
 }
@@ -221,7 +217,10 @@ bool governs(std::string_view statement) {
 
 // Skips what a false condition governs: a brace block, or one statement; a
 // condition or timer met there is skipped together with what it governs in
-// turn. The cursor is left on the closing brace of a skipped block.
+// turn. A condition met there is still tested, for what testing does (a key
+// press or wheel notch consumed, a boolean created, a warning logged), and
+// counts as false whatever it gave. The cursor is left on the closing brace of
+// a skipped block.
 Fetch skipunit(Source& s) {
   std::string skipped;
   for (;;) {
@@ -245,10 +244,9 @@ Fetch skipunit(Source& s) {
       notescriptwork(read);
       return r.atend() ? Fetch::ranout : Fetch::statement;
     }
-    // A statement too long to run is skipped quietly here, as it would be run.
-    const Fetch f = fetchstatement(s, skipped, true);
-    if (f == Fetch::refused) return Fetch::statement;
+    const Fetch f = fetchstatement(s, skipped);
     if (f != Fetch::statement || !governs(skipped)) return f;
+    evaluatecondition(skipped);
   }
 }
 
@@ -263,9 +261,6 @@ std::string nextcommand(std::string_view sourcename, int index) {
   std::string statement;
   for (;;) {
     Fetch f = fetchstatement(s, statement);
-    // A refused statement stands as one that does nothing, so that it counts
-    // against its source's statements like any other.
-    if (f == Fetch::refused) return std::string();
     if (f == Fetch::statement) {
       const Condition c = evaluatecondition(statement);
       if (c == Condition::none) {

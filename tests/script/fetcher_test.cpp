@@ -139,23 +139,23 @@ TEST_F(Fetcher, FunctionSourcesUseTheirOwnCursorSlot) {
 }
 
 // A statement longer than 9999 characters (leading blanks not counted, lines
-// and braces as they come) is read past and refused with a message: it stands
-// as an empty statement. One of 9999 is kept whole, and a long one in skipped
-// code goes quietly.
-TEST_F(Fetcher, LongStatementIsRefused) {
+// and braces as they come) is read to its end and cut to its first 9999, with
+// a message: what is kept is the statement. One of 9999 is kept whole.
+TEST_F(Fetcher, LongStatementIsCut) {
   const std::string longest = "x(" + std::string(9996, 'a') + ")";
   mainscript({"  " + longest, "  x(" + std::string(6000, 'a'), std::string(4000, 'a') + "{})", "b(2)",
               "if_room(none)", "y(" + std::string(20000, 'a') + ")", "c(3)"});
   EXPECT_EQ(nextcommand("mai"), longest);
   mv.konsole.liste.clear();
-  EXPECT_EQ(nextcommand("mai"), "");
+  EXPECT_EQ(nextcommand("mai"), "x(" + std::string(9997, 'a'));
   ASSERT_EQ(mv.konsole.liste.size(), 1u);
   EXPECT_NE(mv.konsole.liste[0].find("Statement x(aaaa"), std::string::npos);
-  EXPECT_NE(mv.konsole.liste[0].find("refused: it has more than the 9999 characters a statement may have"),
+  EXPECT_NE(mv.konsole.liste[0].find("cut to the 9999 characters a statement may have"),
             std::string::npos);
   EXPECT_EQ(nextcommand("mai"), "b(2)");
+  // Skipped, it is read and cut all the same.
   EXPECT_EQ(nextcommand("mai"), "c(3)");
-  EXPECT_EQ(mv.konsole.liste.size(), 1u);
+  EXPECT_EQ(mv.konsole.liste.size(), 2u);
 }
 
 TEST_F(Fetcher, ContextPrefixesActEvenInSkippedCode) {
@@ -172,12 +172,22 @@ TEST_F(Fetcher, ContextPrefixesActEvenInSkippedCode) {
   EXPECT_EQ(mv.contextchar, -1);
 }
 
-TEST_F(Fetcher, SkippedConditionsHaveNoEffects) {
+TEST_F(Fetcher, SkippedConditionsAreTestedAndCountFalse) {
+  // Each skipped condition has its effects and skips what it governs in turn,
+  // true or not: the press is consumed, the boolean made, the warning logged.
   mv.keystate[32].down = 1;
-  mainscript({"if_room(yard) if_keydown(space) if_bool(door;false) a(1) b(2)"});
+  mainscript({"if_room(yard) if_keydown(space) if_bool(door;false) if_num(unset;0) a(1) b(2)"});
   EXPECT_EQ(nextcommand("mai"), "b(2)");
-  EXPECT_EQ(mv.keystate[32].down, 1);  // the press is still there for code that runs
-  EXPECT_EQ(mv.gamebools[1].name, "");
+  EXPECT_EQ(mv.keystate[32].down, 0);
+  EXPECT_EQ(mv.gamebools[1].name, "door");
+  EXPECT_FALSE(mv.gamebools[1].checked);
+  ASSERT_EQ(mv.konsole.liste.size(), 1u);
+  EXPECT_NE(mv.konsole.liste[0].find("Variable unset was used with if_num"), std::string::npos);
+  // Inside a skipped block nothing is tested.
+  mv.keystate[32].down = 1;
+  mainscript({"if_room(yard) { if_keydown(space) a(1) } b(2)"});
+  EXPECT_EQ(nextcommand("mai"), "b(2)");
+  EXPECT_EQ(mv.keystate[32].down, 1);
 }
 
 TEST_F(Fetcher, StatementFetchedMarksAStatementFoundBehindASkip) {

@@ -122,15 +122,22 @@ TEST_F(Flow, TimerTakesItsStatementFromTheRunningSource) {
   }
 }
 
-TEST_F(Flow, TimerInTheEventQueueOfACutsceneDefersFromTheQueue) {
-  // The event queue runs with no context flag, during a minicut and during a
-  // cutscene alike; the cutscene's own statements are not its to take.
-  script(2, "intro", {"c(1)"});
+TEST_F(Flow, TimerInTheEventQueueBesideACutsceneDefersTheCutscenesStatement) {
+  // The event queue runs with no context flag: beside a cutscene its timer
+  // takes the cutscene's next statement; only a minicut, which runs in the
+  // queue itself, leaves it the queue's.
+  script(2, "intro", {"c(1)d(2)"});
   mv.cutmode = {true, false, false, "", "", false, "intro", {0, 1}};
   mv.eventqueue = {"q(1)"};
   docommand("timer(1)");
-  EXPECT_EQ(mv.timerslots[1], "q(1)");
-  EXPECT_EQ(fetch("cut", 1, 2)[0], "c(1)");
+  EXPECT_EQ(mv.timerslots[1], "c(1)");
+  EXPECT_EQ(fetch("obj", 1)[0], "q(1)");
+
+  mv.cutmode.fakecut = true;
+  mv.eventqueue = {"r(1)"};
+  docommand("timer(1)");
+  EXPECT_EQ(mv.timerslots[2], "r(1)");
+  EXPECT_EQ(fetch("cut", 1, 2)[0], "d(2)");
 }
 
 TEST_F(Flow, HundredAndFirstTimerIsRefusedAndItsStatementRunsNow) {
@@ -219,19 +226,27 @@ TEST_F(Flow, RecursionOfFunctionsIsBounded) {
   EXPECT_FALSE(mv.infunction);
 }
 
-TEST_F(Flow, RunLeavesAnInstanceItsStatementReplaced) {
-  // The inner start replaces the instance; the outer runs must not start the
-  // script over from where the inner one left the shared cursor.
+TEST_F(Flow, FunctionStartedAgainGoesOnInItsOuterRuns) {
+  // Each inner start runs the script from its top; each outer run then goes
+  // on from where the inner one left the slot's cursor: at the top again.
   script(3, "again", {"setnum(n;+1)if_num(n;<3){function(again)}setnum(m;+1)"});
   docommand("function(again)");
-  EXPECT_EQ(number("n"), 3);
-  EXPECT_EQ(number("m"), 1);
+  EXPECT_EQ(number("n"), 5);
+  EXPECT_EQ(number("m"), 3);
   EXPECT_TRUE(mv.functionslots[1].scriptname.empty());
 
+  // A run whose slot is stopped, or handed to another function, leaves it.
   script(4, "quitter", {"setnum(k;+1)stopfunction(quitter)setnum(k;+10)"});
   docommand("function(quitter;*)");
   EXPECT_EQ(number("k"), 1);
   EXPECT_TRUE(mv.functionslots[1].scriptname.empty());
+
+  script(5, "other", {"setnum(o;+1)"});
+  script(6, "stopper", {"stopfunction(giver)function(other)"});
+  script(7, "giver", {"setnum(g;+1)function(stopper)setnum(g;+10)"});
+  docommand("function(giver)");
+  EXPECT_EQ(number("g"), 1);
+  EXPECT_EQ(number("o"), 1);  // once, in its own run
 }
 
 // ---- break -----------------------------------------------------------------
