@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/builtgame.h"
 #include "support/minimalintro.h"
@@ -30,15 +31,20 @@ struct PlayedGame {
   std::string log() const { return readfile(work / "log.txt"); }
 };
 
-inline PlayedGame playminimal(const std::string& game003, int ticks) {
+// events: the lines of an --events file (none when empty).
+inline PlayedGame playminimal(const std::string& game003, int ticks, const std::string& events = "") {
   PlayedGame p;
   p.game = std::make_unique<BuiltGame>("minimal", std::map<std::string, std::string>{{"game.003", game003}});
   EXPECT_TRUE(p.game->ok()) << p.game->result().output;
   p.work = p.game->folder() / "run";
-  const auto r = runprogram(ownfoldersplayer(
-      p.work, p.game->data(),
-      {"--ticks", std::to_string(ticks), "--log", (p.work / "log.txt").string(), "--shot",
-       std::to_string(ticks) + ":" + (p.work / "shot.png").string()}));
+  std::vector<std::string> args = {"--ticks", std::to_string(ticks), "--log", (p.work / "log.txt").string(),
+                                   "--shot", std::to_string(ticks) + ":" + (p.work / "shot.png").string()};
+  if (!events.empty()) {
+    std::filesystem::create_directories(p.work);
+    writefile(p.work / "events.txt", events);
+    args.insert(args.end(), {"--events", (p.work / "events.txt").string()});
+  }
+  const auto r = runprogram(ownfoldersplayer(p.work, p.game->data(), args));
   EXPECT_EQ(r.status, 0) << r.output;
   return p;
 }
