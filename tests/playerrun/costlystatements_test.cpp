@@ -46,10 +46,10 @@ namespace qv {
 namespace {
 
 // A room whose enter block holds one statement of about 190 KB and opens the
-// room again as a sub room: the long statement is refused with one message
+// room again as a sub room: the long statement is cut with one message
 // (repeats folded), never copied whole again and again, and every one of the
 // hundred ticks ends.
-TEST(CostlyStatements, OverlongStatementInASelfEnteringRoomIsRefused) {
+TEST(CostlyStatements, OverlongStatementInASelfEnteringRoomIsCut) {
   std::string scripts = test::readfile(test::fixturepath("minimal") + "/game.003");
   std::string expanded;
   for (int i = 0; i < 62500; ++i) expanded += "[x]";
@@ -64,13 +64,13 @@ TEST(CostlyStatements, OverlongStatementInASelfEnteringRoomIsRefused) {
                                    "--ticks", "100", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);
-  const std::string refused = "Statement beamto(hero;hall;[x][x][x][x][x][x][x][x... refused: ";
-  const auto first = text.find(refused);
+  const std::string cut =
+      "Statement beamto(hero;hall;[x][x][x][x][x][x][x][x... cut to the 9999 characters a statement may have";
+  const auto first = text.find(cut);
   ASSERT_NE(first, std::string::npos) << text.substr(0, 4000);
-  EXPECT_NE(text.find("it has more than the 9999 characters a statement may have", first), std::string::npos);
   // Said once: its repeats are only counted.
   int said = 0;
-  for (std::size_t p = first; p != std::string::npos; p = text.find(refused, p + 1))
+  for (std::size_t p = first; p != std::string::npos; p = text.find(cut, p + 1))
     if (text.substr(p, text.find('\n', p) - p).find("(repeated") == std::string::npos) ++said;
   EXPECT_EQ(said, 1) << text.substr(0, 4000);
 }
