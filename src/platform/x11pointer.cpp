@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xlib.h>
+#endif
 
 namespace qv {
 
 bool x11pointerinwindow(SDL_Window* window, int& x, int& y) {
+#ifdef SDL_VIDEO_DRIVER_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -20,6 +24,10 @@ bool x11pointerinwindow(SDL_Window* window, int& x, int& y) {
   x = wx;
   y = wy;
   return true;
+#else
+  (void)window, (void)x, (void)y;
+  return false;
+#endif
 }
 
 }  // namespace qv
