@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
   // Before any thread exists, so that only the watcher receives them.
   qv::blockterminationsignals();
   qv::keepheapsmall();
+  const std::vector<std::string> args(argv + 1, argv + argc);
   qv::PlayerOptions options;
   try {
-    options = qv::parsecommandline(std::vector<std::string>(argv + 1, argv + argc));
+    options = qv::parsecommandline(args);
   } catch (const qv::CommandLineError& e) {
-    std::fprintf(stderr, "player: %s\n%s", e.what(), qv::playerusage);
-    return qv::exitcommandline;
+    return qv::badcommandline(args, e.what());
   }
   if (options.help) {
     std::fputs(qv::playerusage, stdout);

@@ -47,7 +47,13 @@ constexpr std::size_t audioframesperframe = audiorate / virtualfps;
 // The date and time of day headless runs start at, so that they repeat.
 const double headlessstart = encodedatetime(2001, 1, 1, 12);
 
+// An error on standard error only: where no display can show it, and a picture
+// a run could not write, which does not stop the run.
 void failure(const std::string& text) { std::fprintf(stderr, "player: error: %s\n", text.c_str()); }
+
+// An error that stops the run before it starts: on standard error, and in a
+// box where there is a display and the run is not headless.
+void starterror(const std::string& text) { showmessage(MessageKind::error, "Error", text); }
 
 // What a scripted run does after ticks and frames: input, screenshots, its end.
 struct Script {
@@ -102,7 +108,7 @@ bool openlog(LogFile& log, const std::string& name) {
     log.f = std::fopen(name.c_str(), "w");
     log.owned = true;
     if (!log.f) {
-      failure(name + ": cannot be written");
+      starterror(name + ": cannot be written");
       return false;
     }
   }
@@ -266,7 +272,7 @@ bool readscript(Script& script, const PlayerOptions& o) {
     try {
       script.events = parseevents(readwholefile(o.eventsfile));
     } catch (const std::exception& e) {
-      failure(o.eventsfile + ": " + e.what());
+      starterror(o.eventsfile + ": " + e.what());
       return false;
     }
   }
@@ -315,12 +321,26 @@ int play(MainWindow& win, Script& script, const PlayerOptions& o, ManualClock& v
 
 }  // namespace
 
+int badcommandline(const std::vector<std::string>& args, const std::string& why) {
+  // A headless run shows no box; the command line says whether it is one even
+  // when the rest of it cannot be read.
+  PlayerOptions o;
+  o.headless = std::find(args.begin(), args.end(), "--headless") != args.end();
+  preparedrivers(o);
+  if (o.headless)
+    failure(why);
+  else
+    starterror(why);
+  std::fputs(playerusage, stderr);
+  return exitcommandline;
+}
+
 int runplayer(const PlayerOptions& o, const std::string& exepath) {
   preparedrivers(o);
   const StartOptions start = startoptions(o, exepath);
   // A folder without a game is the first thing to fix, display or not.
   if (const std::string problem = datafolderproblem(start.datapath); !problem.empty()) {
-    showmessage(MessageKind::error, "Error", problem + demohint(o, exepath));
+    starterror(problem + demohint(o, exepath));
     return exiterror;
   }
   if (!displayready(o)) return exitnodisplay;
@@ -349,7 +369,7 @@ int runplayer(const PlayerOptions& o, const std::string& exepath) {
     std::string why;
     wav = WavWriter::create(o.audiofile, audiorate, 2, why);
     if (!wav) {
-      failure(why);
+      starterror(why);
       return exitcommandline;
     }
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/commandline.h"
 
@@ -17,5 +18,10 @@ inline constexpr int exitnodisplay = 3;      // a window was asked for but there
 inline constexpr int exitotherinstance = 4;  // the game runs already in another copy
 
 int runplayer(const PlayerOptions& options, const std::string& exepath);
+
+// A command line parsecommandline refused: the reason shown as the errors of a
+// start are (standard error, and a box where there is a display and no
+// --headless among the arguments), then the usage; the exit code.
+int badcommandline(const std::vector<std::string>& args, const std::string& why);
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // The main window after its size changed: the canvas draws into the new size
 // and the game picture, scaled to fit it, fills the viewport the pointer is
-// mapped through.
+// mapped through; the pointer's game position follows the picture.
 #pragma once
 
 #include "host/mainwindow.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/virtualkeys.h"
+#include "platform/x11pointer.h"
 
 namespace qv {
 
@@ -214,6 +215,17 @@ void setglobalpointer(int x, int y) { SDL_WarpMouseGlobal(x, y); }
 
 void setwindowpointer(SDL_Window* window, int x, int y) {
   if (window) SDL_WarpMouseInWindow(window, x, y);
+}
+
+// SDL keeps the last position a pointer event told; on X11 its desktop
+// position is asked for again only once it saw the pointer move (a program's
+// move of it may not show) and its window position can miss the window's
+// first move, so the X server is asked where the pointer is in the window
+// now. Elsewhere SDL's last position is all there is.
+bool pointeroverwindow(SDL_Window* window, int& x, int& y) {
+  if (!window || SDL_GetMouseFocus() != window) return false;
+  if (!x11pointerinwindow(window, x, y)) SDL_GetMouseState(&x, &y);
+  return true;
 }
 
 }  // namespace qv

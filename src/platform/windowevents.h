@@ -71,6 +71,10 @@ void movepointer(SDL_Window* window, bool horizontal, int clientpos);
 // Moves the pointer to a client position of window (a window with no
 // desktop, as in headless runs, has only this).
 void setwindowpointer(SDL_Window* window, int x, int y);
+// Where the pointer stands in the window's client area now, also when the
+// window changed its size or place under a still pointer (which sends no
+// pointer event). False while the pointer is not over the window.
+bool pointeroverwindow(SDL_Window* window, int& x, int& y);
 
 // The size in pixels of the first monitor; (0, 0) when there is none. usable
 // is the part of the desktop windows are meant for (without panels and task

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -121,9 +123,10 @@ class WindowTest : public ::testing::Test {
     writefile(home / "Documents/Quovex Games/Minimal Fixture/config.cfg", "Screenmode = 2\r\n");
   }
 
-  std::unique_ptr<Child> startplayer() {
+  // The player on the game in data (the fixture's own without), its log in log.
+  std::unique_ptr<Child> startplayer(const fs::path& data = {}) {
     return std::make_unique<Child>(
-        std::vector<std::string>{test::playerpath(), "--data", game.data().string(),
+        std::vector<std::string>{test::playerpath(), "--data", (data.empty() ? game.data() : data).string(),
                                  "--log", log.string()},
         game.folder() / "player.txt");
   }
@@ -377,8 +380,7 @@ TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
   ASSERT_FALSE(scripts.empty()) << "the fixture's main script changed";
   BuiltGame playing("minimal", scripts);
   ASSERT_TRUE(playing.ok()) << playing.result().output;
-  Child player({test::playerpath(), "--data", playing.data().string(), "--log", log.string()},
-               game.folder() / "player.txt");
+  auto player = startplayer(playing.data());
   const std::string window = findwindow();
   ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
   ASSERT_TRUE(logged("Game saved to slot 1.")) << readfile(game.folder() / "player.txt");
@@ -416,7 +418,129 @@ TEST_F(WindowTest, AResizedWindowFitsThePictureAndMapsThePointerAlike) {
   EXPECT_EQ(barink, 0) << "the bars are not black";
   EXPECT_LT(pictureblack, 40) << "the picture does not reach the bars";
   requestclose(window);
-  EXPECT_EQ(player.wait(), 0) << readfile(game.folder() / "player.txt");
+  EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
+  expectcleanedup();
+}
+
+// The minimal game with a second lamp in the hall, up and left of the first
+// (95..115 x 50..90 against 200..220 x 120..160): each names itself on the
+// action line and saves to a slot of its own when clicked, lamp1 to 2 and
+// lamp2 to 3. Its main loop's first round saves to slot 1.
+std::map<std::string, std::string> twolamps() {
+  auto files = test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\nsavegame(1)\n}\n");
+  std::string rooms = readfile(fs::path(test::fixturepath("minimal")) / "game.002");
+  const std::string lamp1 = ";;Roomobject lamp1\nlamp\n200\n120\n1\n0\n0\n-\n";
+  const std::size_t at = rooms.find(lamp1);
+  const std::string header = "//Object lamp1;hall\n";
+  if (files.empty() || at == std::string::npos || files["game.003"].find(header) == std::string::npos)
+    return {};
+  rooms.insert(at + lamp1.size(), ";;Roomobject lamp2\nlamp\n95\n50\n1\n0\n0\n-\n");
+  std::string& scripts = files["game.003"];
+  scripts.replace(scripts.find(header), header.size(),
+                  "//Object lamp2;hall\non(mouse)\n{\nshowinfo(the other lamp;false)\n}\n"
+                  "on(click)\n{\nsavegame(3)\n}\n" +
+                      header + "on(mouse)\n{\nshowinfo(the lamp by the door;false)\n}\non(click)\n{\nsavegame(2)\n}\n");
+  files["game.002"] = rooms;
+  return files;
+}
+
+// The action line in a picture of scale times the game's size: its band of
+// game rows 165..194.
+std::vector<std::uint32_t> actionband(const Image& img, int scale) {
+  std::vector<std::uint32_t> out;
+  for (int y = 165 * scale; y < 195 * scale && y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) out.push_back(img.argb(x, y) & 0xFFFFFFu);
+  return out;
+}
+
+// The line names a thing: its letters (the yellow of the info colour; the
+// lamps' light is bluer) reach left of game column 100, which the bare verb,
+// centred in the 320 columns, is far from.
+bool actionnames(const Image& img, int scale) {
+  for (int y = 165 * scale; y < 195 * scale && y < img.height; ++y)
+    for (int x = 0; x < 100 * scale && x < img.width; ++x) {
+      const std::uint32_t p = img.argb(x, y);
+      if (((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40) return true;
+    }
+  return false;
+}
+
+// A window resized under a still pointer: what lies under the pointer in the
+// new picture is hovered, the action line names it as after a move there, and
+// a click without a move acts on it. At 640 x 400 the pointer at (420, 280)
+// is over lamp1 (game point 210, 140); at 1280 x 800 the same place is game
+// point 105, 70, on lamp2.
+TEST_F(WindowTest, AResizedWindowUnderAStillPointerActsOnWhatIsUnderItNow) {
+  const auto files = twolamps();
+  ASSERT_FALSE(files.empty()) << "the fixture's hall or scripts changed";
+  BuiltGame playing("minimal", files);
+  ASSERT_TRUE(playing.ok()) << playing.result().output;
+  auto player = startplayer(playing.data());
+  const std::string window = findwindow();
+  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+  ASSERT_TRUE(logged("Game saved to slot 1.")) << readfile(game.folder() / "player.txt");
+  // At the screen's left edge, for whole screenshots of the larger size.
+  ASSERT_EQ(runprogram({"xdotool", "windowmove", "--sync", window, "0", "0"}).status, 0);
+
+  auto resize = [&](int scale) {
+    return runprogram({"xdotool", "windowsize", "--sync", window, std::to_string(320 * scale),
+                       std::to_string(200 * scale)}).status == 0;
+  };
+  auto moveto = [&](int x, int y) {
+    runprogram({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+  };
+  // The window once it is scale times the game's size with the cursor at
+  // (x, y) and the action line naming a thing (a hover's first frame has the
+  // bare verb, a later one the name its mouse event shows).
+  auto settled = [&](int scale, int x, int y) {
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(100ms);
+      const Image picture = shot(window, "resize.png");
+      if (picture.width == 320 * scale && picture.height == 200 * scale && cursorat(picture, x, y) &&
+          actionnames(picture, scale))
+        return std::optional<Image>(picture);
+    }
+    return std::optional<Image>();
+  };
+  constexpr int px = 420, py = 280;
+
+  // What moves to either lamp show at four times the game's size.
+  ASSERT_TRUE(resize(4));
+  moveto(840, 560);
+  const auto onlamp1 = settled(4, 840, 560);
+  moveto(px, py);
+  const auto onlamp2 = settled(4, px, py);
+  ASSERT_TRUE(onlamp1 && onlamp2);
+  ASSERT_NE(actionband(*onlamp1, 4), actionband(*onlamp2, 4));
+
+  // The pointer comes to rest over lamp1 at twice the size, by a move away
+  // and back (the way there is the same with the re-mapping or without) ...
+  ASSERT_TRUE(resize(2));
+  moveto(px + 40, py);
+  moveto(px, py);
+  ASSERT_TRUE(settled(2, px, py)) << "the pointer does not rest on lamp1";
+
+  // ... and stays there while the window grows: the cursor and the action
+  // line follow the picture to lamp2.
+  ASSERT_TRUE(resize(4));
+  const auto after = settled(4, px, py);
+  ASSERT_TRUE(after) << "the cursor is not where the pointer is";
+  EXPECT_EQ(actionband(*after, 4), actionband(*onlamp2, 4)) << "the action line does not name lamp2";
+
+  // The click without a move is on lamp2.
+  ASSERT_EQ(runprogram({"xdotool", "click", "1"}).status, 0);
+  std::string said;
+  for (int i = 0; i < 1000; ++i) {
+    said = readfile(log);
+    if (said.find("Game saved to slot 2.") != std::string::npos ||
+        said.find("Game saved to slot 3.") != std::string::npos)
+      break;
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_NE(said.find("Game saved to slot 3."), std::string::npos) << said;
+  EXPECT_EQ(said.find("Game saved to slot 2."), std::string::npos) << "the click went to lamp1";
+  requestclose(window);
+  EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
 }
 
@@ -509,18 +633,31 @@ bool showstext(const Image& img, const std::string& text) {
   return false;
 }
 
+// The player's error box, once it is mapped; empty when none comes.
+std::string errorbox() {
+  for (int i = 0; i < 500; ++i) {
+    const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "^Error$"});
+    if (r.status == 0 && !r.output.empty()) return r.output.substr(0, r.output.find('\n'));
+    std::this_thread::sleep_for(20ms);
+  }
+  return {};
+}
+
+// Enter closes the box. It may close on the key before xdotool is done with
+// the window, which it then reports as a bad window: what counts is that the
+// program ends, which the caller checks.
+void closebox(const std::string& window) {
+  runprogram({"xdotool", "windowfocus", "--sync", window});
+  runprogram({"xdotool", "key", "--window", window, "Return"});
+}
+
 // SDL's own box needs fonts the virtual display lacks (or zenity, which is not
 // there): the player's box shows the reason and Enter ends the program.
 TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
   Child player({test::playerpath(), "--data", (game.folder() / "nosuch").string()},
                game.folder() / "player.txt");
-  std::string window;
-  for (int i = 0; i < 500 && window.empty(); ++i) {
-    const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "^Error$"});
-    if (r.status == 0 && !r.output.empty()) window = r.output.substr(0, r.output.find('\n'));
-    else std::this_thread::sleep_for(20ms);
-  }
+  const std::string window = errorbox();
   ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
   // The path as it is, in lower case, once the box has been drawn (a loaded
   // machine may take a while).
@@ -535,13 +672,53 @@ TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   EXPECT_FALSE(showstext(picture, "NOSUCH"));
   EXPECT_TRUE(showstext(picture, "folder"));
   EXPECT_TRUE(player.running());
-  runprogram({"xdotool", "windowfocus", "--sync", window});
-  // The box may close on the key before xdotool is done with the window, which
-  // it then reports as a bad window: what counts is that the program ends.
-  const auto pressed = runprogram({"xdotool", "key", "--window", window, "Return"});
-  EXPECT_EQ(player.wait(), 1) << pressed.output;
+  closebox(window);
+  EXPECT_EQ(player.wait(), 1);
   EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
             std::string::npos);
+}
+
+// Started from a desktop, a command line the player cannot read says why in a
+// box too, and ends with its own exit code once the box is closed; standard
+// error has the line with the mark of every error, then the usage. A headless
+// run shows no box.
+TEST_F(WindowTest, ABadCommandLineShowsItsReasonInABox) {
+  if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown;  // a word of the reason as the box writes it
+    const char* line;
+  } const cases[] = {
+      {{"--frobnicate"}, "frobnicate", "player: error: unknown argument \"--frobnicate\"\nusage: player"},
+      {{"--codepage", "999"}, "999",
+       "player: error: --codepage: \"999\" is not a code page the player knows (874, 932, 1250 to "
+       "1258)\nusage: player"},
+  };
+  const fs::path output = game.folder() / "player.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::vector<std::string> argv = {test::playerpath()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Child player(argv, output);
+    const std::string window = errorbox();
+    ASSERT_FALSE(window.empty()) << readfile(output);
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i) {
+      std::this_thread::sleep_for(100ms);
+      shown = showstext(shot(window, "box.png"), c.shown);
+    }
+    EXPECT_TRUE(shown) << "the box does not show the reason";
+    EXPECT_TRUE(player.running());
+    closebox(window);
+    EXPECT_EQ(player.wait(), 2);
+    EXPECT_NE(readfile(output).find(c.line), std::string::npos) << readfile(output);
+
+    // No box waits for a headless run's end.
+    argv.push_back("--headless");
+    Child headless(argv, output);
+    EXPECT_EQ(headless.wait(), 2) << readfile(output);
+    EXPECT_NE(readfile(output).find(c.line), std::string::npos) << readfile(output);
+  }
 }
 
 // A skipped cutscene in the window runs as fast as the frame timer's catch-up

@@ -381,7 +381,8 @@ TEST(CodePageRun, TheLogMarksThePlayersLinesUnder874) {
 TEST(CodePageRun, AnUnknownCodePageIsABadCommandLine) {
   const auto r = runprogram({test::playerpath(), "--codepage", "1249", "--headless"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.output.find("--codepage: \"1249\" is not a code page the player knows"), std::string::npos)
+  EXPECT_NE(r.output.find("player: error: --codepage: \"1249\" is not a code page the player knows"),
+            std::string::npos)
       << r.output;
 }
 

@@ -132,7 +132,9 @@ TEST_F(PlayerRunTest, ARunEndingWhileTheGameStartsIsANormalEnd) {
 TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   auto r = player({"--frames", "3"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.output.find("unknown argument \"--frames\""), std::string::npos) << r.output;
+  // The line has the mark of every error (where there is a display, a box
+  // shows it too: tests/hostwindow).
+  EXPECT_NE(r.output.find("player: error: unknown argument \"--frames\"\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("usage: player"), std::string::npos);
 
   writefile(config(), "Device = 7\r\n");
