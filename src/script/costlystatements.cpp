@@ -20,6 +20,7 @@ struct FileAccount {
   std::uintmax_t charged = 0;  // bytes, syncs included
   std::string statement;
   std::uintmax_t bytes = 0;
+  bool synced = false;
 };
 FileAccount account;
 
@@ -57,6 +58,7 @@ void notefilework(FileKind kind, std::string_view statement, std::uintmax_t byte
   account.charged += bytes + (synced ? syncbytes : 0);
   account.statement = statement;
   account.bytes = bytes;
+  account.synced = synced;
 }
 
 void startfilework() {
@@ -69,10 +71,12 @@ void startfilework() {
 void notefileheld() { account.held = true; }
 
 FileWork takefilework() {
-  FileWork work{account.charged / filebytesperstatement, std::move(account.statement), account.bytes};
+  FileWork work{account.charged / filebytesperstatement, std::move(account.statement), account.bytes,
+                account.synced};
   account.charged %= filebytesperstatement;
   account.statement.clear();
   account.bytes = 0;
+  account.synced = false;
   return work;
 }
 

@@ -32,13 +32,13 @@ enum class FileKind { save, load, variables };
 // variable files, the first of any size and all of them together within
 // freevariablebytes. So a game's save, or a row of savenum, never moves the
 // statements after it into the next tick. File work past that (a script that
-// saves and loads without waiting) counts by its bytes, and all the file work
-// of a tick after one in which it held a source back, so that such a script
-// keeps to the pace the bytes give: every
-// filebytesperstatement bytes written or read count as one statement, and a
-// file written to the disk for good (flushed, as a save is) counts syncbytes
-// more, as flushing a small file costs about as much as writing that many
-// bytes. Counted, never timed.
+// saves and loads without waiting) counts by its bytes, and so does all the
+// file work of a tick after one in which it held a source back, so that such
+// a script keeps to the pace its bytes give: every filebytesperstatement
+// bytes written or read count as one statement, and a file written to the
+// disk for good (flushed, as a save is) counts syncbytes more, as flushing a
+// small file costs about as much as writing that many bytes. Counted, never
+// timed.
 inline constexpr int freevariablefiles = 128;
 inline constexpr std::uintmax_t freevariablebytes = std::uintmax_t{8} << 20;
 inline constexpr std::uintmax_t filebytesperstatement = 8;
@@ -64,6 +64,7 @@ struct FileWork {
   std::uintmax_t statements = 0;
   std::string statement;
   std::uintmax_t bytes = 0;
+  bool synced = false;
 };
 FileWork takefilework();
 

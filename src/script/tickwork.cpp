@@ -39,6 +39,7 @@ bool TickWork::spend() {
     const std::string_view named = filework.statement;
     filecause_ = std::string(named.substr(0, 60)) + (named.size() > 60 ? "..." : "") + ", whose files moved " +
                  std::to_string(filework.bytes) + " bytes";
+    if (filework.synced) filecause_ += " and were flushed to the disk";
     lastfilecause_ = filecause_;
   }
   weight_ = 1 + costlyweight * takecostlystatements() + fileweight_ +

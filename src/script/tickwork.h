@@ -21,8 +21,9 @@ class TickWork {
   // A fresh account: the tick's work from limits.cfg, nothing spent.
   void start();
   // Counts the statement about to run, with the costly statements, the file
-  // work and the script work noted since the last call; false once the tick's work is done
-  // (said once an account).
+  // work past the tick's free file work (script/costlystatements.h) and the
+  // script work noted since the last call; false once the tick's work is done
+  // (said once an account, by what did most of it).
   bool spend();
   // What the last spend() counted.
   int weight() const { return weight_; }

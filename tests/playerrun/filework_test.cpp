@@ -65,8 +65,8 @@ Played play(const test::BuiltGame& game, const fs::path& work, int ticks, const 
 // A move of 1000 ms lasts 1000 div 20 + 1 ticks and a wait of a second 50, so
 // the file statement, whatever its size, holds nothing back. The load case
 // plays the game again with the save of the first run: its first statement
-// loads that save, taken just after the first reading, and so goes on with
-// the move in the tick of the load.
+// loads that save, whose cutscene goes on from its save statement, so that a
+// load and a save of more than 1 MB fall in one tick before the move.
 TEST(OrdinaryFileWork, OneLargeFileStatementInACutsceneTakesNoTick) {
   const std::string timed =
       "setnum(m1;[clock])\nmoveobj(lamp1;200;150;1000ms;wait)\nsetnum(m2;[clock])\nwait(1)\n"
@@ -154,6 +154,17 @@ TEST(OrdinaryFileWork, ARowOfVariableFilesAndASaveRunInOneTickInEverySource) {
   const int runs = savednumber(main, "runs");
   EXPECT_GE(runs, 20);
   EXPECT_EQ(savednumber(main, "t1") - savednumber(main, "first") + 1, runs);
+}
+
+// A cutscene that saves and then loads what it saved, the load going on with
+// the save again after each fade-out: a save and a load a tick, nothing held
+// back and no message that counts statements it never ran.
+TEST(OrdinaryFileWork, ASaveAndItsLoadInACutsceneSayNothing) {
+  const test::PlayedGame p = test::playminimal(test::minimalwithintro("savegame(1)\nloadgame(1)\nsetnum(a;1)\nsetnum(b;1)\n"), 150);
+  const std::string log = p.log();
+  EXPECT_NE(log.find("Game saved to slot 1."), std::string::npos) << log.substr(0, 4000);
+  EXPECT_NE(log.find("Saveslot 1 loaded."), std::string::npos) << log.substr(0, 4000);
+  nothingheld(log);
 }
 
 }  // namespace
