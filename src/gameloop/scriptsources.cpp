@@ -16,6 +16,7 @@
 #include "script/commandcontext.h"
 #include "script/commandexecutor.h"
 #include "script/commands.h"
+#include "script/costlystatements.h"
 #include "script/functionruns.h"
 #include "script/statementfetcher.h"
 
@@ -50,13 +51,26 @@ class Budget {
     // loops of a game whose one source runs away go on working.
     const bool intime = tickwork().spend();
     const int weight = tickwork().weight();
-    if (!intime && (late_ += weight) > statementsaftertime) return false;
+    if (!intime && (late_ += weight) > statementsaftertime) {
+      if (!tickwork().filecause().empty()) notefileheld();
+      return false;
+    }
     if (left_ > 0) {
       left_ -= weight;
+      files_ += tickwork().fileweight();
+      if (!tickwork().filecause().empty()) filecause_ = tickwork().filecause();
       return true;
     }
-    logengine("Script source " + source_ + " ran " + inttostr(maxstatementspertick) +
-              " statements in one tick without waiting; it goes on in the next tick.");
+    // Said by what used up most of it: a source held back by its file work has
+    // not run anything like that many statements.
+    if (2 * files_ > maxstatementspertick - left_) {
+      notefileheld();
+      logengine("Script source " + source_ + " stopped for this tick after " + filecause_ +
+                ", past the file work of one tick; it goes on in the next tick.");
+    } else {
+      logengine("Script source " + source_ + " ran " + inttostr(maxstatementspertick) +
+                " statements in one tick without waiting; it goes on in the next tick.");
+    }
     return false;
   }
 
@@ -64,6 +78,9 @@ class Budget {
   std::string source_;
   int left_ = maxstatementspertick;
   int late_ = 0;
+  // The file work spent, and the last statement that did some.
+  long long files_ = 0;
+  std::string filecause_;
 };
 
 bool anyonetalks() {

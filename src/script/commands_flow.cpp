@@ -137,7 +137,7 @@ void cmd_quit(const Command&) { requestclose(CloseKind::normal); }
 void cmd_loadgame(const Command& c) {
   int slot = 0;
   if (!scriptsaveslot(c, "Loading save slot", slot)) return;
-  notefileread(savepath(slot));
+  notefilework(FileKind::load, c.text, filebytes(savepath(slot)), false);
   for (const std::string& s : loadgame(slot)) docommand(s);
 }
 
@@ -147,11 +147,11 @@ void cmd_savegame(const Command& c) {
   const SaveOutcome saved = savegame(slot);
   // The restart point is not flushed to the disk; a failed save still wrote
   // about as much as the file it kept.
-  notefilewritten(savepath(slot), slot != 99);
+  notefilework(FileKind::save, c.text, filebytes(savepath(slot)), slot != 99);
   for (const std::string& s : saved.followup) docommand(s);
 }
 
-void cmd_restart(const Command&) {
+void cmd_restart(const Command& c) {
   // Without the restart point the game would go on in the first cutscene with
   // its current state, or fade out and never load anything.
   const std::string restartpoint = savepath(99);
@@ -162,7 +162,7 @@ void cmd_restart(const Command&) {
   }
   // Nor over the current state, when the restart point would be refused; the
   // file checked here is the one loaded.
-  notefileread(restartpoint);
+  notefilework(FileKind::load, c.text, filebytes(restartpoint), false);
   std::optional<CheckedSave> restartsave = checksave(99);
   if (!restartsave) return;
   runcommand(cmd_stopmusic, "stopmusic");

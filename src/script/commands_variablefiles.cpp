@@ -39,9 +39,10 @@ void store(const Command& c, std::string_view file, const std::string& key,
            const std::string& value) {
   if (!storable(c, key, value)) return;
   // The whole file is read, then written again and flushed.
-  notefileread(storepath(file));
+  const std::string path = storepath(file);
+  const std::uintmax_t read = filebytes(path);
   const bool written = writekey(file, savesfolder(), key, value);
-  notefilewritten(storepath(file), true);
+  notefilework(FileKind::variables, c.text, read + filebytes(path), true);
   if (!written)
     logengine("Statement " + std::string(c.text) + " failed: " + std::string(file) +
               " could not be written");
@@ -59,7 +60,7 @@ void cmd_savestring(const Command& c) {
 void cmd_loadstring(const Command& c) {
   const std::string name = c.wholename();
   if (name.empty()) return;
-  notefileread(storepath(stringstore));
+  notefilework(FileKind::variables, c.text, filebytes(storepath(stringstore)), false);
   std::string text = readkey(stringstore, savesfolder(), name);
   if (text == "-1") text = "none";
   const int slot = variableslot(name);
@@ -78,7 +79,7 @@ void cmd_savenum(const Command& c) {
 void cmd_loadnum(const Command& c) {
   const std::string name = c.wholename();
   if (name.empty()) return;
-  notefileread(storepath(numstore));
+  notefilework(FileKind::variables, c.text, filebytes(storepath(numstore)), false);
   int value = strtoint(readkey(numstore, savesfolder(), name));
   if (value == -1) value = 0;
   const int slot = variableslot(name);

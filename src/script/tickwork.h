@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace qv {
 
@@ -20,18 +21,29 @@ class TickWork {
   // A fresh account: the tick's work from limits.cfg, nothing spent.
   void start();
   // Counts the statement about to run, with the costly statements, the file
-  // work and the script work noted since the last call; false once the tick's work is done
-  // (said once an account).
+  // work past the tick's free file work (script/costlystatements.h) and the
+  // script work noted since the last call; false once the tick's work is done
+  // (said once an account, by what did most of it).
   bool spend();
   // What the last spend() counted.
   int weight() const { return weight_; }
   bool over() const { return over_; }
+  // The file work the last spend() counted, and when it counted any, the
+  // statement that did it and its bytes, as the messages of a source held
+  // back by it say (else empty).
+  int fileweight() const { return fileweight_; }
+  const std::string& filecause() const { return filecause_; }
 
  private:
   long long statements_ = 0;
   int weight_ = 1;
   std::size_t work_ = 0;
   bool over_ = false;
+  int fileweight_ = 0;
+  std::string filecause_;
+  // The tick's file work, and the last statement that did some.
+  long long files_ = 0;
+  std::string lastfilecause_;
 };
 
 TickWork& tickwork();

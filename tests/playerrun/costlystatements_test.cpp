@@ -1,7 +1,8 @@
 // A first cutscene that writes a save a hundred times in a row, run by the
-// player headless: the saves no longer all fall into one tick (each counts by
-// the bytes it writes, so the tick's work stops the cutscene after a few), and
-// the cutscene still goes on to its end in later ticks.
+// player headless: the saves no longer all fall into one tick (each after the
+// tick's first counts by the bytes it writes, so the tick's work stops the
+// cutscene after a few), and the cutscene still goes on to its end in later
+// ticks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,8 +34,12 @@ TEST(CostlyStatements, RepeatedSavesAreSpreadOverTicks) {
                                    "--ticks", "400", "--log", log.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string text = test::readfile(log);
-  // A hundred plain statements run in one tick without the message.
-  EXPECT_NE(text.find("Scripts ran the work of 20000 statements in one tick"), std::string::npos) << text;
+  // The first save is the tick's free file work; the saves after it hold the
+  // cutscene back, and the message says so.
+  EXPECT_NE(text.find("Scripts' file work went past the work of one tick with savegame(1), whose files moved "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("statements in one tick"), std::string::npos) << text;
   EXPECT_NE(text.find("Game saved to slot 1."), std::string::npos) << text;
   EXPECT_NE(text.find("Room loaded \"cellar\"."), std::string::npos) << text;
 }
@@ -104,12 +109,13 @@ bool wholesave(const std::string& save) {
 
 // A function started by the first cutscene that saves to a new slot, loads
 // that slot and shows a room in a loop that never waits, each save about 110
-// KB (a text variable of 64 KB), played for 150 ticks. A save and its load are
-// worth more than the tick's work: the tick's work holds one save, and past
-// it the source still runs a statement or two, so a tick writes one save,
-// now and then two, and the game goes on saving tick after tick (counted as
-// 1,000 statements each, a tick would write three or four). Each save is
-// whole and passes the check of its load.
+// KB (a text variable of 64 KB), played for 150 ticks. A save and its load
+// are worth more than a source's work, and past it the source runs a statement
+// or two, so a tick writes one save, now and then two, and the game goes on
+// saving tick after tick (counted as 1,000 statements each, a tick would write
+// three or four). The log names the file
+// statement that held the function back, never a count of statements. Each
+// save is whole and passes the check of its load.
 TEST(CostlyStatements, FileStatementsInALoopSpendTheTickByTheirBytes) {
   std::string intro = "setstring(big;ab)\n";
   for (int i = 0; i < 15; ++i) intro += "setstring(big;[big][big])\n";
@@ -136,9 +142,17 @@ TEST(CostlyStatements, FileStatementsInALoopSpendTheTickByTheirBytes) {
   }
   EXPECT_GE(saves, ticks / 2) << log.substr(0, 4000);
   EXPECT_LE(saves, ticks);
-  for (const auto& [tick, n] : pertick) EXPECT_LE(n, 2) << "saves in tick " << tick;
+  // The loop's first tick has the free save and load of an ordinary tick as
+  // well; file work held the function back then, so no later tick has them.
+  ASSERT_FALSE(pertick.empty());
+  const int first = pertick.begin()->first;
+  for (const auto& [tick, n] : pertick) EXPECT_LE(n, tick == first ? 3 : 2) << "saves in tick " << tick;
   EXPECT_EQ(log.find("not loaded"), std::string::npos) << log.substr(0, 4000);
   EXPECT_EQ(log.find("not saved"), std::string::npos) << log.substr(0, 4000);
+  EXPECT_NE(log.find("Script source obf2 stopped for this tick after loadgame([saves]), whose files moved "),
+            std::string::npos)
+      << log.substr(0, 4000);
+  EXPECT_EQ(log.find("statements in one tick"), std::string::npos) << log.substr(0, 4000);
 }
 
 }  // namespace

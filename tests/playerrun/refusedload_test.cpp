@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
 #include "support/builtgame.h"
+#include "support/minimalintro.h"
 #include "support/playerrun.h"
 
 namespace qv {
@@ -105,12 +108,10 @@ std::string comparablelog(const SavesRun& run, const std::string& dropped) {
   return out;
 }
 
-TEST(RefusedLoad, ADamagedSaveAskedForInARoomLeavesTheGameGoingOnAsItWas) {
-  // Once play has begun the main loop asks for slot 3 and saves to slot 2 two
-  // seconds later, long after a fade-out would have ended.
-  test::BuiltGame game("minimal", test::minimalwithloop("if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\n"
-                                                        "loadgame(3)\nwait(2)\nsavegame(2)\n}\n"));
-  ASSERT_TRUE(game.ok()) << game.result().output;
+// The game's later save and last picture, with a damaged save.003 that its
+// main loop asks for, are those of the game without a file for slot 3, whose
+// save holds at least `least` bytes.
+void refusedloadsleavethegame(const test::BuiltGame& game, std::uintmax_t least) {
   constexpr int ticks = 500;
   const auto play = [&game](const std::string& name, const std::optional<std::string>& slot3) {
     const fs::path work = game.folder() / name;
@@ -125,6 +126,7 @@ TEST(RefusedLoad, ADamagedSaveAskedForInARoomLeavesTheGameGoingOnAsItWas) {
   ASSERT_EQ(plain.result.status, 0) << plain.result.output;
   const std::string save = test::readfile(plain.saves() / "save.002");
   ASSERT_FALSE(save.empty()) << plain.log();
+  ASSERT_GE(save.size(), least);
   ASSERT_EQ(plain.log().find("Saveslot 3"), std::string::npos) << plain.log();
 
   std::string badnumber = save;
@@ -154,6 +156,25 @@ TEST(RefusedLoad, ADamagedSaveAskedForInARoomLeavesTheGameGoingOnAsItWas) {
     EXPECT_TRUE(later == save) << "the later save begins " << later.substr(0, 60);
     EXPECT_TRUE(test::readfile(run.work / "end.png") == test::readfile(plain.work / "end.png"))
         << "the last picture differs";
+  }
+}
+
+TEST(RefusedLoad, ADamagedSaveAskedForInARoomLeavesTheGameGoingOnAsItWas) {
+  // Once play has begun the main loop asks for slot 3 and saves to slot 2 two
+  // seconds later, long after a fade-out would have ended. The game of real
+  // size has saves of more than 1 MB: reading the damaged one in the loop's
+  // tick holds nothing back either.
+  const std::map<std::string, std::string> fixture = test::minimalwithloop(
+      "if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\nloadgame(3)\nwait(2)\nsavegame(2)\n}\n");
+  std::map<std::string, std::string> large = fixture;
+  large["game.003"] = test::withintro(large["game.003"], test::largestate());
+  const std::pair<const char*, std::map<std::string, std::string>> games[] = {{"fixture", fixture},
+                                                                             {"real size", large}};
+  for (const auto& [size, scripts] : games) {
+    SCOPED_TRACE(size);
+    const test::BuiltGame game("minimal", scripts);
+    ASSERT_TRUE(game.ok()) << game.result().output;
+    refusedloadsleavethegame(game, std::string(size) == "fixture" ? 0 : 1u << 20);
   }
 }
 

@@ -16,4 +16,13 @@ inline std::string withintro(std::string scripts, const std::string& intro, cons
   return scripts + more;
 }
 
+// Statements that give the game seventeen text variables of 64 KB each, the
+// most one expansion makes: a save of more than 1 MB, as a large game has.
+inline std::string largestate() {
+  std::string s = "setstring(big0;ab)\n";
+  for (int i = 0; i < 15; ++i) s += "setstring(big0;[big0][big0])\n";
+  for (int k = 1; k <= 16; ++k) s += "setstring(big" + std::to_string(k) + ";[big0])\n";
+  return s;
+}
+
 }  // namespace qv::test
