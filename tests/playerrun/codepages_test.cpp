@@ -274,6 +274,111 @@ TEST(CodePageRun, JapaneseTextDrawsEachKanjiAsOneSpace) {
   expectmarkedlog(kanji.folder() / "run" / "log.txt");
 }
 
+// The line of a save that stores the variable name ("i;name;value;...").
+std::string savedvariable(const std::string& save, const std::string& name) {
+  const std::size_t at = save.find("\ni;" + name + ";");
+  if (at == std::string::npos) return {};
+  return save.substr(at + 1, save.find('\r', at + 1) - at - 1);
+}
+
+// The value of a number variable in a save, or -1 when it has none.
+int savednumber(const std::string& save, const std::string& name) {
+  const std::string line = savedvariable(save, name);
+  if (line.empty()) return -1;
+  return std::stoi(line.substr(2 + name.size() + 1));
+}
+
+// The minimal fixture in 932 with texts whose characters' trail bytes are
+// "{" (ボ 83 7B), "[" (ー 81 5B), "}" (マ 83 7D), "\" (ソ 83 5C), "|" (ポ 83 7C),
+// "]" (ゾ 83 5D) and "A" (ア 83 41), or, for the picture to compare with, a
+// space in place of each: text lines, a speech, a text variable with such a
+// name, event blocks of both rooms and true and false conditions holding them.
+// The counters say which statements ran; the game saves in slot 1, loads it
+// and saves again in slot 2.
+std::map<std::string, std::string> japanesescripts(bool kanji) {
+  auto k = [kanji](const char* utf8, const char* plain) { return std::string(kanji ? utf8 : plain); };
+  const std::string body =
+      "if_num(phase;0)\n{\nsetnum(phase;1)\nsetnum(n;5)\n"
+      "textout(t1;A" + k("ボ", " ") + "B" + k("ー", " ") + "C" + k("マ", " ") + "D;10;10;1;255;255;255)\n"
+      "setstring(w" + k("ア", "a") + ";A" + k("ー", " ") + "[n]B" + k("ボ", " ") + "z)\n"
+      "textout(v2;<" + k("ー", " ") + "[n]" + k("ー", " ") + k("ゾ", " ") + "[w" + k("ア", "a") + "]>;10;40;1;255;255;255)\n"
+      "if_num(n;2)\n{\ntextout(r;R" + k("マ", " ") + "x;10;130;1;255;255;255)\nsetnum(wrong;[wrong]+1)\n}\n"
+      "if_num(n;2)\n{\ntextout(q;Q" + k("ボ", " ") + "x;10;130;1;255;255;255)\nsetnum(wrong;[wrong]+10)\n}\n"
+      "if_num(n;5)\n{\ntextout(s;S" + k("ボ", " ") + "x;10;160;1;255;255;255)\nsetnum(right;[right]+1)\n}\n"
+      "if_num(n;2)\ntextout(p;P" + k("ゾ", " ") + "x;10;130;1;255;255;255)\n"
+      "setnum(after;1)\nloadroom(cellar)\n}\n"
+      "if_num(cellarin;1)\n{\nif_num(saved;0)\n{\nsetnum(saved;1)\nsavegame(1)\n}\n}\n"
+      "if_num(saved;1)\n{\nloadnum(loads)\nif_num(loads;1)\n{\nsetnum(saved;2)\nsavegame(2)\n"
+      "offspeech(16;12;I" + k("ソ", " ") + "J" + k("ー", " ") + "K" + k("ポ", " ") + "L;dontwait)\n}\n"
+      "if_num(saved;1)\n{\nsetnum(loads;1)\nsavenum(loads)\nloadgame(1)\n}\n}\n";
+  auto files = inpage(932, "Bars", 9, body);
+  std::string& scripts = files["game.003"];
+  const std::string rooms = scripts.substr(0, scripts.find("//Cutscene intro"));
+  scripts.replace(0, rooms.size(),
+                  "Quovex game scripts\n-\n//Room hall\non(enter)\n{\nplaymusic(theme)\n"
+                  "textout(h;H" + k("マ", " ") + "x;10;100;1;255;255;255)\nsetnum(hallin;[hallin]+1)\n}\n"
+                  "on(exit)\n{\nstopmusic()\nsetnum(hallout;[hallout]+1)\n}\n"
+                  "//Room cellar\non(enter)\n{\nplaysound(door)\n"
+                  "textout(l;L" + k("ボ", " ") + "x;10;70;1;255;255;255)\nsetnum(cellarin;[cellarin]+1)\n}\n"
+                  "on(exit)\n{\nsetnum(cellarout;[cellarout]+1)\n}\n");
+  return files;
+}
+
+// A lead byte and its trail byte are one character wherever a script is read:
+// no trail byte is a brace, a bracket or a letter. The texts draw one space
+// per double-byte character, each block runs exactly its own statements, and
+// the save holds the texts and the variable byte for byte, also once loaded.
+TEST(CodePageRun, JapaneseScriptsKeepTheirCharactersAndTheirBlocks) {
+  const BuiltGame kanji("minimal", japanesescripts(true));
+  const BuiltGame spaces("minimal", japanesescripts(false));
+  ASSERT_TRUE(kanji.ok()) << kanji.result().output;
+  ASSERT_TRUE(spaces.ok()) << spaces.result().output;
+  // Shots while the speech shows, and after.
+  auto shots = [](const BuiltGame& game) {
+    std::vector<std::string> args;
+    for (int tick = 100; tick < 400; tick += 10)
+      args.insert(args.end(), {"--shot", std::to_string(tick) + ":" + (game.folder() / "run" / (std::to_string(tick) + ".png")).string()});
+    return args;
+  };
+  const Played k = playfor(kanji.data(), kanji.folder() / "run", 400, shots(kanji));
+  const Played s = playfor(spaces.data(), spaces.folder() / "run", 400, shots(spaces));
+  ASSERT_EQ(k.result.status, 0) << k.result.output;
+  ASSERT_EQ(s.result.status, 0) << s.result.output;
+  ASSERT_TRUE(k.shot && s.shot);
+  EXPECT_TRUE(band(*k.shot, 0, k.shot->height) == band(*s.shot, 0, s.shot->height))
+      << readfile(kanji.folder() / "run" / "log.txt");
+  int speaking = 0;  // shots showing the speech, which the last one no longer does
+  for (int tick = 100; tick < 400; tick += 10) {
+    std::string why;
+    const auto at = [&](const BuiltGame& game) {
+      return loadimage((game.folder() / "run" / (std::to_string(tick) + ".png")).string(), why);
+    };
+    const std::optional<Image> kshot = at(kanji), sshot = at(spaces);
+    ASSERT_TRUE(kshot && sshot) << why;
+    EXPECT_TRUE(band(*kshot, 0, kshot->height) == band(*sshot, 0, sshot->height)) << "tick " << tick;
+    speaking += band(*kshot, 90, 20) != band(*k.shot, 90, 20) && band(*kshot, 0, 20) == band(*k.shot, 0, 20);
+  }
+  EXPECT_GT(speaking, 0);
+
+  const fs::path saves = gamefolder(k, "Bars") / "saves";
+  const std::string first = readfile(saves / "save.001"), second = readfile(saves / "save.002");
+  ASSERT_FALSE(first.empty()) << readfile(kanji.folder() / "run" / "log.txt");
+  ASSERT_FALSE(second.empty()) << readfile(kanji.folder() / "run" / "log.txt");
+  for (const std::string* save : {&first, &second}) {
+    EXPECT_NE(save->find("A\x83\x7B" "B\x81\x5B" "C\x83\x7D" "D"), std::string::npos);
+    EXPECT_NE(save->find("<\x81\x5B" "5\x81\x5B\x83\x5D" "A\x81\x5B" "5B\x83\x7Bz>"), std::string::npos);
+    EXPECT_EQ(savedvariable(*save, "w\x83\x41"), "i;w\x83\x41;0;yes;A\x81\x5B" "5B\x83\x7Bz;0");
+    EXPECT_EQ(savednumber(*save, "hallin"), 1);
+    EXPECT_EQ(savednumber(*save, "hallout"), 1);
+    EXPECT_EQ(savednumber(*save, "cellarin"), 1);
+    EXPECT_EQ(savednumber(*save, "cellarout"), -1);
+    EXPECT_EQ(savednumber(*save, "wrong"), -1);
+    EXPECT_EQ(savednumber(*save, "right"), 1);
+    EXPECT_EQ(savednumber(*save, "after"), 1);
+  }
+  EXPECT_EQ(savednumber(second, "saved"), 2);
+}
+
 // The title names the user folder in its own characters: titles that differ
 // only in their kanji are two games, with two folders, locks and saves.
 TEST(CodePageRun, KanjiTitlesNameTheirOwnFolders) {
