@@ -379,6 +379,62 @@ TEST(CodePageRun, JapaneseScriptsKeepTheirCharactersAndTheirBlocks) {
   EXPECT_EQ(savednumber(second, "saved"), 2);
 }
 
+// A double-byte character typed comes as its lead byte, then its trail byte,
+// and is one character of the entry: its trail byte may be a brace or a
+// bracket, Backspace takes it whole, and the entry's length counts it once.
+TEST(CodePageRun, JapaneseTypedTextIsWholeCharacters) {
+  const std::string body =
+      "if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\n"
+      "entertext([who];100;60;1;4;255;255;255)\n}\n"
+      "if_string(who;\u30DCA\u30DE\u80FD)\n{\nif_num(saved;0)\n{\nsetnum(saved;1)\nsavegame(2)\n}\n}\n";
+  const BuiltGame game("minimal", inpage(932, "Bars", 9, body));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path work = game.folder() / "run", events = work / "typed.events";
+  fs::create_directories(work);
+  // ボ A ー, Backspace, マ 能, then Z past the four characters the entry takes,
+  // and Enter.
+  std::string typed;
+  int tick = 400;
+  for (int b : {0x83, 0x7B, int{'A'}, 0x81, 0x5B, 8, 0x83, 0x7D, 0x94, 0x5C, int{'Z'}})
+    typed += std::to_string(tick++) + " keypress " + std::to_string(b) + "\n";
+  test::writefile(events, typed + "420 keydown 13\n421 keyup 13\n");
+  const Played p = playfor(game.data(), work, 500, {"--events", events.string()});
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  const std::string save = readfile(gamefolder(p, "Bars") / "saves" / "save.002");
+  EXPECT_EQ(savedvariable(save, "who"), "i;who;0;yes;\x83\x7B" "A\x83\x7D\x94\x5C;0") << readfile(work / "log.txt");
+}
+
+// A speech's reading time counts characters: three of two bytes each last as
+// long as three ASCII letters. A text line, shown before they start, says
+// which speech runs, read back from a shot of every tick.
+TEST(CodePageRun, AJapaneseSpeechLastsItsCharacters) {
+  const BuiltGame game("minimal", inpage(932, "Bars", 9,
+                                         "if_num(done;0)\n{\nsetnum(done;1)\ntextout(a;W;10;10;1;255;255;255)\n"
+                                         "speech(hero;xyz)\ntextout(a;X;10;10;1;255;255;255)\n"
+                                         "speech(hero;\u30A2\u30A4\u30A6)\ntextout(a;Y;10;10;1;255;255;255)\n"
+                                         "speech(hero;abc)\ntextout(a;Z;10;10;1;255;255;255)\n}\n"));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const FontPack font(game.data());
+  ASSERT_FALSE(font.sheets.empty());
+  const fs::path work = game.folder() / "run";
+  constexpr int ticks = 700;
+  std::vector<std::string> shots;
+  for (int tick = 1; tick < ticks; ++tick)
+    shots.insert(shots.end(), {"--shot", std::to_string(tick) + ":" + (work / (std::to_string(tick) + ".png")).string()});
+  const Played p = playfor(game.data(), work, ticks, shots);
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  std::map<int, int> shown;  // glyph -> ticks
+  for (int tick = 1; tick < ticks; ++tick) {
+    std::string why;
+    const std::optional<Image> shot = loadimage((work / (std::to_string(tick) + ".png")).string(), why);
+    ASSERT_TRUE(shot) << why;
+    ++shown[font.readback(*shot, 10, 10)];
+  }
+  EXPECT_GT(shown['X'], 50);
+  EXPECT_EQ(shown['X'], shown['Y']) << shown['W'] << " " << shown['Z'];
+  EXPECT_GT(shown['Z'], 0);
+}
+
 // The title names the user folder in its own characters: titles that differ
 // only in their kanji are two games, with two folders, locks and saves.
 TEST(CodePageRun, KanjiTitlesNameTheirOwnFolders) {
