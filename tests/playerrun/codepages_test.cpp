@@ -435,6 +435,87 @@ TEST(CodePageRun, AJapaneseSpeechLastsItsCharacters) {
   EXPECT_GT(shown['Z'], 0);
 }
 
+// Replaces every `from` in text by `to`; false when there is none.
+bool replaceall(std::string& text, const std::string& from, const std::string& to) {
+  bool any = false;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    any = true;
+  }
+  return any;
+}
+
+// Images named in their own characters, in an archive that names its members
+// in 932 as an editor on a Japanese system writes them (the builder does so
+// for a 932 game): the cellar's background 表ア (95 5C 83 41: a "\" and an "A"
+// as trail bytes) and the lamp's frames ソボ (83 5C 83 7B) are drawn as the
+// same pictures under plain names are, and the damaged key picture 能 (94 5C)
+// is named in the log in UTF-8.
+TEST(CodePageRun, JapaneseImageNamesAreFound) {
+  const std::string body = "setnum(t;[t]+1)\nif_num(t;100)\nloadroom(cellar)\n";
+  auto named = [&](bool kanji) {
+    auto files = inpage(932, "Bars", 9, body);
+    const fs::path fixture = test::fixturepath("minimal");
+    std::string settings = files["game.001"], elements = readfile(fixture / "game.002");
+    std::string recipes = readfile(fixture / "images" / "recipes.txt");
+    recipes.erase(recipes.find("key.png:"), recipes.find('\n', recipes.find("key.png:")) + 1 - recipes.find("key.png:"));
+    const std::string key = kanji ? "\u80FD" : "key";
+    files["images/" + key + ".png"] = "not a picture";
+    if (kanji) {
+      const std::string cellar = "\u8868\u30A2", lamp = "\u30BD\u30DC";
+      EXPECT_TRUE(replaceall(settings, "cellar\nC:\\Games\\Minimal\\cellar.png", cellar + "\nC:\\Games\\Minimal\\" + cellar + ".png"));
+      EXPECT_TRUE(replaceall(settings, "lamp\nC:\\Games\\Minimal\\lamp.png", lamp + "\nC:\\Games\\Minimal\\" + lamp + ".png"));
+      EXPECT_TRUE(replaceall(settings, "key\nC:\\Games\\Minimal\\key.png", key + "\nC:\\Games\\Minimal\\" + key + ".png"));
+      EXPECT_TRUE(replaceall(elements, "100\ncellar\n", "100\n" + cellar + "\n"));
+      EXPECT_TRUE(replaceall(elements, "\nlamp\n\n0;0;0;0;", "\n" + lamp + "\n\n0;0;0;0;"));
+      EXPECT_TRUE(replaceall(elements, "//Item key\nkey;", "//Item key\n" + key + ";"));
+      EXPECT_TRUE(replaceall(recipes, "cellar.png:", cellar + ".png:"));
+      EXPECT_TRUE(replaceall(recipes, "lamp.png:", lamp + ".png:"));
+    }
+    files["game.001"] = settings;
+    files["game.002"] = elements;
+    files["images/recipes.txt"] = recipes;
+    return files;
+  };
+  const BuiltGame kanji("minimal", named(true));
+  const BuiltGame plain("minimal", named(false));
+  ASSERT_TRUE(kanji.ok()) << kanji.result().output;
+  ASSERT_TRUE(plain.ok()) << plain.result().output;
+  // The archive holds the names in 932, not marked as UTF-8.
+  EXPECT_NE(readfile(kanji.data() / "gfx.dat").find("\x95\x5C\x83\x41.png"), std::string::npos);
+
+  constexpr int ticks = 600;
+  auto shots = [&](const BuiltGame& game) {
+    std::vector<std::string> args;
+    for (int tick = 50; tick < ticks; tick += 50)
+      args.insert(args.end(), {"--shot", std::to_string(tick) + ":" + (game.folder() / "run" / (std::to_string(tick) + ".png")).string()});
+    return args;
+  };
+  const Played k = playfor(kanji.data(), kanji.folder() / "run", ticks, shots(kanji));
+  const Played p = playfor(plain.data(), plain.folder() / "run", ticks, shots(plain));
+  ASSERT_EQ(k.result.status, 0) << k.result.output;
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  int lamp = 0, cellar = 0;  // shots of the plain game showing them
+  for (int tick = 50; tick < ticks; tick += 50) {
+    std::string why;
+    const auto at = [&](const BuiltGame& game) {
+      return loadimage((game.folder() / "run" / (std::to_string(tick) + ".png")).string(), why);
+    };
+    const std::optional<Image> kshot = at(kanji), pshot = at(plain);
+    ASSERT_TRUE(kshot && pshot) << why;
+    EXPECT_TRUE(band(*kshot, 0, kshot->height) == band(*pshot, 0, pshot->height)) << "tick " << tick;
+    lamp += (pshot->argb(210, 126) & 0xFFFFFF) == 0xFFE060u;
+    // The cellar's #202028 under its light 160;160;200.
+    constexpr std::uint32_t lit = (0x20u * 160 / 255) << 16 | (0x20u * 160 / 255) << 8 | (0x28u * 200 / 255);
+    cellar += (pshot->argb(5, 5) & 0xFFFFFF) == lit;
+  }
+  EXPECT_GT(lamp, 0);
+  EXPECT_GT(cellar, 0);
+  const std::string log = readfile(kanji.folder() / "run" / "log.txt");
+  const std::string picture = (kanji.folder() / "run" / "run" / "Bars" / "\u80FD.png").string();
+  EXPECT_NE(log.find("\u00A6Image not loaded: " + picture + ": "), std::string::npos) << log;
+}
+
 // The title names the user folder in its own characters: titles that differ
 // only in their kanji are two games, with two folders, locks and saves.
 TEST(CodePageRun, KanjiTitlesNameTheirOwnFolders) {
