@@ -41,14 +41,17 @@ void entrykey(int key) {
   std::string* text = entrytext();
   const int length = text ? static_cast<int>(text->size()) : 0;
   switch (key) {
+    // By whole characters where the code page has characters of two bytes.
     case 37:
-      if (text && te.cursorpos > 0)
-        te.cursorpos = static_cast<int>(previouschar(*text, static_cast<std::size_t>(entrycursor(*text))));
+      if (te.cursorpos > 0)
+        te.cursorpos = text && gamemultibyte()
+                           ? static_cast<int>(previouschar(*text, static_cast<std::size_t>(entrycursor(*text))))
+                           : te.cursorpos - 1;
       break;
     case 39:
-      if (text && te.cursorpos < length) {
-        const int at = entrycursor(*text);
-        te.cursorpos = at + static_cast<int>(charsize(*text, static_cast<std::size_t>(at)));
+      if (te.cursorpos < length) {
+        const int at = text && gamemultibyte() ? entrycursor(*text) : te.cursorpos;
+        te.cursorpos = at + (text && gamemultibyte() ? static_cast<int>(charsize(*text, static_cast<std::size_t>(at))) : 1);
       }
       break;
     case 35: te.cursorpos = length; break;
