@@ -97,7 +97,9 @@ std::atomic<int> currentcodepage{defaultcodepage};
 
 // The lead bytes of 932, and the bytes that may follow one.
 bool leadof932(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool trailbyte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool trailbyte(unsigned char b) { return CodePage::cantrail(b); }
+
+constexpr bool noleads[256] = {};
 
 // The characters of 932's pairs, by lead byte * 256 + trail byte, and the pair
 // each character is written as, by character.
@@ -212,12 +214,55 @@ const CodePage& codepage(int number) {
   return *pages[k];
 }
 
+namespace detail {
+std::atomic<const bool*> gameleads{noleads};
+}
+
 int gamecodepage() { return currentcodepage.load(std::memory_order_relaxed); }
 
 bool setgamecodepage(int number) {
   if (!knowncodepage(number)) return false;
+  const CodePage& page = codepage(number);
+  detail::gameleads.store(page.multibyte() ? page.leads() : noleads, std::memory_order_relaxed);
   currentcodepage.store(number, std::memory_order_relaxed);
   return true;
+}
+
+bool gamemultibyte() { return detail::gameleads.load(std::memory_order_relaxed) != noleads; }
+
+std::size_t findchar(std::string_view text, char c, std::size_t from) {
+  if (!gamemultibyte()) return text.find(c, from);
+  for (std::size_t i = from; i < text.size(); i += charsize(text, i))
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
+bool endswithchar(std::string_view text, char c) {
+  if (text.empty() || text.back() != c) return false;
+  return previouschar(text, text.size()) == text.size() - 1;
+}
+
+std::size_t charcount(std::string_view text) {
+  if (!gamemultibyte()) return text.size();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += charsize(text, i)) ++n;
+  return n;
+}
+
+std::size_t previouschar(std::string_view text, std::size_t i) {
+  if (i == 0) return 0;
+  if (!gamemultibyte()) return i - 1;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < i; k += charsize(text, k)) at = k;
+  return at;
+}
+
+std::size_t charfloor(std::string_view text, std::size_t n) {
+  if (n >= text.size()) return text.size();
+  if (!gamemultibyte()) return n;
+  std::size_t at = 0;
+  while (at + charsize(text, at) <= n) at += charsize(text, at);
+  return at;
 }
 
 bool ispilcrow(unsigned char b) { return codepage(gamecodepage()).tochar(b) == U'\u00B6'; }

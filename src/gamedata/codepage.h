@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ class CodePage {
 
   // Whether b begins a character of two bytes.
   bool islead(unsigned char b) const { return lead_[b]; }
+  // The lead-byte table (all false in a single-byte code page).
+  const bool* leads() const { return lead_.data(); }
+  bool multibyte() const { return !pairs_.empty(); }
+  // Whether b may follow a lead byte as its trail byte.
+  static bool cantrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
   // The character that begins at text[i], moving i past it. A lead byte and
   // its trail byte are one character (nochar when the pair is undefined); a
   // lead byte at the end of the text, or before a byte that cannot follow it,
@@ -65,6 +71,52 @@ const CodePage& codepage(int number);
 // another. An unknown number is refused (false) and changes nothing.
 int gamecodepage();
 bool setgamecodepage(int number);
+
+// Walking a text of the game's code page by characters, the way
+// CodePage::next reads it: a lead byte and its trail byte are one character;
+// a lead byte at the end, or before a byte that cannot follow it, is one alone.
+// A trail byte is never syntax (a brace, a bracket, a separator, a letter),
+// whatever single byte it equals. In a single-byte code page every byte is a
+// character, and each test is one look-up in a table of falses.
+namespace detail {
+extern std::atomic<const bool*> gameleads;
+}
+inline bool isleadbyte(unsigned char b) { return detail::gameleads.load(std::memory_order_relaxed)[b]; }
+// Whether the game's code page has characters of two bytes at all.
+bool gamemultibyte();
+// The bytes of the character that begins at text[i] (i < text.size()): 1 or 2.
+inline std::size_t charsize(std::string_view text, std::size_t i) {
+  return isleadbyte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                 CodePage::cantrail(static_cast<unsigned char>(text[i + 1]))
+             ? 2
+             : 1;
+}
+// The first c at or after from (a character's first byte) that is a character
+// of its own; npos when there is none.
+std::size_t findchar(std::string_view text, char c, std::size_t from = 0);
+// Whether the text's last character is c alone.
+bool endswithchar(std::string_view text, char c);
+// Characters of the text.
+std::size_t charcount(std::string_view text);
+// Where the character before position i (a character's first byte) begins; 0 at 0.
+std::size_t previouschar(std::string_view text, std::size_t i);
+// The longest start of the text of at most n bytes that ends between two characters.
+std::size_t charfloor(std::string_view text, std::size_t n);
+// For byte-at-a-time scanners (a script read as one stream): fed each byte in
+// order, says which are the trail bytes of the character the byte before began.
+class TrailBytes {
+ public:
+  bool trail(unsigned char b) {
+    const bool t = lead_ && CodePage::cantrail(b);
+    lead_ = !t && isleadbyte(b);
+    return t;
+  }
+  // Characters never run on over a line's end.
+  void newline() { lead_ = false; }
+
+ private:
+  bool lead_ = false;
+};
 
 // Whether byte b of a text in the game's code page is the pilcrow sign, which
 // typing leaves out (it is the byte 182 of most code pages, but not of 874 and 932).

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gamedata/clock.h"
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/langlists.h"
 #include "gamedata/limits.h"
@@ -160,7 +161,7 @@ std::string evaluatename(const std::string& name, bool realflag, bool full, std:
 bool withinlimit(std::string& out) {
   const std::size_t limit = limits().expandchars;
   if (out.size() <= limit) return true;
-  out.resize(limit);
+  out.resize(charfloor(out, limit));
   logengine("The variables of a text expand to more than " + std::to_string(limit) +
             " characters; the rest is left out");
   return false;
@@ -176,7 +177,7 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
   while (i < text.size()) {
     if (text[i] != '[') {
       // Up to the next name, the text is taken as it stands.
-      const std::size_t next = std::min(text.find('[', i), text.size());
+      const std::size_t next = std::min(findchar(text, '[', i), text.size());
       out.append(text.substr(i, next - i));
       i = next;
       if (!withinlimit(out)) break;
@@ -187,6 +188,10 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
     bool inner = false, closed = false;
     for (; i < text.size(); ++i) {
       char c = text[i];
+      if (charsize(text, i) == 2) {
+        name += text.substr(i++, 2);
+        continue;
+      }
       if (c == ']' && !inner) {
         closed = true;
         ++i;

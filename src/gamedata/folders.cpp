@@ -72,7 +72,9 @@ std::string joinpath(std::string_view folder, std::string_view name) {
 
 bool issafename(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  if (std::any_of(name.begin(), name.end(), [](char c) { return isseparator(c) || c == '\0'; }))
+  // "/" and NUL are never a trail byte; "\\" is one, and then no separator.
+  if (std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; }) ||
+      findchar(name, '\\') != std::string_view::npos)
     return false;
   bool drive = name.size() >= 2 && name[1] == ':' &&
                ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));

@@ -19,8 +19,9 @@ std::string parentpath(std::string_view path);
 // folder + "/" + name for a trusted name (the program's own file names); a "\\"
 // in name is taken as a separator.
 std::string joinpath(std::string_view folder, std::string_view name);
-// True when name stays inside its folder: not empty, not absolute, no drive
-// prefix, no "." or ".." component, no separator ("/" or "\\").
+// True when name (in the game's code page) stays inside its folder: not empty,
+// not absolute, no drive prefix, no "." or ".." component, no separator ("/",
+// or "\\" as a character of its own: not the trail byte of a double-byte one).
 bool issafename(std::string_view name);
 // folder + "/" + name for a name from outside; throws InOutError naming it when
 // it would leave the folder. The name is in the game's code page and comes

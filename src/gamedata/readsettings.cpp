@@ -186,7 +186,9 @@ void readcommands(MemberReader& r) {
 }
 
 std::string lastchars(const std::string& s, std::size_t n) {
-  return lowercase(s.size() <= n ? s : s.substr(s.size() - n));
+  std::size_t at = s.size();
+  for (std::size_t k = 0; k < n && at > 0; ++k) at = previouschar(s, at);
+  return lowercase(s.substr(at));
 }
 
 // Entry pairs up to the line `end`; an empty `end` runs to the end of the member.

@@ -377,8 +377,10 @@ struct Entertextstuff {
   std::string displaytext;
   std::string showntext;
   int giveover = 0;
-  int cursorpos = 0, startpos = 0;
+  int cursorpos = 0, startpos = 0;  // cursorpos in bytes, always between two characters
   std::string backup;
+  // A lead byte typed, waiting for its trail byte; 0 when none.
+  unsigned char lead = 0;
 };
 
 // ---- State records of the effects, particles and keys ---------------------

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 
@@ -15,6 +16,13 @@ using Jumps = Arr<Rjump, 1, maxbraces>;
 
 // The text is indexed from 1 here, as the tables are.
 char at(std::string_view s, std::size_t p) { return s[p - 1]; }
+
+// The position of the character after the one at p (within s): a trail byte
+// is never a brace.
+std::size_t nextpos(std::string_view s, std::size_t p) { return p + charsize(s, p - 1); }
+
+// The position of a text's second character, where the search for braces starts.
+std::size_t secondpos(std::string_view s) { return s.empty() ? 2 : nextpos(s, 1); }
 
 // Braces past the table are left out with one warning; the fetcher finds their
 // match by scanning.
@@ -31,7 +39,7 @@ void fillloopjumps(Jumps& table, std::string_view text, const char* where) {
   const std::size_t len = text.size();
   // The first character is never an opening brace: a block's own outer braces
   // are not entered.
-  for (std::size_t p = 2; p <= len; ++p) {
+  for (std::size_t p = secondpos(text); p <= len; p = nextpos(text, p)) {
     if (at(text, p) != '{') continue;
     if (tablefull(k, where)) break;
     ++k;
@@ -39,7 +47,7 @@ void fillloopjumps(Jumps& table, std::string_view text, const char* where) {
     int depth = 1;
     std::size_t q = p;
     for (;;) {
-      ++q;
+      q = nextpos(text, q);
       if (q > len) break;
       char ch = at(text, q);
       if (ch == '{') ++depth;
@@ -85,7 +93,7 @@ void scanblocks(int n) {
   bool full = false;
   for (std::size_t i = 0; i < lines.size() && !full; ++i) {
     const std::string& line = lines[i];
-    for (std::size_t p = 2; p <= line.size(); ++p) {
+    for (std::size_t p = secondpos(line); p <= line.size(); p = nextpos(line, p)) {
       if (at(line, p) != '{') continue;
       if ((full = tablefull(k, "the main script"))) break;
       ++k;
@@ -94,7 +102,7 @@ void scanblocks(int n) {
       int depth = 1;
       std::size_t l = i, q = p;
       for (;;) {
-        ++q;
+        q = q <= lines[l].size() ? nextpos(lines[l], q) : q + 1;
         if (lines[l].size() >= q) {
           char ch = at(lines[l], q);
           if (ch == '{') ++depth;

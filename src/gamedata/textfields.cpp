@@ -2,6 +2,8 @@
 // character substitutions of the data files.
 #include "gamedata/textfields.h"
 
+#include "gamedata/codepage.h"
+
 namespace qv {
 
 std::string trimblanks(std::string_view s) {
@@ -13,8 +15,9 @@ std::string trimblanks(std::string_view s) {
 
 std::string lowercase(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::size_t step = gamemultibyte() ? 0 : 1;  // 0: by characters
+  for (std::size_t i = 0; i < out.size(); i += step ? step : charsize(out, i))
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
   return out;
 }
 
@@ -63,8 +66,8 @@ std::string bracketarg(std::string_view text) {
 namespace {
 std::string replacebyte(std::string_view text, char from, char to) {
   std::string out(text);
-  for (char& c : out)
-    if (c == from) c = to;
+  for (std::size_t i = findchar(out, from); i != std::string::npos; i = findchar(out, from, i + 1))
+    out[i] = to;
   return out;
 }
 }  // namespace

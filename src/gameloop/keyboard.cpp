@@ -29,9 +29,11 @@ std::string* entrytext() {
   return mv.gameints.valid(slot) ? &mv.gameints[slot].text : nullptr;
 }
 
-// A cursor left beyond the text (the script changed the variable) stands at its end.
+// A cursor left beyond the text (the script changed the variable) stands at
+// its end, and one inside a character of two bytes before it.
 int entrycursor(const std::string& text) {
-  return std::clamp(mv.textentry.cursorpos, 0, static_cast<int>(text.size()));
+  const int at = std::clamp(mv.textentry.cursorpos, 0, static_cast<int>(text.size()));
+  return static_cast<int>(charfloor(text, static_cast<std::size_t>(at)));
 }
 
 void entrykey(int key) {
@@ -39,11 +41,18 @@ void entrykey(int key) {
   std::string* text = entrytext();
   const int length = text ? static_cast<int>(text->size()) : 0;
   switch (key) {
+    // By whole characters where the code page has characters of two bytes.
     case 37:
-      if (te.cursorpos > 0) --te.cursorpos;
+      if (te.cursorpos > 0)
+        te.cursorpos = text && gamemultibyte()
+                           ? static_cast<int>(previouschar(*text, static_cast<std::size_t>(entrycursor(*text))))
+                           : te.cursorpos - 1;
       break;
     case 39:
-      if (te.cursorpos < length) ++te.cursorpos;
+      if (te.cursorpos < length) {
+        const int at = text && gamemultibyte() ? entrycursor(*text) : te.cursorpos;
+        te.cursorpos = at + (text && gamemultibyte() ? static_cast<int>(charsize(*text, static_cast<std::size_t>(at))) : 1);
+      }
       break;
     case 35: te.cursorpos = length; break;
     case 36: te.cursorpos = 0; break;
@@ -69,21 +78,39 @@ bool entryrefuses(std::uint16_t ch) {
   }
 }
 
+// A character of two bytes comes as its lead byte, then its trail byte: the
+// lead waits for the trail, and the two are one character (its trail byte may
+// be any the code page allows, braces and brackets too). A lead byte followed
+// by anything else is dropped.
 void entrytyped(std::uint16_t ch) {
   Entertextstuff& te = mv.textentry;
   std::string* text = entrytext();
   if (!text) return;
   const int cursor = entrycursor(*text);
+  const unsigned char lead = te.lead;
+  te.lead = 0;
   if (ch == 8) {
     if (cursor > 0) {
-      text->erase(static_cast<std::size_t>(cursor - 1), 1);
-      te.cursorpos = cursor - 1;
+      const std::size_t from = previouschar(*text, static_cast<std::size_t>(cursor));
+      text->erase(from, static_cast<std::size_t>(cursor) - from);
+      te.cursorpos = static_cast<int>(from);
     }
     return;
   }
-  if (entryrefuses(ch) || static_cast<int>(text->size()) >= te.maxchar) return;
-  text->insert(static_cast<std::size_t>(cursor), 1, static_cast<char>(ch));
-  te.cursorpos = cursor + 1;
+  std::string typed(1, static_cast<char>(ch));
+  if (lead != 0 && ch <= 255 && CodePage::cantrail(static_cast<unsigned char>(ch))) {
+    typed.insert(typed.begin(), static_cast<char>(lead));
+    std::size_t i = 0;
+    if (codepage(gamecodepage()).next(typed, i) == nochar) return;
+  } else if (ch <= 255 && isleadbyte(static_cast<unsigned char>(ch))) {
+    te.lead = static_cast<unsigned char>(ch);
+    return;
+  } else if (entryrefuses(ch)) {
+    return;
+  }
+  if (static_cast<int>(charcount(*text)) >= te.maxchar) return;
+  text->insert(static_cast<std::size_t>(cursor), typed);
+  te.cursorpos = cursor + static_cast<int>(typed.size());
 }
 
 void skipcutscene() {

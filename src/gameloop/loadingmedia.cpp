@@ -238,7 +238,8 @@ void loadwalksounds() {
       logengine("Walk sound " + member + " is not a plain file name");
       continue;
     }
-    std::string file = joinpath(mv.temppath, member);
+    // The member's name is in the game's code page, the file's on disk UTF-8.
+    std::string file = safepath(mv.temppath, member);
     if (!std::filesystem::is_regular_file(file)) {
       Batch batch("sfx.dat");
       batch.add(member);

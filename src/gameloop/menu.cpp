@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gamedata/closerequest.h"
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/mainvars.h"
@@ -242,6 +243,10 @@ void togglebuiltinmenu() {
 
 void menutyped(std::uint16_t ch) {
   notice.clear();
+  // The trail byte of a double-byte character typed is no letter or answer of
+  // its own (a name takes single bytes only).
+  static TrailBytes typed;
+  if (ch <= 255 && typed.trail(static_cast<unsigned char>(ch))) return;
   if (mv.menuconfirm) {
     if (ch == 'n' || ch == 27) {
       mv.menuconfirm = false;

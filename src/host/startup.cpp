@@ -251,6 +251,9 @@ StartOutcome steps(MainWindow& win, const StartOptions& o, bool& signalmade) {
   const GameInfo info = opengamefolder();
   // Before the title names a folder: every text of the game is read in it.
   setgamecodepage(o.codepage ? o.codepage : gamedatcodepage(joinpath(mv.datapath, "game.dat")));
+  // Where a game's code page writes characters of two bytes, an archive made on
+  // its system names its members in it, unless it marks them UTF-8.
+  if (gamemultibyte()) setunmarkedmembernames([](std::string_view name) { return toutf8(name); });
   const std::string foldername = makeuserfolder(win, documents, info, signalmade);
   if (!lockworkfolder(win, info, foldername, signalmade)) return StartOutcome::otherinstance;
   setcurrentfolder(temp);

@@ -338,6 +338,32 @@ bool ZipComponent::list(std::string_view name, std::vector<std::uint8_t> bytes) 
   return true;
 }
 
+namespace {
+
+std::function<std::string(std::string_view)>& unmarkednames() {
+  static std::function<std::string(std::string_view)> names;
+  return names;
+}
+
+// The member's name in UTF-8. A name the archive marks as UTF-8 (the flag, or
+// Info-ZIP's UTF-8 field) is the same in libzip's strict reading as in its raw
+// bytes; any other name whose bytes are not ASCII is in the code page of the
+// system that wrote it.
+std::string membername(zip_t* za, zip_uint64_t index, const char* guessed) {
+  const auto& unmarked = unmarkednames();
+  if (!unmarked) return guessed;
+  const char* raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
+  const char* strict = zip_get_name(za, index, ZIP_FL_ENC_STRICT);
+  if (!raw || !strict) return guessed;
+  return std::string_view(raw) == strict ? std::string(raw) : unmarked(raw);
+}
+
+}  // namespace
+
+void setunmarkedmembernames(std::function<std::string(std::string_view)> toutf8) {
+  unmarkednames() = std::move(toutf8);
+}
+
 void ZipComponent::readdirectory() {
   zip_t* za = archive_->za;
   const zip_int64_t count = zip_get_num_entries(za, 0);
@@ -346,7 +372,7 @@ void ZipComponent::readdirectory() {
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
     ZipMember& m = members_[i];
-    m.name = st.name;
+    m.name = membername(za, i, st.name);
     m.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     m.compressedsize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     m.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;

@@ -25,7 +25,7 @@ struct ZipLimits {
 };
 
 struct ZipMember {
-  std::string name;  // as stored, UTF-8 (CP437 names converted)
+  std::string name;  // UTF-8: as stored, or converted (see setunmarkedmembernames)
   std::uint64_t size = 0;            // as declared
   std::uint64_t compressedsize = 0;  // as declared
   bool encrypted = false;
@@ -117,6 +117,13 @@ class ZipComponent {
 // The program's one zip component, shared by the loader, the sound loader and
 // the commands: its password and options persist for the whole run.
 ZipComponent& zipmaster();
+
+// How the member names that an archive does not mark as UTF-8 read, in every
+// archive opened from now on: toutf8 converts such a name's stored bytes to
+// UTF-8 (an archive made where file names are written in a double-byte code
+// page). Without it (the default) libzip reads them: as UTF-8 where they are
+// valid UTF-8, else as CP437. Set before any archive is read on another thread.
+void setunmarkedmembernames(std::function<std::string(std::string_view)> toutf8);
 
 // True when name matches pattern ("*" any run, "?" one character), ignoring
 // ASCII case; "*.*" matches every name.

@@ -7,6 +7,7 @@
 
 #include "gamedata/clock.h"
 #include "gamedata/closerequest.h"
+#include "gamedata/codepage.h"
 #include "gamedata/expressions.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
@@ -333,8 +334,8 @@ void cmd_itemsimclick(const Command& c) {
 void cmd_entertext(const Command& c) {
   Entertextstuff& entry = mv.textentry;
   std::string text = c.field(1);
-  if (text.find('[') == std::string::npos) text = "[" + text + "]";
-  const std::size_t open = text.find('[');
+  if (findchar(text, '[') == std::string::npos) text = "[" + text + "]";
+  const std::size_t open = findchar(text, '[');
   const int x = entryvalue(c.field(2), entry.pos.x, mv.screenwidth / 2 - 100);
   const int y = entryvalue(c.field(3), entry.pos.y, mv.screenheight / 2 - 100);
   const int font = entryvalue(c.field(4), entry.font, mv.textfont);
@@ -346,7 +347,7 @@ void cmd_entertext(const Command& c) {
   }
 
   // Variables are named in lower case wherever they are set or shown.
-  const std::size_t close = text.find(']', open + 1);
+  const std::size_t close = findchar(text, ']', open + 1);
   const std::string name = lowercase(
       text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
   if (name.empty()) {
@@ -379,6 +380,7 @@ void cmd_entertext(const Command& c) {
   entry.showntext = expandvars(text, false);
   entry.active = true;
   entry.cursorpos = 0;
+  entry.lead = 0;
 }
 
 void cmd_popupmenu(const Command&) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gamedata/codepage.h"
 #include "gamedata/expressions.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
@@ -34,10 +35,11 @@ int speechfontof(const Rroomchar& rc) {
   return 1;
 }
 
-// Ticks a text without a voice stays: its fades and a reading time per character.
+// Ticks a text without a voice stays: its fades and a reading time per
+// character (one for a character of two bytes).
 int readingticks(const std::string& text, int font) {
   const long long ticks = 2LL * fontfading(font) +
-                          static_cast<long long>(mv.textspeedlevel) * static_cast<long long>(text.size()) + 50;
+                          static_cast<long long>(mv.textspeedlevel) * static_cast<long long>(charcount(text)) + 50;
   return static_cast<int>(std::clamp<long long>(ticks, 0, INT_MAX));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "gamedata/codepage.h"
 #include "gamedata/expressions.h"
 #include "gamedata/hostservices.h"
 #include "gamedata/lookups.h"
@@ -85,7 +86,7 @@ VarName varname(const Args& a) {
   v.plain = a.field(1);
   // The commands store names in lower case, also a name taken from a variable.
   v.lookup = lowercase(expandvars(v.plain, false));
-  if (v.plain.size() >= 2 && v.plain.front() == '[' && v.plain.back() == ']')
+  if (v.plain.size() >= 2 && v.plain.front() == '[' && endswithchar(v.plain, ']'))
     v.plain = v.plain.substr(1, v.plain.size() - 2);
   return v;
 }

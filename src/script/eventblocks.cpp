@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gamedata/codepage.h"
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/scriptwork.h"
@@ -31,6 +32,7 @@ class ScriptChars {
       }
       ++line_;
       col_ = 0;
+      trails_.newline();
     }
     return false;
   }
@@ -38,14 +40,20 @@ class ScriptChars {
     if (!peek(c)) return false;
     ++col_;
     ++read_;
+    trail_ = trails_.trail(static_cast<unsigned char>(c));
     return true;
   }
+  // Whether the character next() gave last is the trail byte of a double-byte
+  // character: never a brace, a bracket or a letter of a word.
+  bool trail() const { return trail_; }
 
  private:
   const StringList& script_;
   std::size_t line_ = 0;
   std::size_t col_ = 0;
   std::size_t read_ = 0;
+  TrailBytes trails_;
+  bool trail_ = false;
 };
 
 // Appends the characters of a block or statement, each statement (up to its
@@ -53,7 +61,12 @@ class ScriptChars {
 class BoundedText {
  public:
   explicit BoundedText(std::string& out) : out_(out), keep_(limits().statementchars + 1) {}
-  void add(char c) {
+  void add(char c, bool trail) {
+    if (trail) {
+      // With its lead byte, or left out with it.
+      if (length_ <= keep_) out_.push_back(c);
+      return;
+    }
     if (c != '{' && c != '}') {
       if (length_ == 0 && c == ' ') {
         out_.push_back(c);
@@ -94,17 +107,18 @@ std::string readbody(ScriptChars& chars) {
     if (!chars.next(c)) break;
 
     const std::size_t start = result.size();
-    text.add(c);
-    if (c == '{') {
+    text.add(c, chars.trail());
+    if (c == '{' && !chars.trail()) {
       int depth = 1;
       while (depth > 0 && chars.next(c)) {
-        text.add(c);
+        text.add(c, chars.trail());
+        if (chars.trail()) continue;
         if (c == '{') ++depth;
         if (c == '}') --depth;
       }
       if (first && depth == 0) result.pop_back();
     } else {
-      while (c != ')' && chars.next(c)) text.add(c);
+      while (c != ')' && chars.next(c)) text.add(c, chars.trail());
     }
     first = false;
     if (lowercase(std::string_view(result).substr(start, 2)) != "if") break;
@@ -135,7 +149,8 @@ void getevent(const StringList& script, std::string_view event, bool single,
   std::string tail;  // the end of the text read so far
   char c = 0;
   while (chars.next(c)) {
-    tail.push_back(c);
+    // A trail byte stands in the tail as no letter, so no word ends in it.
+    tail.push_back(chars.trail() ? '\x01' : c);
     if (tail.size() > 64) tail.erase(0, tail.size() - 16);
     if (!endswithword(tail, header) || precededbygoto(tail, header)) continue;
 

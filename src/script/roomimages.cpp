@@ -93,7 +93,8 @@ std::string firstloadedroom(const StringList& script) {
     if (close == std::string::npos) continue;
     std::string name = trimblanks(line.substr(open + 1, close - open - 1));
     // A name made of variables or expressions is not guessed.
-    if (name.find_first_of("[]%$#|") != std::string::npos) return {};
+    for (std::size_t i = 0; i < name.size(); i += charsize(name, i))
+      if (std::string_view("[]%$#|").find(name[i]) != std::string_view::npos) return {};
     return name;
   }
   return {};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/limits.h"
 #include "gamedata/mainvars.h"
@@ -54,17 +55,19 @@ class Reader {
     if (c < 1 || c > static_cast<int>(text.size())) return -1;
     return static_cast<unsigned char>(text[static_cast<std::size_t>(c - 1)]);
   }
-  void advance() {
-    if (atend()) return;
+  // True when the step leaves the line: a character never runs on over its end.
+  bool advance() {
+    if (atend()) return false;
     if (*s_.col < static_cast<int>(current().size())) {
       ++*s_.col;
-      return;
+      return false;
     }
     if (s_.kind == Kind::queue)
       s_.list->erase(s_.list->begin());
     else
       ++*s_.line;
     *s_.col = 1;
+    return true;
   }
   // The characters from the cursor up to, not including, the last of its
   // line: stepping over any of them keeps the cursor on the line.
@@ -183,11 +186,13 @@ Fetch fetchstatement(Source& s, std::string& out) {
   std::size_t length = 0;  // characters of the statement, leading blanks left out
   std::size_t read = 0;
   bool closed = false;
+  TrailBytes trails;  // a trail byte is kept whatever it equals, and counts with its lead
   const auto take = [&](int c) {
     ++read;
-    if (c < 0 || c == '{' || c == '}' || (c == ' ' && length == 0)) return;
-    ++length;
-    closed = c == ')';
+    const bool trail = c >= 0 && trails.trail(static_cast<unsigned char>(c));
+    if (c < 0 || (!trail && (c == '{' || c == '}')) || (c == ' ' && length == 0)) return;
+    if (!trail) ++length;
+    closed = !trail && c == ')';
     // Past the limit the text is only read to its end, not kept.
     if (length <= limit) out.push_back(static_cast<char>(c));
   };
@@ -200,8 +205,9 @@ Fetch fetchstatement(Source& s, std::string& out) {
     r.skip(k);
     if (closed) break;
     const int c = r.peek();
-    r.advance();
+    const bool leftline = r.advance();
     take(c);
+    if (leftline) trails.newline();
   }
   notescriptwork(read);
   if (!closed) return Fetch::ranout;
@@ -231,15 +237,18 @@ Fetch skipunit(Source& s) {
       r.advance();
       int depth = 0;
       std::size_t read = 0;
-      for (; !r.atend(); r.advance()) {
+      TrailBytes trails;
+      for (; !r.atend();) {
         ++read;
         const int c = r.peek();
-        if (c == '{') {
+        if (c >= 0 && trails.trail(static_cast<unsigned char>(c))) {
+        } else if (c == '{') {
           ++depth;
         } else if (c == '}') {
           if (depth == 0) break;
           --depth;
         }
+        if (r.advance()) trails.newline();
       }
       notescriptwork(read);
       return r.atend() ? Fetch::ranout : Fetch::statement;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,84 @@ TEST(CodePage, DoubleBytesOf932) {
   EXPECT_EQ(toutf8("x\x8A", 932), "x\uFFFD");
   EXPECT_EQ(fromutf8("Bars \uFF76\uFF85\u6F22\u5B57\u8868", 932), "Bars \xB6\xC5\x8A\xBF\x8E\x9A\x95\x5C");
   EXPECT_EQ(fromutf8("\u00E9\u6F22", 932), "?\x8A\xBF");
+}
+
+// The game's code page for one test, 1252 again after it.
+struct GamePage {
+  explicit GamePage(int cp) { EXPECT_TRUE(setgamecodepage(cp)); }
+  ~GamePage() { setgamecodepage(defaultcodepage); }
+};
+
+// The character walk of the scanners is CodePage::next's: each syntax byte is
+// a trail byte after a lead, a character of its own anywhere else.
+TEST(CodePage, ScannersWalkTheCharactersNextReads) {
+  const GamePage page(932);
+  ASSERT_TRUE(gamemultibyte());
+  int trails = 0;
+  for (int b = 0x40; b <= 0x7E; ++b) {
+    const char c = static_cast<char>(b);
+    const std::string pair = std::string("\x83") + c;  // a trail byte
+    SCOPED_TRACE(testing::Message() << "byte " << b);
+    EXPECT_EQ(charsize(pair, 0), 2u);
+    EXPECT_EQ(charcount(pair), 1u);
+    EXPECT_EQ(findchar(pair, c), std::string::npos);
+    EXPECT_FALSE(endswithchar(pair, c));
+    EXPECT_EQ(findchar("0" + pair + c, c), 3u);
+    EXPECT_TRUE(endswithchar(pair + c, c));
+    TrailBytes t;
+    EXPECT_FALSE(t.trail(0x83));
+    EXPECT_TRUE(t.trail(static_cast<unsigned char>(b)));
+    EXPECT_FALSE(t.trail(static_cast<unsigned char>(b)));
+    ++trails;
+  }
+  EXPECT_EQ(trails, 63);
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> starts;  // of each character
+  } cases[] = {
+      {"a\x83", {0, 1}},                 // a lead byte at the end
+      {"\x83;\x83(", {0, 1, 2, 3}},      // before bytes that cannot follow it
+      {"\x83\x7F\x83 ", {0, 1, 2, 3}},
+      {"\x83\xFD\x83\xFC", {0, 1, 2}},   // 0xFD cannot follow, 0xFC can
+      {"\x95\x5C\x81\x5B[n]\x83{", {0, 2, 4, 5, 6, 7}},
+      {"\xB1\x83\x41\xDF", {0, 1, 3}},   // half-width katakana are single bytes
+      {"\x85\x40x", {0, 2}},             // an undefined pair is still one character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::size_t> walked, read;
+    for (std::size_t i = 0; i < c.text.size(); i += charsize(c.text, i)) walked.push_back(i);
+    for (std::size_t i = 0; i < c.text.size(); codepage(932).next(c.text, i)) read.push_back(i);
+    EXPECT_EQ(walked, c.starts);
+    EXPECT_EQ(read, c.starts);
+    EXPECT_EQ(charcount(c.text), c.starts.size());
+    for (std::size_t k = 1; k < c.starts.size(); ++k) EXPECT_EQ(previouschar(c.text, c.starts[k]), c.starts[k - 1]);
+    EXPECT_EQ(previouschar(c.text, c.text.size()), c.starts.back());
+    for (std::size_t n = 0; n <= c.text.size(); ++n) {
+      const std::size_t floor = charfloor(c.text, n);
+      EXPECT_TRUE(floor == c.text.size() || std::find(c.starts.begin(), c.starts.end(), floor) != c.starts.end());
+      EXPECT_LE(floor, n);
+      EXPECT_GE(floor + 1, n);
+    }
+  }
+  // The byte after an undefined lead never hides a separator that cannot trail.
+  EXPECT_EQ(findchar("\x83;x", ';'), 1u);
+}
+
+TEST(CodePage, SingleBytePagesWalkByBytes) {
+  for (int cp : allcodepages) {
+    if (cp == 932) continue;
+    const GamePage page(cp);
+    EXPECT_FALSE(gamemultibyte()) << cp;
+    const std::string text = "\x83{\x95\\\x81[";
+    EXPECT_EQ(charcount(text), text.size());
+    EXPECT_EQ(findchar(text, '{'), 1u);
+    EXPECT_EQ(findchar(text, '\\'), 3u);
+    EXPECT_EQ(previouschar(text, 2), 1u);
+    EXPECT_TRUE(endswithchar(text, '['));
+    TrailBytes t;
+    for (char c : text) EXPECT_FALSE(t.trail(static_cast<unsigned char>(c)));
+  }
 }
 
 TEST(CodePage, EveryLetterLowerCased) {

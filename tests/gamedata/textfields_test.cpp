@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/codepage.h"
+
 using namespace qv;
 
 TEST(TextFields, GetFieldTrimsAndDropsOneQuoteAtEachEnd) {
@@ -50,4 +52,14 @@ TEST(TextFields, CaseAndSubstitutionsTouchOnlyTheirBytes) {
   EXPECT_EQ(macrontosemi("a\xAF"
                          "b\xAF"),
             "a;b;");
+}
+
+// In 932 a trail byte is no letter and no macron, whatever single byte it equals.
+TEST(TextFields, TrailBytesOf932AreNeverLettersOrMacrons) {
+  ASSERT_TRUE(setgamecodepage(932));
+  EXPECT_EQ(lowercase("W\x83\x41Z\x81\x5B" "B"), "w\x83\x41z\x81\x5B" "b");  // ア, ー
+  EXPECT_EQ(lowercase("A\x83"), "a\x83");                              // a lead byte at the end
+  EXPECT_EQ(macrontosemi("\x83\xAF\xAF" "a\xAF"), "\x83\xAF;a;");      // Σ keeps its trail byte
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
+  EXPECT_EQ(lowercase("W\x83\x41"), "w\x83\x61");
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <tuple>
 
+#include "gamedata/codepage.h"
 #include "support/programs.h"
 #include "support/scratchfolder.h"
 
@@ -164,6 +166,48 @@ TEST_F(ZipTest, ReadGivesAMembersBytesInMemoryUnderThePasswordAndLimits) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "RIFF door sound");
   EXPECT_FALSE(zip.list("junk", std::vector<std::uint8_t>(100, 'x')));
   EXPECT_NE(zip.error().find("junk: cannot open the archive"), std::string::npos) << zip.error();
+}
+
+// An archive made where file names are written in a double-byte code page
+// names its members in it, unless it marks a name as UTF-8 (flag bit 11).
+TEST_F(ZipTest, UnmarkedNamesReadInTheCodePageGiven) {
+  const std::string kanji = "\x95\x5C.png", marked = "\xE8\x83\xBD.png";  // 表 in 932 ("\" trails), 能 in UTF-8
+  writefile(src.file("in/" + kanji), "kanji");
+  writefile(src.file("in/" + marked), "marked");
+  const std::string archive = makezip("gfx.dat", "");
+  std::string bytes = readfile(archive);
+  int flagged = 0;
+  // Local headers: flags at 6, name length at 26, name at 30; central ones: 8, 28, 46.
+  for (const auto& [signature, flags, length, name] :
+       {std::tuple{std::string("PK\x03\x04", 4), 6, 26, 30}, std::tuple{std::string("PK\x01\x02", 4), 8, 28, 46}})
+    for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+      const std::size_t n = static_cast<unsigned char>(bytes[at + length]);
+      if (bytes.compare(at + name, n, marked) != 0) continue;
+      bytes[at + flags + 1] = static_cast<char>(bytes[at + flags + 1] | 0x08);
+      ++flagged;
+    }
+  ASSERT_EQ(flagged, 2);
+  writefile(archive, bytes);
+
+  setunmarkedmembernames([](std::string_view raw) { return toutf8(raw, 932); });
+  ZipComponent zip;
+  ASSERT_TRUE(zip.list(archive)) << zip.error();
+  Names listed;
+  for (const ZipMember& m : zip.members()) listed.insert(m.name);
+  EXPECT_EQ(listed, (Names{"Door.WAV", "pic.png", "\u8868.png", "\u80FD.png"}));
+  const ZipReport report = extract(zip, archive, {"\u8868.png", "\u80FD.png"});
+  setunmarkedmembernames(nullptr);
+  EXPECT_TRUE(report.ok()) << report.errors.front();
+  EXPECT_EQ(names(out.path()), (Names{"\u8868.png", "\u80FD.png"}));
+  EXPECT_EQ(readfile(out.file("\u8868.png")), "kanji");
+
+  // Without the code page, libzip's own reading, as before.
+  ZipComponent plain;
+  ASSERT_TRUE(plain.list(archive)) << plain.error();
+  Names guessed;
+  for (const ZipMember& m : plain.members()) guessed.insert(m.name);
+  EXPECT_EQ(guessed.count("\u80FD.png"), 1u);
+  EXPECT_EQ(guessed.count("\u8868.png"), 0u);
 }
 
 TEST(ZipPattern, Wildcards) {

@@ -274,6 +274,248 @@ TEST(CodePageRun, JapaneseTextDrawsEachKanjiAsOneSpace) {
   expectmarkedlog(kanji.folder() / "run" / "log.txt");
 }
 
+// The line of a save that stores the variable name ("i;name;value;...").
+std::string savedvariable(const std::string& save, const std::string& name) {
+  const std::size_t at = save.find("\ni;" + name + ";");
+  if (at == std::string::npos) return {};
+  return save.substr(at + 1, save.find('\r', at + 1) - at - 1);
+}
+
+// The value of a number variable in a save, or -1 when it has none.
+int savednumber(const std::string& save, const std::string& name) {
+  const std::string line = savedvariable(save, name);
+  if (line.empty()) return -1;
+  return std::stoi(line.substr(2 + name.size() + 1));
+}
+
+// The minimal fixture in 932 with texts whose characters' trail bytes are
+// "{" (ボ 83 7B), "[" (ー 81 5B), "}" (マ 83 7D), "\" (ソ 83 5C), "|" (ポ 83 7C),
+// "]" (ゾ 83 5D) and "A" (ア 83 41), or, for the picture to compare with, a
+// space in place of each: text lines, a speech, a text variable with such a
+// name, event blocks of both rooms and true and false conditions holding them.
+// The counters say which statements ran; the game saves in slot 1, loads it
+// and saves again in slot 2.
+std::map<std::string, std::string> japanesescripts(bool kanji) {
+  auto k = [kanji](const char* utf8, const char* plain) { return std::string(kanji ? utf8 : plain); };
+  const std::string body =
+      "if_num(phase;0)\n{\nsetnum(phase;1)\nsetnum(n;5)\n"
+      "textout(t1;A" + k("ボ", " ") + "B" + k("ー", " ") + "C" + k("マ", " ") + "D;10;10;1;255;255;255)\n"
+      "setstring(w" + k("ア", "a") + ";A" + k("ー", " ") + "[n]B" + k("ボ", " ") + "z)\n"
+      "textout(v2;<" + k("ー", " ") + "[n]" + k("ー", " ") + k("ゾ", " ") + "[w" + k("ア", "a") + "]>;10;40;1;255;255;255)\n"
+      "if_num(n;2)\n{\ntextout(r;R" + k("マ", " ") + "x;10;130;1;255;255;255)\nsetnum(wrong;[wrong]+1)\n}\n"
+      "if_num(n;2)\n{\ntextout(q;Q" + k("ボ", " ") + "x;10;130;1;255;255;255)\nsetnum(wrong;[wrong]+10)\n}\n"
+      "if_num(n;5)\n{\ntextout(s;S" + k("ボ", " ") + "x;10;160;1;255;255;255)\nsetnum(right;[right]+1)\n}\n"
+      "if_num(n;2)\ntextout(p;P" + k("ゾ", " ") + "x;10;130;1;255;255;255)\n"
+      "setnum(after;1)\nloadroom(cellar)\n}\n"
+      "if_num(cellarin;1)\n{\nif_num(saved;0)\n{\nsetnum(saved;1)\nsavegame(1)\n}\n}\n"
+      "if_num(saved;1)\n{\nloadnum(loads)\nif_num(loads;1)\n{\nsetnum(saved;2)\nsavegame(2)\n"
+      "offspeech(16;12;I" + k("ソ", " ") + "J" + k("ー", " ") + "K" + k("ポ", " ") + "L;dontwait)\n}\n"
+      "if_num(saved;1)\n{\nsetnum(loads;1)\nsavenum(loads)\nloadgame(1)\n}\n}\n";
+  auto files = inpage(932, "Bars", 9, body);
+  std::string& scripts = files["game.003"];
+  const std::string rooms = scripts.substr(0, scripts.find("//Cutscene intro"));
+  scripts.replace(0, rooms.size(),
+                  "Quovex game scripts\n-\n//Room hall\non(enter)\n{\nplaymusic(theme)\n"
+                  "textout(h;H" + k("マ", " ") + "x;10;100;1;255;255;255)\nsetnum(hallin;[hallin]+1)\n}\n"
+                  "on(exit)\n{\nstopmusic()\nsetnum(hallout;[hallout]+1)\n}\n"
+                  "//Room cellar\non(enter)\n{\nplaysound(door)\n"
+                  "textout(l;L" + k("ボ", " ") + "x;10;70;1;255;255;255)\nsetnum(cellarin;[cellarin]+1)\n}\n"
+                  "on(exit)\n{\nsetnum(cellarout;[cellarout]+1)\n}\n");
+  return files;
+}
+
+// A lead byte and its trail byte are one character wherever a script is read:
+// no trail byte is a brace, a bracket or a letter. The texts draw one space
+// per double-byte character, each block runs exactly its own statements, and
+// the save holds the texts and the variable byte for byte, also once loaded.
+TEST(CodePageRun, JapaneseScriptsKeepTheirCharactersAndTheirBlocks) {
+  const BuiltGame kanji("minimal", japanesescripts(true));
+  const BuiltGame spaces("minimal", japanesescripts(false));
+  ASSERT_TRUE(kanji.ok()) << kanji.result().output;
+  ASSERT_TRUE(spaces.ok()) << spaces.result().output;
+  // Shots while the speech shows, and after.
+  auto shots = [](const BuiltGame& game) {
+    std::vector<std::string> args;
+    for (int tick = 100; tick < 400; tick += 10)
+      args.insert(args.end(), {"--shot", std::to_string(tick) + ":" + (game.folder() / "run" / (std::to_string(tick) + ".png")).string()});
+    return args;
+  };
+  const Played k = playfor(kanji.data(), kanji.folder() / "run", 400, shots(kanji));
+  const Played s = playfor(spaces.data(), spaces.folder() / "run", 400, shots(spaces));
+  ASSERT_EQ(k.result.status, 0) << k.result.output;
+  ASSERT_EQ(s.result.status, 0) << s.result.output;
+  ASSERT_TRUE(k.shot && s.shot);
+  EXPECT_TRUE(band(*k.shot, 0, k.shot->height) == band(*s.shot, 0, s.shot->height))
+      << readfile(kanji.folder() / "run" / "log.txt");
+  int speaking = 0;  // shots showing the speech, which the last one no longer does
+  for (int tick = 100; tick < 400; tick += 10) {
+    std::string why;
+    const auto at = [&](const BuiltGame& game) {
+      return loadimage((game.folder() / "run" / (std::to_string(tick) + ".png")).string(), why);
+    };
+    const std::optional<Image> kshot = at(kanji), sshot = at(spaces);
+    ASSERT_TRUE(kshot && sshot) << why;
+    EXPECT_TRUE(band(*kshot, 0, kshot->height) == band(*sshot, 0, sshot->height)) << "tick " << tick;
+    speaking += band(*kshot, 90, 20) != band(*k.shot, 90, 20) && band(*kshot, 0, 20) == band(*k.shot, 0, 20);
+  }
+  EXPECT_GT(speaking, 0);
+
+  const fs::path saves = gamefolder(k, "Bars") / "saves";
+  const std::string first = readfile(saves / "save.001"), second = readfile(saves / "save.002");
+  ASSERT_FALSE(first.empty()) << readfile(kanji.folder() / "run" / "log.txt");
+  ASSERT_FALSE(second.empty()) << readfile(kanji.folder() / "run" / "log.txt");
+  for (const std::string* save : {&first, &second}) {
+    EXPECT_NE(save->find("A\x83\x7B" "B\x81\x5B" "C\x83\x7D" "D"), std::string::npos);
+    EXPECT_NE(save->find("<\x81\x5B" "5\x81\x5B\x83\x5D" "A\x81\x5B" "5B\x83\x7Bz>"), std::string::npos);
+    EXPECT_EQ(savedvariable(*save, "w\x83\x41"), "i;w\x83\x41;0;yes;A\x81\x5B" "5B\x83\x7Bz;0");
+    EXPECT_EQ(savednumber(*save, "hallin"), 1);
+    EXPECT_EQ(savednumber(*save, "hallout"), 1);
+    EXPECT_EQ(savednumber(*save, "cellarin"), 1);
+    EXPECT_EQ(savednumber(*save, "cellarout"), -1);
+    EXPECT_EQ(savednumber(*save, "wrong"), -1);
+    EXPECT_EQ(savednumber(*save, "right"), 1);
+    EXPECT_EQ(savednumber(*save, "after"), 1);
+  }
+  EXPECT_EQ(savednumber(second, "saved"), 2);
+}
+
+// A double-byte character typed comes as its lead byte, then its trail byte,
+// and is one character of the entry: its trail byte may be a brace or a
+// bracket, Backspace takes it whole, and the entry's length counts it once.
+TEST(CodePageRun, JapaneseTypedTextIsWholeCharacters) {
+  const std::string body =
+      "if_bool(dooropen;true)\n{\nsetbool(dooropen;false)\n"
+      "entertext([who];100;60;1;4;255;255;255)\n}\n"
+      "if_string(who;\u30DCA\u30DE\u80FD)\n{\nif_num(saved;0)\n{\nsetnum(saved;1)\nsavegame(2)\n}\n}\n";
+  const BuiltGame game("minimal", inpage(932, "Bars", 9, body));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path work = game.folder() / "run", events = work / "typed.events";
+  fs::create_directories(work);
+  // ボ A ー, Backspace, マ 能, then Z past the four characters the entry takes,
+  // and Enter.
+  std::string typed;
+  int tick = 400;
+  for (int b : {0x83, 0x7B, int{'A'}, 0x81, 0x5B, 8, 0x83, 0x7D, 0x94, 0x5C, int{'Z'}})
+    typed += std::to_string(tick++) + " keypress " + std::to_string(b) + "\n";
+  test::writefile(events, typed + "420 keydown 13\n421 keyup 13\n");
+  const Played p = playfor(game.data(), work, 500, {"--events", events.string()});
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  const std::string save = readfile(gamefolder(p, "Bars") / "saves" / "save.002");
+  EXPECT_EQ(savedvariable(save, "who"), "i;who;0;yes;\x83\x7B" "A\x83\x7D\x94\x5C;0") << readfile(work / "log.txt");
+}
+
+// A speech's reading time counts characters: three of two bytes each last as
+// long as three ASCII letters. A text line, shown before they start, says
+// which speech runs, read back from a shot of every tick.
+TEST(CodePageRun, AJapaneseSpeechLastsItsCharacters) {
+  const BuiltGame game("minimal", inpage(932, "Bars", 9,
+                                         "if_num(done;0)\n{\nsetnum(done;1)\ntextout(a;W;10;10;1;255;255;255)\n"
+                                         "speech(hero;xyz)\ntextout(a;X;10;10;1;255;255;255)\n"
+                                         "speech(hero;\u30A2\u30A4\u30A6)\ntextout(a;Y;10;10;1;255;255;255)\n"
+                                         "speech(hero;abc)\ntextout(a;Z;10;10;1;255;255;255)\n}\n"));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const FontPack font(game.data());
+  ASSERT_FALSE(font.sheets.empty());
+  const fs::path work = game.folder() / "run";
+  constexpr int ticks = 700;
+  std::vector<std::string> shots;
+  for (int tick = 1; tick < ticks; ++tick)
+    shots.insert(shots.end(), {"--shot", std::to_string(tick) + ":" + (work / (std::to_string(tick) + ".png")).string()});
+  const Played p = playfor(game.data(), work, ticks, shots);
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  std::map<int, int> shown;  // glyph -> ticks
+  for (int tick = 1; tick < ticks; ++tick) {
+    std::string why;
+    const std::optional<Image> shot = loadimage((work / (std::to_string(tick) + ".png")).string(), why);
+    ASSERT_TRUE(shot) << why;
+    ++shown[font.readback(*shot, 10, 10)];
+  }
+  EXPECT_GT(shown['X'], 50);
+  EXPECT_EQ(shown['X'], shown['Y']) << shown['W'] << " " << shown['Z'];
+  EXPECT_GT(shown['Z'], 0);
+}
+
+// Replaces every `from` in text by `to`; false when there is none.
+bool replaceall(std::string& text, const std::string& from, const std::string& to) {
+  bool any = false;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    any = true;
+  }
+  return any;
+}
+
+// Images named in their own characters, in an archive that names its members
+// in 932 as an editor on a Japanese system writes them (the builder does so
+// for a 932 game): the cellar's background 表ア (95 5C 83 41: a "\" and an "A"
+// as trail bytes) and the lamp's frames ソボ (83 5C 83 7B) are drawn as the
+// same pictures under plain names are, and the damaged key picture 能 (94 5C)
+// is named in the log in UTF-8.
+TEST(CodePageRun, JapaneseImageNamesAreFound) {
+  const std::string body = "setnum(t;[t]+1)\nif_num(t;100)\nloadroom(cellar)\n";
+  auto named = [&](bool kanji) {
+    auto files = inpage(932, "Bars", 9, body);
+    const fs::path fixture = test::fixturepath("minimal");
+    std::string settings = files["game.001"], elements = readfile(fixture / "game.002");
+    std::string recipes = readfile(fixture / "images" / "recipes.txt");
+    recipes.erase(recipes.find("key.png:"), recipes.find('\n', recipes.find("key.png:")) + 1 - recipes.find("key.png:"));
+    const std::string key = kanji ? "\u80FD" : "key";
+    files["images/" + key + ".png"] = "not a picture";
+    if (kanji) {
+      const std::string cellar = "\u8868\u30A2", lamp = "\u30BD\u30DC";
+      EXPECT_TRUE(replaceall(settings, "cellar\nC:\\Games\\Minimal\\cellar.png", cellar + "\nC:\\Games\\Minimal\\" + cellar + ".png"));
+      EXPECT_TRUE(replaceall(settings, "lamp\nC:\\Games\\Minimal\\lamp.png", lamp + "\nC:\\Games\\Minimal\\" + lamp + ".png"));
+      EXPECT_TRUE(replaceall(settings, "key\nC:\\Games\\Minimal\\key.png", key + "\nC:\\Games\\Minimal\\" + key + ".png"));
+      EXPECT_TRUE(replaceall(elements, "100\ncellar\n", "100\n" + cellar + "\n"));
+      EXPECT_TRUE(replaceall(elements, "\nlamp\n\n0;0;0;0;", "\n" + lamp + "\n\n0;0;0;0;"));
+      EXPECT_TRUE(replaceall(elements, "//Item key\nkey;", "//Item key\n" + key + ";"));
+      EXPECT_TRUE(replaceall(recipes, "cellar.png:", cellar + ".png:"));
+      EXPECT_TRUE(replaceall(recipes, "lamp.png:", lamp + ".png:"));
+    }
+    files["game.001"] = settings;
+    files["game.002"] = elements;
+    files["images/recipes.txt"] = recipes;
+    return files;
+  };
+  const BuiltGame kanji("minimal", named(true));
+  const BuiltGame plain("minimal", named(false));
+  ASSERT_TRUE(kanji.ok()) << kanji.result().output;
+  ASSERT_TRUE(plain.ok()) << plain.result().output;
+  // The archive holds the names in 932, not marked as UTF-8.
+  EXPECT_NE(readfile(kanji.data() / "gfx.dat").find("\x95\x5C\x83\x41.png"), std::string::npos);
+
+  constexpr int ticks = 600;
+  auto shots = [&](const BuiltGame& game) {
+    std::vector<std::string> args;
+    for (int tick = 50; tick < ticks; tick += 50)
+      args.insert(args.end(), {"--shot", std::to_string(tick) + ":" + (game.folder() / "run" / (std::to_string(tick) + ".png")).string()});
+    return args;
+  };
+  const Played k = playfor(kanji.data(), kanji.folder() / "run", ticks, shots(kanji));
+  const Played p = playfor(plain.data(), plain.folder() / "run", ticks, shots(plain));
+  ASSERT_EQ(k.result.status, 0) << k.result.output;
+  ASSERT_EQ(p.result.status, 0) << p.result.output;
+  int lamp = 0, cellar = 0;  // shots of the plain game showing them
+  for (int tick = 50; tick < ticks; tick += 50) {
+    std::string why;
+    const auto at = [&](const BuiltGame& game) {
+      return loadimage((game.folder() / "run" / (std::to_string(tick) + ".png")).string(), why);
+    };
+    const std::optional<Image> kshot = at(kanji), pshot = at(plain);
+    ASSERT_TRUE(kshot && pshot) << why;
+    EXPECT_TRUE(band(*kshot, 0, kshot->height) == band(*pshot, 0, pshot->height)) << "tick " << tick;
+    lamp += (pshot->argb(210, 126) & 0xFFFFFF) == 0xFFE060u;
+    // The cellar's #202028 under its light 160;160;200.
+    constexpr std::uint32_t lit = (0x20u * 160 / 255) << 16 | (0x20u * 160 / 255) << 8 | (0x28u * 200 / 255);
+    cellar += (pshot->argb(5, 5) & 0xFFFFFF) == lit;
+  }
+  EXPECT_GT(lamp, 0);
+  EXPECT_GT(cellar, 0);
+  const std::string log = readfile(kanji.folder() / "run" / "log.txt");
+  const std::string picture = (kanji.folder() / "run" / "run" / "Bars" / "\u80FD.png").string();
+  EXPECT_NE(log.find("\u00A6Image not loaded: " + picture + ": "), std::string::npos) << log;
+}
+
 // The title names the user folder in its own characters: titles that differ
 // only in their kanji are two games, with two folders, locks and saves.
 TEST(CodePageRun, KanjiTitlesNameTheirOwnFolders) {

@@ -194,6 +194,21 @@ void comparecatalogue(const std::string& section, const std::vector<std::string>
            "\" catalogue of game.001");
 }
 
+// An editor on a system whose file names are in a double-byte code page
+// writes the archives' member names in it, not marked as UTF-8: so does the
+// builder for a game in such a code page (copies of the files, named so).
+std::vector<std::string> namedincodepage(const std::vector<std::string>& files, int cp,
+                                         const fs::path& folder) {
+  if (cp == 0 || !codepage(cp).multibyte()) return files;
+  std::vector<std::string> named;
+  for (const auto& f : files) {
+    const fs::path to = folder / tocodepage(fs::path(f).filename().string(), cp);
+    fs::copy_file(f, to, fs::copy_options::overwrite_existing);
+    named.push_back(to.string());
+  }
+  return named;
+}
+
 struct Members {
   std::vector<std::string> files;
   GameCatalogue catalogue;
@@ -326,7 +341,8 @@ void buildgame(const BuildRequest& request) {
       pictures = {(source / "images").string(), work.sub("made-images").string()};
     auto files = mediafiles(source / m.folder, work.sub(std::string("made-") + m.folder), pictures);
     comparecatalogue(m.section, *m.listed, files, m.folder, s.codepage);
-    makearchive(data.file(m.archive).string(), files, s.password);
+    makearchive(data.file(m.archive).string(),
+                namedincodepage(files, s.codepage, work.sub(std::string("named-") + m.folder)), s.password);
   }
 
   writefonts(source, s, members, work, data);
