@@ -1,7 +1,7 @@
 // The player in a real window on a virtual X display (Xvfb): the window opens
 // at the configured size, shows the game, ends when it is closed in play, and
 // leaves no work folder, lock or run signal; a failed start shows its reason
-// in a box of the player's own where the system's box finds no fonts.
+// in SDL's own box, or in a box of the player's own where SDL's finds no fonts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -86,6 +86,11 @@ class Child {
   int status_ = -1;
 };
 
+// Whether two pictures are the same size and every pixel the same.
+bool samepicture(const Image& a, const Image& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,6 +164,53 @@ class WindowTest : public ::testing::Test {
     const auto picture = loadimage(file.string(), why);
     EXPECT_TRUE(picture) << why;
     return picture ? *picture : Image();
+  }
+
+  // The box titled "Error", once it is mapped; none when the program that
+  // would show it (if given) ends first. SDL's own box names itself in UTF-8
+  // only, which xdotool's search does not match: the root's children are
+  // read instead.
+  std::string findbox(Child* shower = nullptr) {
+    for (int i = 0; i < 500 && (!shower || shower->running()); ++i) {
+      const std::string tree = runprogram({"xwininfo", "-root", "-children"}).output;
+      for (std::size_t at = tree.find(" \"Error\": "); at != std::string::npos;
+           at = tree.find(" \"Error\": ", at + 1)) {
+        const std::size_t line = tree.rfind('\n', at) + 1;
+        const std::string id = tree.substr(line, at - line);
+        const std::string window = id.substr(id.find_first_not_of(' '));
+        if (runprogram({"xwininfo", "-id", window}).output.find("Map State: IsViewable") != std::string::npos)
+          return window;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return {};
+  }
+
+  void pressreturn(const std::string& window) {
+    runprogram({"xdotool", "windowfocus", "--sync", window});
+    // The box may close on the key before xdotool is done with the window,
+    // which it then reports as a bad window: what counts is that the program
+    // showing it ends.
+    runprogram({"xdotool", "key", "--window", window, "Return"});
+  }
+
+  // A window's picture once it has been drawn: two shots in a row the same, and
+  // not of one colour (a loaded machine may take a while).
+  Image steadyshot(const std::string& window, const std::string& name) {
+    Image last, picture;
+    auto plain = [](const Image& img) {
+      for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+          if (img.argb(x, y) != img.argb(0, 0)) return false;
+      return true;
+    };
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(100ms);
+      picture = shot(window, name);
+      if (!plain(picture) && samepicture(picture, last)) break;
+      last = picture;
+    }
+    return picture;
   }
 
   // Waits until the log has the line (at most 20 s).
@@ -509,39 +561,59 @@ bool showstext(const Image& img, const std::string& text) {
   return false;
 }
 
-// SDL's own box needs fonts the virtual display lacks (or zenity, which is not
-// there): the player's box shows the reason and Enter ends the program.
+// The reason the player gave on standard error for the failed start.
+std::string reasongiven(const std::string& output) {
+  const std::string head = "player: error: ";
+  const std::size_t at = output.find(head);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + head.size();
+  return output.substr(from, output.find('\n', from) - from);
+}
+
+// Where SDL's own box can show (X fonts it can use are on the display's font
+// path, as on any desktop), it shows the reason: the player's box is the one
+// SDL shows for that reason. Where it cannot (no such fonts on the virtual
+// display, and no zenity), the player's box of its own shows the reason.
+// Enter ends the program either way.
 TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
-  Child player({test::playerpath(), "--data", (game.folder() / "nosuch").string()},
-               game.folder() / "player.txt");
-  std::string window;
-  for (int i = 0; i < 500 && window.empty(); ++i) {
-    const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "^Error$"});
-    if (r.status == 0 && !r.output.empty()) window = r.output.substr(0, r.output.find('\n'));
-    else std::this_thread::sleep_for(20ms);
-  }
-  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
-  // The path as it is, in lower case, once the box has been drawn (a loaded
-  // machine may take a while).
   Image picture;
-  bool path = false;
-  for (int i = 0; i < 50 && !path; ++i) {
-    std::this_thread::sleep_for(100ms);
-    picture = shot(window, "box.png");
-    path = showstext(picture, "nosuch");
+  {
+    Child player({test::playerpath(), "--data", (game.folder() / "nosuch").string()},
+                 game.folder() / "player.txt");
+    const std::string window = findbox();
+    ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+    picture = steadyshot(window, "box.png");
+    EXPECT_TRUE(player.running());
+    pressreturn(window);
+    EXPECT_EQ(player.wait(), 1);
   }
-  EXPECT_TRUE(path) << "the box does not show the path as it is";
-  EXPECT_FALSE(showstext(picture, "NOSUCH"));
-  EXPECT_TRUE(showstext(picture, "folder"));
-  EXPECT_TRUE(player.running());
-  runprogram({"xdotool", "windowfocus", "--sync", window});
-  // The box may close on the key before xdotool is done with the window, which
-  // it then reports as a bad window: what counts is that the program ends.
-  const auto pressed = runprogram({"xdotool", "key", "--window", window, "Return"});
-  EXPECT_EQ(player.wait(), 1) << pressed.output;
-  EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
-            std::string::npos);
+  const std::string output = readfile(game.folder() / "player.txt");
+  EXPECT_NE(output.find("there is no such folder"), std::string::npos) << output;
+  const std::string reason = reasongiven(output);
+  ASSERT_NE(reason.find("nosuch"), std::string::npos) << output;
+
+  // SDL's box for the same reason, on the same display.
+  Child sdl({"python3", TEST_SOURCE_DIR "/hostwindow/sdlbox.py", "Error", reason}, game.folder() / "sdlbox.txt");
+  const std::string sdlwindow = findbox(&sdl);
+  if (sdlwindow.empty()) {
+    EXPECT_EQ(sdl.wait(), 3) << "SDL's box neither showed nor failed: " << readfile(game.folder() / "sdlbox.txt");
+    std::string why = readfile(game.folder() / "sdlbox.txt");
+    while (!why.empty() && why.back() == '\n') why.pop_back();
+    std::printf("SDL's box cannot show here (%s): the player's own box shows the reason\n", why.c_str());
+    // The path as it is, in lower case.
+    EXPECT_TRUE(showstext(picture, "nosuch")) << "the box does not show the path as it is";
+    EXPECT_FALSE(showstext(picture, "NOSUCH"));
+    EXPECT_TRUE(showstext(picture, "folder"));
+    return;
+  }
+  std::printf("SDL's own box shows here: the player's box must be SDL's box with the reason\n");
+  const Image expected = steadyshot(sdlwindow, "sdlbox.png");
+  pressreturn(sdlwindow);
+  EXPECT_EQ(sdl.wait(), 0) << readfile(game.folder() / "sdlbox.txt");
+  EXPECT_TRUE(samepicture(picture, expected))
+      << "the player's box (box.png, " << picture.width << "x" << picture.height
+      << ") is not SDL's box with the reason (sdlbox.png, " << expected.width << "x" << expected.height << ")";
 }
 
 // A skipped cutscene in the window runs as fast as the frame timer's catch-up
