@@ -12,7 +12,8 @@
 // statements must reach the interpreter, the second unless the first is one
 // of those that end the cutscene's run (endsrun(), named in the output). How
 // many seeds ran their opening statement and how many statements ran in all
-// are printed and checked.
+// are printed and checked; how many keywords ran with extreme arguments is
+// printed (those after an opening that ended the run may be missing).
 //
 // Every run ends within its ticks, and no tick runs more than twice its script
 // work in statements (the tick's work, the few that each source runs past it,
