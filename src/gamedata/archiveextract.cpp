@@ -32,6 +32,8 @@ std::vector<Unreadable>& unreadable() {
 
 void keepunreadable(std::string_view archive, const std::vector<std::string>& members) {
   if (members.empty()) return;
+  // The names belong to the game state: its reset forgets them.
+  forgetonreset(&forgetunreadablemembers);
   auto& all = unreadable();
   auto it = std::find_if(all.begin(), all.end(), [&](const Unreadable& u) { return u.archive == archive; });
   if (it == all.end()) it = all.insert(all.end(), Unreadable{std::string(archive), {}, {}});

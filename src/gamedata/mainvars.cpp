@@ -1,11 +1,10 @@
 // The game state object and its reset.
 #include "gamedata/mainvars.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
-
-#include "gamedata/archiveextract.h"
-#include "gamedata/savegames.h"
+#include <vector>
 
 namespace qv {
 
@@ -20,6 +19,11 @@ MainVars& instance() {
   static MainVars* p = new MainVars();  // lives until the process ends
   return *p;
 }
+
+std::vector<void (*)()>& forgetters() {
+  static std::vector<void (*)()> list;
+  return list;
+}
 }  // namespace
 
 MainVars& mv = instance();
@@ -28,10 +32,12 @@ void resetmainvars() {
   MainVars* p = &mv;
   std::destroy_at(p);
   std::construct_at(p);
-  // What the loading of saves and the extraction of members keep between
-  // calls belongs to the game too.
-  forgetheldload();
-  forgetunreadablemembers();
+  for (void (*forget)() : forgetters()) forget();
+}
+
+void forgetonreset(void (*forget)()) {
+  auto& list = forgetters();
+  if (std::find(list.begin(), list.end(), forget) == list.end()) list.push_back(forget);
 }
 
 }  // namespace qv

@@ -418,7 +418,14 @@ struct MainVars {
 extern MainVars& mv;
 
 // Restores every table and global to its initial value and frees what the
-// tables allocated on first write.
+// tables allocated on first write; then runs what forgetonreset() was given.
 void resetmainvars();
+
+// Has every later resetmainvars() call `forget` (once, however often it is
+// given): for what a module keeps outside the record that belongs to the game
+// all the same (a load held for the fade-out, the members found unreadable).
+// Such a module registers when it first keeps something, so that the record
+// knows nothing of the modules above it.
+void forgetonreset(void (*forget)());
 
 }  // namespace qv

@@ -102,6 +102,8 @@ CheckedSave held;
 // Leaving the room cannot be undone, so only a checked save starts the
 // fade-out.
 void startdeferredload(CheckedSave save) {
+  // The held file belongs to the game state: its reset drops it.
+  forgetonreset(&forgetheldload);
   mv.pendingloadslot = save.slot;
   held = std::move(save);
   mv.fadevalue = 255;
@@ -157,10 +159,12 @@ std::optional<CheckedSave> checksave(int slot) {
 }
 
 StringList loadgame(int slot) {
+  // Below -1 (the second phase) there is no slot: nothing changes, the
+  // current folder neither.
+  if (slot < -1) return {};
   if (slot != 99 && slot != -1) {
     if (!enterslotfolder(slot)) return {};
-    if (slot >= 0 && !std::filesystem::is_regular_file(joinpath(savefolder(slot), savefilename(slot)))) return {};
-    if (slot < 0) return {};
+    if (!std::filesystem::is_regular_file(joinpath(savefolder(slot), savefilename(slot)))) return {};
   }
   if (mv.fadestate != FadeState::leer) {
     std::optional<CheckedSave> save = checksave(slot);

@@ -107,6 +107,20 @@ void swapshown(Canvas& canvas) {
   canvas.swaptargets(mv.overlaytarget, mv.overlaytarget + 1);
 }
 
+// Trades the names of the two members of each fx shape's pair the scene
+// reads; called again, trades them back.
+void swapshapes(Canvas& canvas) {
+  if (!mv.fxshapesenabled || !Table<Rroom, 1, maxrooms>::valid(mv.currentroom)) return;
+  const Rroom& room = mv.rooms[mv.currentroom];
+  const DrawDevice& d = drawdevice();
+  for (int k = 1; k <= 3; ++k) {
+    const Rfxshape& shape = room.fxshape[k];
+    if (!shape.active || (shape.style != 0 && shape.style != 1)) continue;
+    const int first = shape.style == 0 ? d.shapetargets[k] : d.shapetargets2[k];
+    if (first >= 0) canvas.swaptargets(first, first + 1);
+  }
+}
+
 // A video over the whole window hides the composed frame, which is then not
 // drawn.
 bool videohides(const MainWindow& win) {
@@ -174,6 +188,7 @@ void straightpasses(MainWindow& win) {
   }
   afterwindow(win);
   drawdevice().shownkept = false;
+  drawdevice().straightparity = mv.frameparity;
 }
 
 // The frame the pairs of targets show: this frame's passes into the members
@@ -234,9 +249,15 @@ void keepshownframe(Canvas& canvas) {
   if (d.shownkept) return;
   d.shownkept = true;
   // Drawn once more for the frame now; only the monitor effect counts frames.
+  // The fx shapes are those the picture shown read: once the frame after it
+  // has begun, they are the members of the other parity (the ones of this
+  // parity hold what that picture's frame drew for the next).
   const int monitorframe = mv.effects.monitor_frame;
+  const bool othershapes = d.straightparity != mv.frameparity;
   canvas.begintarget(mv.scenetarget + mv.frameparity, 0, true);
+  if (othershapes) swapshapes(canvas);
   renderscene(canvas, false);
+  if (othershapes) swapshapes(canvas);
   mv.effects.monitor_frame = monitorframe;
   renderto(canvas, renderoverlay, mv.overlaytarget + mv.frameparity, true);
 }

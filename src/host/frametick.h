@@ -20,9 +20,10 @@ void logictick(MainWindow& win);
 void renderpasses(Canvas& canvas, bool loadingscreen);
 
 // After frames drawn straight onto the picture shown, the members shown of
-// the scene and interface pairs hold an older frame: they get the scene and
-// the interface of now, for what reads them (the paired frames' composition,
-// the room change's frozen frame). Nothing otherwise.
+// the scene and interface pairs hold an older frame: they get the picture
+// shown (the scene and the interface of now, with the fx shapes that picture
+// read), for what reads them (the paired frames' composition, the room
+// change's frozen frame, a slide). Nothing otherwise.
 void keepshownframe(Canvas& canvas);
 
 // Connects the frame timer's process handler to logictick.

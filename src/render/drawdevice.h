@@ -22,6 +22,9 @@ struct DrawDevice {
   // scene and interface; not after a frame drawn straight onto the picture
   // shown, which left them as an older frame drew them.
   bool shownkept = true;
+  // The frame parity of the last frame drawn straight: its scene read the fx
+  // shapes' members of that parity.
+  int straightparity = 0;
   DrawDevice() {
     shapetargets.fill(-1);
     shapetargets2.fill(-1);

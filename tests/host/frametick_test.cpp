@@ -299,6 +299,62 @@ TEST_F(FrameTickTest, ASlideAfterStraightFramesSlidesOverTheFrameShownBefore) {
   EXPECT_EQ(begun()[0], std::make_pair(kept, false));
 }
 
+// A frame kept after frames drawn straight is the one shown: its scene reads
+// the fx shapes' members that the picture shown read, whether the tick after
+// that picture keeps it or the next frame that needs the pairs does.
+TEST_F(FrameTickTest, AFrameKeptAfterStraightFramesHasTheFxShapesOfThePictureShown) {
+  frame();
+  test::ingame();
+  mv.currentroom = 1;
+  mv.rooms[1].fxshape[1].active = true;
+  mv.rooms[1].fxshape[1].style = 0;  // a floor reflection, read by the scene
+  win.straightframes = true;
+  const int first = drawdevice().shapetargets[1];
+  // The member (0 or 1, as storage: its name traced through the swaps) that
+  // each pass drawing the reflection read, in order.
+  auto shapesread = [&] {
+    std::vector<int> read;
+    int member[2] = {0, 1};
+    for (const CanvasOp& op : canvas->ops()) {
+      if (op.kind == CanvasOp::swaptargets && op.target == first) std::swap(member[0], member[1]);
+      const int t = op.texture.index;
+      if (op.kind == CanvasOp::texmap && op.texture.kind == TextureRef::target && (t == first || t == first + 1))
+        read.push_back(member[t - first]);
+    }
+    return read;
+  };
+  PlayerHost host(win, false);
+  for (int straight : {1, 2}) {  // either parity
+    SCOPED_TRACE(straight);
+    // Kept by the tick after a straight frame.
+    for (int i = 0; i < straight; ++i) frame();
+    std::vector<int> shown, kept;
+    win.aftertick = [&](long long) {
+      if (!shown.empty()) return;
+      shown = shapesread();
+      canvas->clear();
+      host.keepshownpicture();
+      kept = shapesread();
+    };
+    frame(0.02);
+    win.aftertick = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(kept, shown) << "kept in the tick";
+
+    // Kept by the first frame that needs the pairs, before its own passes.
+    test::ingame();
+    for (int i = 0; i < straight; ++i) frame();
+    shown = shapesread();
+    ASSERT_EQ(shown.size(), 1u);
+    mv.fadestate = FadeState::fadeout;
+    frame();
+    kept = shapesread();
+    ASSERT_EQ(kept.size(), 2u);  // the frame kept, then the scene the next frame shows
+    EXPECT_EQ(kept[0], shown[0]) << "kept by the next frame";
+    test::ingame();
+  }
+}
+
 TEST_F(FrameTickTest, SkippedCutsceneDrawsNothingButTicksRun) {
   frame();
   mv.cutmode.jumpover = true;

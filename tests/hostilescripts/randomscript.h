@@ -3,6 +3,7 @@
 // blocks that open their own room again, from a seed.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,24 +67,37 @@ class RandomScript {
   }
 
   // The keyword with extreme arguments only, one of them perhaps a long text.
-  std::string extremestatement(const std::string& keyword) {
+  // With most, the statement keeps to that many characters (long texts that
+  // would pass it are left out), so that it runs rather than being refused.
+  std::string extremestatement(const std::string& keyword, std::size_t most = std::string::npos) {
     static const std::vector<std::string> extremes = {
         "-2147483648", "2147483647", "99999999999999999999", "-1e308", "nan", "[x]*[x]", "", "../../x"};
     std::string args;
     for (int i = pick(7); i >= 0; --i) {
       if (!args.empty()) args += ";";
-      args += pick(4) == 0 ? longtext() : extremes[pick(extremes.size())];
+      // Room left for a long text, the brackets and up to seven more extremes.
+      const std::size_t used = keyword.size() + args.size() + 2 + 7 * 21;
+      const std::size_t room = most == std::string::npos ? most : most - std::min(most, used);
+      const std::string text = pick(4) == 0 ? longtext(room) : std::string();
+      args += text.empty() ? extremes[pick(extremes.size())] : text;
     }
     return keyword + "(" + args + ")";
   }
 
   // A text of a few to a couple of hundred thousand characters: variables to
-  // expand, plain letters or brackets, below and above what a statement may hold.
-  std::string longtext() {
+  // expand, plain letters or brackets, below and above what a statement may
+  // hold; none where the shortest would pass most characters.
+  std::string longtext(std::size_t most = std::string::npos) {
     static const std::vector<std::string> pieces = {"[x]", "a", "[hall]", "(", "{", "[[x]]"};
     const std::string& piece = pieces[pick(pieces.size())];
     static const std::vector<std::size_t> lengths = {100, 3000, 9990, 10001, 40000, 200000};
-    const std::size_t length = lengths[pick(lengths.size())];
+    std::size_t length = lengths[pick(lengths.size())];
+    // The text ends within a piece's length past its target.
+    while (length + piece.size() > most) {
+      const auto shorter = std::find_if(lengths.rbegin(), lengths.rend(), [length](std::size_t l) { return l < length; });
+      if (shorter == lengths.rend()) return {};
+      length = *shorter;
+    }
     std::string text;
     text.reserve(length + piece.size());
     while (text.size() < length) text += piece;

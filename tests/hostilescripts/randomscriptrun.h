@@ -1,22 +1,39 @@
 // Random scripts as a careless or hostile game author writes them, run as the
 // first cutscene (with two more scripts it may call as functions or scenes,
 // and now and then an enter block of the hall that opens the hall again) on
-// the fixture game, headless, with random input. Each script's first
-// statements are keywords with extreme arguments, so that a run of a hundred
-// seeds has every keyword. Every run ends within its ticks, and no tick runs
-// more than twice its script work in statements (the tick's work, the few that
-// each source runs past it, the timers and the statements commands compose);
-// the most a tick ran is printed. Under the sanitizers any undefined
-// behaviour, bad access or leak ends the test.
+// the fixture game, headless, with random input once the script has begun.
+// Each seed starts from a state in which its cutscene runs: unblock() ends
+// what the seed before left that would hold it or replace it.
+//
+// Each script opens with two keywords with extreme arguments (the keywords of
+// seed n are the n-th and the (n+75)-th, so that a hundred seeds name every
+// keyword), kept within what a statement may hold, then one that may be too
+// long and is refused. Each seed must run statements, and both opening
+// statements must reach the interpreter, the second unless the first is one
+// of those that end the cutscene's run (endsrun(), named in the output). How
+// many seeds ran their opening statement and how many statements ran in all
+// are printed and checked; how many keywords ran with extreme arguments is
+// printed (those after an opening that ended the run may be missing).
+//
+// Every run ends within its ticks, and no tick runs more than twice its script
+// work in statements (the tick's work, the few that each source runs past it,
+// the timers and the statements commands compose); the most a tick ran is
+// printed. Under the sanitizers any undefined behaviour, bad access or leak
+// ends the test.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gamedata/closerequest.h"
 #include "gamedata/limits.h"
@@ -34,6 +51,7 @@
 #include "platform/audio.h"
 #include "platform/zip.h"
 #include "script/commandexecutor.h"
+#include "script/commands.h"
 #include "support/builtgame.h"
 #include "support/testhost.h"
 
@@ -58,15 +76,87 @@ inline int roomslot(const std::string& name) {
   return -1;
 }
 
-// Whatever a script left that keeps the next one from starting.
+// Whatever a script or the random input of the seed before left that keeps
+// the next script from starting or from running: the built-in menu (an Esc
+// outside a cutscene opens it, and the world stands still while it shows; an
+// Esc in the next cutscene would skip that instead of closing it), a movie
+// wait, the developer pause, a text scene, a text entry, the game's own menu
+// room, a cutscene, its skipping and its waits, anyone still talking (a
+// cutscene waits for the talk to end), and the functions, timers and queued
+// blocks still to run (an enter block queued by the seed before runs the
+// next seed's, which may restart the game before the new cutscene begins).
 inline void unblock() {
+  if (mv.builtinmenu) audio::start();
+  mv.builtinmenu = false;
+  mv.menuconfirm = false;
+  mv.menufadein = false;
+  mv.menufade = 0;
+  mv.timewait = false;
+  mv.devpause = false;
   mv.textmode.intextscene = false;
   mv.textentry.active = false;
   mv.menuroomopen = false;
   mv.cutmode.incutscene = false;
+  mv.cutmode.jumpover = false;
   mv.waitcount = 0;
+  for (int i = 1; i <= maxroomchars; ++i) mv.roomchars[i].speaktime = 0;
+  mv.offspeechtime = 0;
+  for (int k = 1; k <= maxfunctions; ++k)
+    if (!mv.functionslots[k].scriptname.empty())
+      runcommand(cmd_stopfunction, "stopfunction", {mv.functionslots[k].scriptname});
+  for (int k = 1; k <= maxtimers; ++k) {
+    mv.timerslots[k].clear();
+    mv.timercounts[k] = 0;
+  }
+  mv.eventqueue.clear();
+  rewindcursor(eventqueuesource.cursor);
+  mv.enterexitqueue.clear();
+  rewindcursor(enterexitsource.cursor);
   takecloserequest();
 }
+
+// The two opening statements of a seed's cutscene: keywords with extreme
+// arguments, short enough to be run rather than refused.
+inline std::array<std::string, 2> opening(RandomScript& random, int seed) {
+  const auto& keywords = scriptkeywords();
+  std::array<std::string, 2> lines;
+  for (int k = 0; k < 2; ++k)
+    lines[k] = random.extremestatement(keywords[(seed + 75 * k) % keywords.size()], limits().statementchars);
+  return lines;
+}
+
+// Whether the statement the interpreter runs is the script's line: the
+// fetcher leaves braces out of a statement.
+inline bool isline(std::string_view statement, std::string_view line) {
+  if (statement.empty() || line.empty() || statement.front() != line.front()) return false;
+  auto brace = [](char c) { return c == '{' || c == '}'; };
+  std::size_t i = 0;
+  for (char c : line) {
+    if (brace(c)) continue;
+    if (i == statement.size() || statement[i] != c) return false;
+    ++i;
+  }
+  return i == statement.size();
+}
+
+inline std::string keywordof(const std::string& statement) { return statement.substr(0, statement.find('(')); }
+
+// Keywords that end the cutscene's run when they run as its first statement,
+// whatever their arguments: the second opening statement need not run after
+// them. "break" ends it, "cutscene", "minicut" and "textscene" start another
+// run, "restart" and "loadgame" put another game state in place, and
+// "entertext" holds the cutscene until the player answers.
+inline bool endsrun(const std::string& keyword) {
+  static const std::vector<std::string> enders = {"break",   "cutscene", "minicut",  "textscene",
+                                                  "restart", "loadgame", "entertext"};
+  return std::find(enders.begin(), enders.end(), keyword) != enders.end();
+}
+
+// What the interpreter ran of one seed.
+struct SeedRun {
+  long long statements = 0;
+  std::array<bool, 2> opened{};  // each opening statement reached the interpreter
+};
 
 }  // namespace randomrun
 
@@ -111,20 +201,30 @@ inline void runrandomscripts(int first, int count, int ticks) {
     const int hall = roomslot("hall");
     ASSERT_NE(hall, -1);
     const StringList hallscript = mv.rooms[hall].skript;
-    const auto& keywords = scriptkeywords();
-    long long statements = 0, most = 0;
-    int worstseed = 0;
-    setcommandtrace([&statements](std::string_view) { ++statements; });
+    long long statements = 0, most = 0, total = 0;
+    int worstseed = 0, openedseeds = 0, excused = 0;
+    std::array<std::string, 2> openings;
+    std::set<std::string> openedkeywords;
+    SeedRun seedrun;
+    setcommandtrace([&](std::string_view) {
+      ++statements;
+      for (int k = 0; k < 2; ++k)
+        if (!seedrun.opened[k] && isline(mv.currentstatement, openings[k])) seedrun.opened[k] = true;
+    });
     for (int seed = first; seed < first + count; ++seed) {
       RandomScript random(static_cast<unsigned>(seed));
-      const std::string opening = random.extremestatement(keywords[seed % keywords.size()]) + "\n" +
-                                  random.extremestatement(keywords[(seed + 75) % keywords.size()]) + "\n";
-      setscript("rnd0", opening + random.script(30));
+      openings = opening(random, seed);
+      // Then one that may be too long to run, refused where it is.
+      setscript("rnd0", openings[0] + "\n" + openings[1] + "\n" +
+                            random.extremestatement(random.pickkeyword()) + "\n" + random.script(30));
       for (const char* name : {"rnd1", "rnd2"}) setscript(name, random.script(30));
       mv.rooms[hall].skript = random.pick(3) == 0 ? splitlines(random.enterblock("hall")) : hallscript;
       unblock();
       docommand("cutscene(rnd0)");
-      run.beforetick = [&random](int) {
+      seedrun = {};
+      run.beforetick = [&random, &seedrun](int) {
+        // Input only once the script has begun: an Esc before would skip it.
+        if (!seedrun.opened[0]) return;
         // Now and then a position no window has.
         const bool extreme = random.pick(10) == 0;
         const int x = extreme ? (random.pick(2) ? -2147483647 - 1 : 2147483647) : random.pick(400) - 40;
@@ -143,6 +243,7 @@ inline void runrandomscripts(int first, int count, int ticks) {
         statements = 0;
         run.runticks(1);
         if (only) std::printf("tick %d: %lld statements\n", t, statements);
+        seedrun.statements += statements;
         if (statements > most) {
           most = statements;
           worstseed = seed;
@@ -152,9 +253,30 @@ inline void runrandomscripts(int first, int count, int ticks) {
       }
       EXPECT_GE(run.ticks() - before, ticks) << "seed " << seed;
       run.beforetick = nullptr;
+      total += seedrun.statements;
+      EXPECT_GT(seedrun.statements, 0) << "script seed " << seed << " ran no statement";
+      EXPECT_TRUE(seedrun.opened[0]) << "script seed " << seed << ": its opening statement never ran: "
+                                     << openings[0].substr(0, 80);
+      const std::string ender = keywordof(openings[0]);
+      if (seedrun.opened[0] && !seedrun.opened[1] && endsrun(ender)) {
+        ++excused;
+        std::printf("script seed %d: %s ended the run before its second opening statement\n", seed, ender.c_str());
+      } else {
+        EXPECT_TRUE(seedrun.opened[1]) << "script seed " << seed << ": its second opening statement never ran: "
+                                       << openings[1].substr(0, 80);
+      }
+      if (seedrun.opened[0]) ++openedseeds;
+      for (int k = 0; k < 2; ++k)
+        if (seedrun.opened[k]) openedkeywords.insert(keywordof(openings[k]));
     }
-    mv.rooms[hall].skript = hallscript;
     setcommandtrace({});
+    std::printf("%d of %d seeds ran their opening statement (%d ended the run there); %lld statements ran in all; "
+                "%zu of %zu keywords ran with extreme arguments\n",
+                openedseeds, count, excused, total, openedkeywords.size(), scriptkeywords().size());
+    EXPECT_EQ(openedseeds, count);
+    // Every seed's opening statements and some of what follows them.
+    EXPECT_GE(total, 2LL * count - excused);
+    mv.rooms[hall].skript = hallscript;
     std::printf("most statements in a tick: %lld (script seed %d); %lld log lines\n", most, worstseed, lines);
   }
   gameinstancelock().release();

@@ -1,7 +1,7 @@
 // The player in a real window on a virtual X display (Xvfb): the window opens
 // at the configured size, shows the game, ends when it is closed in play, and
 // leaves no work folder, lock or run signal; a failed start shows its reason
-// in a box of the player's own where the system's box finds no fonts.
+// in SDL's own box, or in a box of the player's own where SDL's finds no fonts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -88,6 +88,11 @@ class Child {
   int status_ = -1;
 };
 
+// Whether two pictures are the same size and every pixel the same.
+bool samepicture(const Image& a, const Image& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,6 +167,78 @@ class WindowTest : public ::testing::Test {
     const auto picture = loadimage(file.string(), why);
     EXPECT_TRUE(picture) << why;
     return picture ? *picture : Image();
+  }
+
+  // The box titled "Error", once it is mapped; none when the program that
+  // would show it (if given) ends first. SDL's own box names itself in UTF-8
+  // only, which xdotool's search does not match: the root's children are
+  // read instead.
+  std::string findbox(Child* shower = nullptr) {
+    for (int i = 0; i < 500 && (!shower || shower->running()); ++i) {
+      const std::string tree = runprogram({"xwininfo", "-root", "-children"}).output;
+      for (std::size_t at = tree.find(" \"Error\": "); at != std::string::npos;
+           at = tree.find(" \"Error\": ", at + 1)) {
+        const std::size_t line = tree.rfind('\n', at) + 1;
+        const std::string id = tree.substr(line, at - line);
+        const std::string window = id.substr(id.find_first_not_of(' '));
+        if (runprogram({"xwininfo", "-id", window}).output.find("Map State: IsViewable") != std::string::npos)
+          return window;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return {};
+  }
+
+  void pressreturn(const std::string& window) {
+    runprogram({"xdotool", "windowfocus", "--sync", window});
+    // The box may close on the key before xdotool is done with the window,
+    // which it then reports as a bad window: what counts is that the program
+    // showing it ends.
+    runprogram({"xdotool", "key", "--window", window, "Return"});
+  }
+
+  // A window's picture once it has been drawn: two shots in a row the same, and
+  // not of one colour (a loaded machine may take a while).
+  Image steadyshot(const std::string& window, const std::string& name) {
+    Image last, picture;
+    auto plain = [](const Image& img) {
+      for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+          if (img.argb(x, y) != img.argb(0, 0)) return false;
+      return true;
+    };
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(100ms);
+      picture = shot(window, name);
+      if (!plain(picture) && samepicture(picture, last)) break;
+      last = picture;
+    }
+    return picture;
+  }
+
+  // Where SDL's own box can show (X fonts it can use are on the display's font
+  // path, as on any desktop), the player's box is the one SDL shows for the
+  // reason, and the picture must be that box. False where SDL's box cannot show
+  // on this display (no such fonts, and no zenity): the caller then checks the
+  // player's own box.
+  bool issdlbox(const Image& picture, const std::string& reason) {
+    Child sdl({"python3", TEST_SOURCE_DIR "/hostwindow/sdlbox.py", "Error", reason}, game.folder() / "sdlbox.txt");
+    const std::string sdlwindow = findbox(&sdl);
+    if (sdlwindow.empty()) {
+      EXPECT_EQ(sdl.wait(), 3) << "SDL's box neither showed nor failed: " << readfile(game.folder() / "sdlbox.txt");
+      std::string why = readfile(game.folder() / "sdlbox.txt");
+      while (!why.empty() && why.back() == '\n') why.pop_back();
+      std::printf("SDL's box cannot show here (%s): the player's own box shows the reason\n", why.c_str());
+      return false;
+    }
+    std::printf("SDL's own box shows here: the player's box must be SDL's box with the reason\n");
+    const Image expected = steadyshot(sdlwindow, "sdlbox.png");
+    pressreturn(sdlwindow);
+    EXPECT_EQ(sdl.wait(), 0) << readfile(game.folder() / "sdlbox.txt");
+    EXPECT_TRUE(samepicture(picture, expected))
+        << "the player's box (box.png, " << picture.width << "x" << picture.height
+        << ") is not SDL's box with the reason (sdlbox.png, " << expected.width << "x" << expected.height << ")";
+    return true;
   }
 
   // Waits until the log has the line (at most 20 s).
@@ -633,49 +710,44 @@ bool showstext(const Image& img, const std::string& text) {
   return false;
 }
 
-// The player's error box, once it is mapped; empty when none comes.
-std::string errorbox() {
-  for (int i = 0; i < 500; ++i) {
-    const auto r = runprogram({"xdotool", "search", "--onlyvisible", "--name", "^Error$"});
-    if (r.status == 0 && !r.output.empty()) return r.output.substr(0, r.output.find('\n'));
-    std::this_thread::sleep_for(20ms);
-  }
-  return {};
+// The reason the player gave on standard error for the failed start.
+std::string reasongiven(const std::string& output) {
+  const std::string head = "player: error: ";
+  const std::size_t at = output.find(head);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + head.size();
+  return output.substr(from, output.find('\n', from) - from);
 }
 
-// Enter closes the box. It may close on the key before xdotool is done with
-// the window, which it then reports as a bad window: what counts is that the
-// program ends, which the caller checks.
-void closebox(const std::string& window) {
-  runprogram({"xdotool", "windowfocus", "--sync", window});
-  runprogram({"xdotool", "key", "--window", window, "Return"});
-}
-
-// SDL's own box needs fonts the virtual display lacks (or zenity, which is not
-// there): the player's box shows the reason and Enter ends the program.
+// Where SDL's own box can show (X fonts it can use are on the display's font
+// path, as on any desktop), it shows the reason: the player's box is the one
+// SDL shows for that reason. Where it cannot (no such fonts on the virtual
+// display, and no zenity), the player's box of its own shows the reason.
+// Enter ends the program either way.
 TEST_F(WindowTest, AFailedStartShowsItsReasonInABoxOfItsOwn) {
   if (onpath("zenity")) GTEST_SKIP() << "zenity shows the system's box here";
-  Child player({test::playerpath(), "--data", (game.folder() / "nosuch").string()},
-               game.folder() / "player.txt");
-  const std::string window = errorbox();
-  ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
-  // The path as it is, in lower case, once the box has been drawn (a loaded
-  // machine may take a while).
   Image picture;
-  bool path = false;
-  for (int i = 0; i < 50 && !path; ++i) {
-    std::this_thread::sleep_for(100ms);
-    picture = shot(window, "box.png");
-    path = showstext(picture, "nosuch");
+  {
+    Child player({test::playerpath(), "--data", (game.folder() / "nosuch").string()},
+                 game.folder() / "player.txt");
+    const std::string window = findbox();
+    ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+    picture = steadyshot(window, "box.png");
+    EXPECT_TRUE(player.running());
+    pressreturn(window);
+    EXPECT_EQ(player.wait(), 1);
   }
-  EXPECT_TRUE(path) << "the box does not show the path as it is";
-  EXPECT_FALSE(showstext(picture, "NOSUCH"));
-  EXPECT_TRUE(showstext(picture, "folder"));
-  EXPECT_TRUE(player.running());
-  closebox(window);
-  EXPECT_EQ(player.wait(), 1);
-  EXPECT_NE(readfile(game.folder() / "player.txt").find("there is no such folder"),
-            std::string::npos);
+  const std::string output = readfile(game.folder() / "player.txt");
+  EXPECT_NE(output.find("there is no such folder"), std::string::npos) << output;
+  const std::string reason = reasongiven(output);
+  ASSERT_NE(reason.find("nosuch"), std::string::npos) << output;
+
+  if (!issdlbox(picture, reason)) {
+    // The path as it is, in lower case.
+    EXPECT_TRUE(showstext(picture, "nosuch")) << "the box does not show the path as it is";
+    EXPECT_FALSE(showstext(picture, "NOSUCH"));
+    EXPECT_TRUE(showstext(picture, "folder"));
+  }
 }
 
 // Started from a desktop, a command line the player cannot read says why in a
@@ -699,19 +771,19 @@ TEST_F(WindowTest, ABadCommandLineShowsItsReasonInABox) {
     SCOPED_TRACE(c.shown);
     std::vector<std::string> argv = {test::playerpath()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    Child player(argv, output);
-    const std::string window = errorbox();
-    ASSERT_FALSE(window.empty()) << readfile(output);
-    bool shown = false;
-    for (int i = 0; i < 50 && !shown; ++i) {
-      std::this_thread::sleep_for(100ms);
-      shown = showstext(shot(window, "box.png"), c.shown);
+    Image picture;
+    {
+      Child player(argv, output);
+      const std::string window = findbox();
+      ASSERT_FALSE(window.empty()) << readfile(output);
+      picture = steadyshot(window, "box.png");
+      EXPECT_TRUE(player.running());
+      pressreturn(window);
+      EXPECT_EQ(player.wait(), 2);
     }
-    EXPECT_TRUE(shown) << "the box does not show the reason";
-    EXPECT_TRUE(player.running());
-    closebox(window);
-    EXPECT_EQ(player.wait(), 2);
     EXPECT_NE(readfile(output).find(c.line), std::string::npos) << readfile(output);
+    if (!issdlbox(picture, reasongiven(readfile(output))))
+      EXPECT_TRUE(showstext(picture, c.shown)) << "the box does not show the reason";
 
     // No box waits for a headless run's end.
     argv.push_back("--headless");

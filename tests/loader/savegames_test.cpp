@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
 #include "gamedata/initialstate.h"
 #include "gamedata/memberreader.h"
@@ -418,6 +419,14 @@ TEST_F(SaveTest, SlotsFilesAndMessages) {
   fresh();
   mv.fadestate = FadeState::voll;
   EXPECT_EQ(loadgame(4), StringList{});  // no such file: nothing happens
+  EXPECT_EQ(mv.fadestate, FadeState::voll);
+  // No slot below -1: its folder is not entered either.
+  setcurrentfolder(root.string());
+  const std::string before = currentfolder();
+  for (int slot : {-2, -100, -2147483647 - 1}) {
+    EXPECT_EQ(loadgame(slot), StringList{});
+    EXPECT_EQ(currentfolder(), before) << "slot " << slot;
+  }
   EXPECT_EQ(mv.fadestate, FadeState::voll);
   EXPECT_EQ(loadgame(3), StringList{});  // a room is shown: only the fade-out starts
   EXPECT_EQ(mv.fadestate, FadeState::fadeout);
