@@ -295,14 +295,24 @@ std::string calcexpr(std::string_view text) {
 
 std::string langrow(std::string_view text) { return langtext(text, "row"); }
 
-std::string langtext(std::string_view text, std::string_view kind) {
-  if (text.substr(0, 2) != "|#") return std::string(text);
+namespace {
+
+// The entry a "|#" reference names in the current language's list of kind;
+// index is -1 for a text that is no reference, entry null when the list ends
+// before it.
+struct LangEntry {
+  int index = -1;
+  const std::string* entry = nullptr;
+};
+
+LangEntry langentry(std::string_view text, std::string_view kind) {
+  if (text.substr(0, 2) != "|#") return {};
   std::string_view digits = text.substr(2, 5);
   for (char c : digits)
     if (c < '0' || c > '9')
       throw ConvertError("'" + std::string(digits) + "' is not a valid integer value");
   if (digits.empty()) throw ConvertError("'' is not a valid integer value");
-  int n = strtoint(digits);
+  const int n = strtoint(digits);
 
   const RLang& lang = mv.langnum == 0 ? mv.originlang : std::as_const(mv.langs)[mv.langnum];
   // Every list but the last, the commands, holds texts.
@@ -310,9 +320,23 @@ std::string langtext(std::string_view text, std::string_view kind) {
   const auto named = std::find_if(texts.begin(), texts.end(), [&](const RLangList& l) { return kind == l.name; });
   if (named == texts.end()) throw ListError("no language list named " + std::string(kind));
   const StringList& list = lang.*named->list;
-  if (n >= static_cast<int>(list.size()))
-    throw ListError("List index out of bounds (" + inttostr(n) + ")");
-  return list[static_cast<std::size_t>(n)];
+  if (n >= static_cast<int>(list.size())) return {n, nullptr};
+  return {n, &list[static_cast<std::size_t>(n)]};
+}
+
+}  // namespace
+
+std::string langtext(std::string_view text, std::string_view kind) {
+  const LangEntry e = langentry(text, kind);
+  if (e.index < 0) return std::string(text);
+  if (e.entry == nullptr) throw ListError("List index out of bounds (" + inttostr(e.index) + ")");
+  return *e.entry;
+}
+
+std::string langvoice(std::string_view text, std::string_view kind) {
+  const LangEntry e = langentry(text, kind);
+  if (e.index < 0) return std::string(text);
+  return e.entry == nullptr ? std::string() : *e.entry;
 }
 
 }  // namespace qv

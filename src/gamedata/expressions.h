@@ -21,5 +21,9 @@ std::string calcexpr(std::string_view text);
 // "offspeech", "voiceoffspeech", "showinfo", "textout", "setstring").
 std::string langrow(std::string_view text);
 std::string langtext(std::string_view text, std::string_view kind);
+// The same for a voice's name ("voicespeech", "voiceoffspeech"): a reference
+// past the end of its list, as in a translation whose voice list is shorter
+// than its speech list, names no voice (empty) instead of failing.
+std::string langvoice(std::string_view text, std::string_view kind);
 
 }  // namespace qv

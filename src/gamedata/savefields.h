@@ -7,6 +7,7 @@
 // an extension line of hexadecimal bytes that only this player reads.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -242,6 +243,17 @@ void lightningfields(S& s, Rlightning& l) {
   s.integer(l.segments, savefield::Range{0, 20, "lightning segments"});
   s.integer(l.spread), s.integer(l.interval);
   s.unsign(l.color);
+}
+
+// "sx;": this player's own line: where the text scene's rows are drawn (left,
+// top, width, item size), any value that textscene takes.
+struct TextScenePlace {
+  int x = 0, y = 0, width = 0, itemsize = 0;
+};
+template <class S>
+void textsceneplacefields(S& s, TextScenePlace& p) {
+  const savefield::Range place{0, INT_MAX, "text-scene place"};
+  s.integer(p.x, place), s.integer(p.y, place), s.integer(p.width, place), s.integer(p.itemsize, place);
 }
 
 // "l;": the language; "d;": the speed of running.

@@ -140,6 +140,11 @@ Apply SaveReader::readtextscene() {
     mv.textmode.currentlevel = level;
     mv.textmode.name_of_scene = name;
     mv.textmode.phase = 1;
+    // The rows are built again and fade in, as after a row's statements.
+    if (in) {
+      mv.textscenefadein = true;
+      mv.textscenefade = 0;
+    }
   };
 }
 

@@ -262,6 +262,7 @@ class SaveReader {
   using Record = Apply (SaveReader::*)(const std::string& line, bool companion);
   std::string exact(const std::string& hex);
   Apply rows(const std::string& line, bool);
+  Apply textsceneplace(const std::string& line, bool);
   Apply readbooleanmark();
   Apply booleans(const std::string& line, bool mark);
   Apply variables(const std::string& line, bool exact);

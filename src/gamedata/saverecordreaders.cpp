@@ -55,6 +55,18 @@ Apply SaveReader::rows(const std::string& line, bool) {
   };
 }
 
+Apply SaveReader::textsceneplace(const std::string& line, bool) {
+  const TextScenePlace p = readfields(line, 2, static_cast<TextScenePlace*>(nullptr),
+                                      [](auto& s, TextScenePlace& v) { textsceneplacefields(s, v); });
+  return [p] {
+    Rtextmode& t = mv.textmode;
+    t.x = p.x;
+    t.y = p.y;
+    t.width = p.width;
+    t.itemsize = p.itemsize;
+  };
+}
+
 // "bx": the booleans that follow are the whole table.
 Apply SaveReader::readbooleanmark() {
   return [this] {

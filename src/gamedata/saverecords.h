@@ -23,6 +23,8 @@ struct SaveRecordKind {
 template <class Side>
 inline constexpr SaveRecordKind<Side> saverecordkinds[] = {
     {"t", "", "cutscene name", "9 lines: the row flags of levels 1..9", &Side::rows},
+    // A line of this player's own, which the format's readers pass over.
+    {"sx", "", "", "", &Side::textsceneplace},
     // "bx" before the booleans: they are the whole table, also those created in play.
     {"b", "bx", "name", "", &Side::booleans},
     // "ix" after a variable whose texts the record line cannot carry exactly.

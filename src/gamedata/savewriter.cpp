@@ -189,6 +189,16 @@ class RecordWriter {
     }
   }
 
+  // Only a save inside a text scene has rows to draw again.
+  void textsceneplace() {
+    const Rtextmode& t = m.textmode;
+    if (!t.intextscene) return;
+    TextScenePlace p{t.x, t.y, t.width, t.itemsize};
+    FieldWriter f(w);
+    textsceneplacefields(f.keys("sx"), p);
+    f.end();
+  }
+
   void booleans() {
     w.line("bx");
     named(m.gamebools, &RGamebool::name, "b", [](auto& s, RGamebool& g) { booleanfields(s, g); });

@@ -42,11 +42,19 @@ std::string folderof(const std::string& path) {
 }
 
 // The temporary name of a replacement of base: "." + base + "." + six letters
-// or digits (mkostemp's).
+// or digits (mkostemps') + a mark of this program's own. Only a name with the
+// mark is taken for one of ours: a person's ".notes.backup" or another
+// program's ".save.001.backup" has the shape of the unmarked names that older
+// copies used, so those are left alone.
 constexpr std::size_t randomchars = 6;
-std::string temporarypattern(const std::string& base) { return "." + base + "." + std::string(randomchars, 'X'); }
+constexpr std::string_view temporarymark = ".qvpart";
+std::string temporarypattern(const std::string& base) {
+  return "." + base + "." + std::string(randomchars, 'X') + std::string(temporarymark);
+}
 
 bool istemporaryname(std::string_view name) {
+  if (!name.ends_with(temporarymark)) return false;
+  name.remove_suffix(temporarymark.size());
   if (name.size() < 3 + randomchars || name[0] != '.' || name[1] == '.') return false;
   const std::size_t dot = name.size() - randomchars - 1;
   if (name[dot] != '.') return false;
@@ -91,7 +99,7 @@ void writewholefile(const std::string& path, std::string_view data, Durability d
   std::string pattern = folder + "/" + temporarypattern(base);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
+  tmp.fd = ::mkostemps(name.data(), static_cast<int>(temporarymark.size()), O_CLOEXEC);
   if (tmp.fd < 0) fail("cannot create a temporary file for", path, errno);
   tmp.name = name.data();
 

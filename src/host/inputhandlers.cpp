@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gamedata/codepage.h"
+#include "gamedata/mainvars.h"
 #include "gameloop/keyboard.h"
 #include "gameloop/mousebuttons.h"
 #include "gameloop/pointer.h"
@@ -38,16 +39,21 @@ std::string typedbytes(std::string_view utf8) {
 
 void handlewindowevent(MainWindow& win, const WindowEvent& e) {
   // The system sends the console key's own character right after the key; it
-  // would be typed into the console line the key has just opened.
-  const bool afterconsolekey = win.consolekeytext;
-  win.consolekeytext = e.kind == WindowEvent::keydown && e.key == consolekeycode;
-  if (afterconsolekey && e.kind == WindowEvent::typed) return;
+  // would be typed into the console line the key has just opened, or into the
+  // game behind the one it has just closed. Any other press of the key (a text
+  // entry's, or one without developer mode) types it as any key does.
+  const bool afterconsoletoggle = win.consolekeytext;
+  win.consolekeytext = false;
+  if (afterconsoletoggle && e.kind == WindowEvent::typed) return;
   switch (e.kind) {
     case WindowEvent::close: formclose(win, CloseOrigin::user); break;
-    case WindowEvent::keydown:
+    case WindowEvent::keydown: {
+      const bool consoleopen = mv.konsole.active;
       keydown(static_cast<std::uint16_t>(e.key), e.shift);
+      win.consolekeytext = e.key == consolekeycode && mv.konsole.active != consoleopen;
       if (const int c = typedcontrol(e.key)) keypress(static_cast<std::uint16_t>(c));
       break;
+    }
     case WindowEvent::keyup: keyup(static_cast<std::uint16_t>(e.key)); break;
     case WindowEvent::typed:
       for (char c : typedbytes(e.text)) keypress(static_cast<unsigned char>(c));

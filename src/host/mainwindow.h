@@ -59,7 +59,8 @@ struct MainWindow {
   long long logicticks = 0;  // logic ticks run since start
   int framessincetrim = 0;    // drawn frames since the heap last gave back its free pages
   long long ticklimit = -1;  // no logic tick runs after this one (-1: no limit)
-  // The console key was just pressed: the character it types next is not input.
+  // The console key just opened or closed the console: the character it types
+  // next is not input.
   bool consolekeytext = false;
 
   // Headless runs: called after each logic tick and after the window's picture

@@ -106,14 +106,18 @@ void cmd_offspeech(const Command& c) {
   if (skippingcutscene()) return;
 
   // Positions are walk-map cells; a leading operator moves from the last cell.
+  // Everything that can fail is read before the line changes.
   const double cell = mv.curcellsize;
   const auto cellof = [cell](int pixels) { return cell > 0 ? std::trunc(pixels / cell) : 0.0; };
-  mv.offspeechx = roundtoint(strtoint(evaluatefrom(cellof(mv.offspeechx), c.field(1))) * cell);
-  mv.offspeechy = roundtoint(strtoint(evaluatefrom(cellof(mv.offspeechy), c.field(2))) * cell);
+  const int x = roundtoint(strtoint(evaluatefrom(cellof(mv.offspeechx), c.field(1))) * cell);
+  const int y = roundtoint(strtoint(evaluatefrom(cellof(mv.offspeechy), c.field(2))) * cell);
+  std::string text = expandvars(langtext(c.field(3), "offspeech"), false);
+  const std::string voice = lowercase(langvoice(c.field(4), "voiceoffspeech"));
 
-  mv.offspeechtext = expandvars(langtext(c.field(3), "offspeech"), false);
+  mv.offspeechx = x;
+  mv.offspeechy = y;
+  mv.offspeechtext = std::move(text);
   mv.offspeechfont = mv.textfont;
-  const std::string voice = lowercase(langtext(c.field(4), "voiceoffspeech"));
   const Voice v = startvoice(voice, c.field(5), mv.textfont, mv.offspeechslot);
   if (v.slot != 0) {
     mv.offspeechtime = v.ticks;
@@ -135,10 +139,11 @@ void cmd_speech(const Command& c) {
   if (who == -1) return;
   Rroomchar& rc = mv.roomchars[who];
 
-  rc.speaktext = langtext(c.field(2), "speech");
+  // Everything that can fail is read before the line changes.
+  std::string text = expandvars(langtext(c.field(2), "speech"), false);
+  const std::string voice = lowercase(langvoice(c.field(3), "voicespeech"));
+  rc.speaktext = std::move(text);
   rc.speakfont = speechfontof(rc);
-  rc.speaktext = expandvars(rc.speaktext, false);
-  const std::string voice = lowercase(langtext(c.field(3), "voicespeech"));
   const Voice v = startvoice(voice, c.field(4), rc.speakfont, rc.lastspeech);
   if (v.slot != 0) {
     rc.speaktime = v.ticks;

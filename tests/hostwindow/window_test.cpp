@@ -1,6 +1,7 @@
 // The player in a real window on a virtual X display (Xvfb): the window opens
 // at the configured size, shows the game, ends when it is closed in play, and
-// leaves no work folder, lock or run signal; a failed start shows its reason
+// leaves no work folder, lock or run signal; typed text reaches a text entry
+// and the console key only toggles the console; a failed start shows its reason
 // in SDL's own box, or in a box of the player's own where SDL's finds no fonts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -791,6 +792,68 @@ TEST_F(WindowTest, ABadCommandLineShowsItsReasonInABox) {
     EXPECT_EQ(headless.wait(), 2) << readfile(output);
     EXPECT_NE(readfile(output).find(c.line), std::string::npos) << readfile(output);
   }
+}
+
+// The backslash key is the console key: typed into a text entry, with or
+// without developer mode, its character arrives as any other; in developer
+// mode outside an entry the key opens and closes the console without typing
+// itself into the console's line or the game. The intro ends writing
+// strings.sav (ready) in the tick it opens the entry, and the typed text;
+// the console's line and the loop's Q each write nums.sav.
+TEST_F(WindowTest, ABackslashTypedInTheWindowArrivesButTheConsoleKeysOwnDoesNot) {
+  std::string scripts = readfile(test::fixturepath("minimal") + "/game.003");
+  const std::string introend = "setbool(dooropen;true)\n";
+  scripts.replace(scripts.find(introend), introend.size(),
+                  introend + "savestring(ready)\nentertext(who)\nsavestring(who)\n");
+  const std::string loop = "on(loop1)\n{\n";
+  scripts.replace(scripts.find(loop), loop.size(), loop + "if_keydown(Q)\n{\nsavenum(closed)\n}\n");
+  BuiltGame typing("minimal", {{"game.003", scripts}});
+  ASSERT_TRUE(typing.ok()) << typing.result().output;
+  const fs::path saves = home / "Documents/Quovex Games/Minimal Fixture/saves";
+  auto waitfor = [](const fs::path& file, const std::string& text) {
+    for (int i = 0; i < 1000; ++i) {
+      if (fs::exists(file) && readfile(file).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  struct Case {
+    bool devmode;
+    std::string typed;
+  };
+  int ran = 0;
+  for (const Case& c : {Case{true, "x\\y^z"}, Case{false, "a\\b/c"}}) {
+    SCOPED_TRACE(c.devmode ? "-devmode" : "plain");
+    fs::remove_all(saves);
+    fs::remove(log);
+    std::vector<std::string> argv = {test::playerpath(), "--data", typing.data().string(), "--log", log.string()};
+    if (c.devmode) argv.insert(argv.begin() + 1, "-devmode");
+    Child player(argv, game.folder() / "player.txt");
+    const std::string window = findwindow();
+    ASSERT_FALSE(window.empty()) << readfile(game.folder() / "player.txt");
+    runprogram({"xdotool", "windowfocus", "--sync", window});
+    ASSERT_TRUE(waitfor(saves / "strings.sav", "ready")) << readfile(log);
+    ASSERT_EQ(runprogram({"xdotool", "type", c.typed}).status, 0);
+    ASSERT_EQ(runprogram({"xdotool", "key", "Return"}).status, 0);
+    EXPECT_TRUE(waitfor(saves / "strings.sav", "who = " + c.typed)) << readfile(saves / "strings.sav");
+    if (c.devmode) {
+      // Opened, its line typed and run; closed, and Q reaches the game.
+      ASSERT_EQ(runprogram({"xdotool", "key", "backslash"}).status, 0);
+      ASSERT_EQ(runprogram({"xdotool", "type", "savenum(console)"}).status, 0);
+      ASSERT_EQ(runprogram({"xdotool", "key", "Return"}).status, 0);
+      EXPECT_TRUE(waitfor(saves / "nums.sav", "console")) << readfile(log);
+      ASSERT_EQ(runprogram({"xdotool", "key", "backslash"}).status, 0);
+    } else {
+      // Without developer mode the key opens nothing.
+      ASSERT_EQ(runprogram({"xdotool", "key", "backslash"}).status, 0);
+    }
+    ASSERT_EQ(runprogram({"xdotool", "key", "q"}).status, 0);
+    EXPECT_TRUE(waitfor(saves / "nums.sav", "closed")) << readfile(log);
+    requestclose(window);
+    EXPECT_EQ(player.wait(), 0) << readfile(game.folder() / "player.txt");
+    ++ran;
+  }
+  EXPECT_EQ(ran, 2);
 }
 
 // A skipped cutscene in the window runs as fast as the frame timer's catch-up
