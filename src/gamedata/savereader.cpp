@@ -104,6 +104,9 @@ Apply SaveReader::readheader() {
     mv.inventorynum = invnum;
     mv.textfont = font;
     mv.transitionstyle = transition;
+    // A one-off style of the game before the load would come back at the end
+    // of the fade-in in place of the loaded one.
+    mv.oldtransitionstyle = -1;
     mv.textshown = textshown;
     mv.textspeedlevel = speed;
     mv.offspeechcolor = static_cast<int>(offcolor);

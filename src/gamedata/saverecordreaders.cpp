@@ -10,6 +10,7 @@
 #include "gamedata/hostservices.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/moveshare.h"
 #include "gamedata/random.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savereader.h"
@@ -141,10 +142,11 @@ Apply SaveReader::functions(const std::string& line, bool) {
 }
 
 // A text line's name is its number when the file gives none, and a line
-// without text is free.
+// without text is free. A line saved on its way to its target goes on there.
 void SaveReader::nametextline(RTextline& t, int n) {
   if (t.name.empty()) t.name = std::to_string(n);
   if (t.realtext.empty()) t.name.clear();
+  t.speedxy = moveshare(t.sollpos.x - static_cast<double>(t.pos.x), t.sollpos.y - static_cast<double>(t.pos.y));
 }
 
 Apply SaveReader::textlines(const std::string& line, bool exact) {
@@ -236,6 +238,9 @@ Apply SaveReader::objects(const std::string& line, bool slots) {
   v.instance = instance;
   FieldReader fr(*this, line, 4);
   objectfields(fr, v);
+  // An object saved on its way to its target goes on there.
+  v.speedxy = moveshare(v.sollpos.x - static_cast<double>(v.position.x),
+                        v.sollpos.y - static_cast<double>(v.position.y));
   v.zustand_speicher = readten<ShortInt>();
   return put(obj, std::move(v));
 }

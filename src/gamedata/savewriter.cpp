@@ -6,6 +6,7 @@
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/messagetext.h"
@@ -334,6 +335,19 @@ class RecordWriter {
 
 void writetagged(Writer& w) { RecordWriter(w, mv).writeall(); }
 
+// The room a save names: the one a pending room change goes to, else the one
+// shown, else (with the screen empty) the one shown last. The empty screen
+// between two rooms is no room to load into.
+int savedroom(const MainVars& m) {
+  constexpr std::string_view pending = "loadroom (";
+  const std::string& action = m.pendingaction;
+  if (action.starts_with(pending) && action.ends_with(')')) {
+    const int r = roomnamed(std::string_view(action).substr(pending.size(), action.size() - pending.size() - 1));
+    if (r != -1) return r;
+  }
+  return m.currentroom != -1 ? m.currentroom : m.lastroomshown;
+}
+
 }  // namespace
 
 std::string savefiletext() {
@@ -341,9 +355,10 @@ std::string savefiletext() {
   Writer w;
   w.line(m.focuschar);
   w.line(m.lastfocuschar);
-  w.line(join(i(m.currentroom), i(m.musiclevel), i(m.inventorynum)));
+  w.line(join(i(savedroom(m)), i(m.musiclevel), i(m.inventorynum)));
   w.line(i(m.textfont));
-  w.line(i(m.transitionstyle));
+  // The game's own style, not one given for a single room change.
+  w.line(i(m.oldtransitionstyle != -1 ? m.oldtransitionstyle : m.transitionstyle));
   w.line(b(m.textshown));
   w.line(i(m.textspeedlevel));
   w.line(u(static_cast<Cardinal>(m.offspeechcolor)));
