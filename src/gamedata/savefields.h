@@ -169,6 +169,13 @@ void characterfields(S& s, Rroomchar& c, std::string& walksound) {
   s.name(walksound);
 }
 
+// "cx" instance: the way a walking character still has to go into the cell it
+// stands on (its record gives the cell), which the "c" record cannot carry.
+template <class S>
+void characterstepfields(S& s, TPoint2& walkpixel, TPoint2& walkrest) {
+  s.real(walkpixel.x), s.real(walkpixel.y), s.real(walkrest.x), s.real(walkrest.y);
+}
+
 // After "x": the particle settings, one a line.
 template <class S>
 void particlefields(S& s, Rparticlesetup& p) {

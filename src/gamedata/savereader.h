@@ -276,7 +276,8 @@ class SaveReader {
   Apply objects(const std::string& line, bool slots);
   Apply groups(const std::string& line, bool);
   Apply language(const std::string& line, bool);
-  Apply characters(const std::string& line, bool);
+  Apply characters(const std::string& line, bool step);
+  Apply readcharacterstep(const std::string& line);
   static std::string particlestatement(const Rparticlesetup& p);
   Apply particles(const std::string&, bool);
   Apply effects(const std::string&, bool);

@@ -1,6 +1,7 @@
 // Reading the tagged records of a save file, one function a record kind as
 // the record table names them, each giving what applying the record does.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/moveshare.h"
+#include "gamedata/numbers.h"
 #include "gamedata/random.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savereader.h"
@@ -19,6 +21,10 @@
 namespace qv {
 
 namespace {
+
+// Far more than a step of a walk is ever long: a character's steps are a cell
+// or two of a walk map.
+constexpr double maxwalkstep = 1000;
 
 // The fields of a room that its record gives, read apart from the room.
 struct RoomView {
@@ -271,7 +277,8 @@ Apply SaveReader::language(const std::string& line, bool) {
   };
 }
 
-Apply SaveReader::characters(const std::string& line, bool) {
+Apply SaveReader::characters(const std::string& line, bool step) {
+  if (step) return readcharacterstep(line);
   const int slot = roomcharslot(f(line, 2), maxroomchars);
   Rroomchar* ch = slot > 0 ? &mv.roomchars[slot] : nullptr;
   Rroomchar c = ch ? *ch : Rroomchar{};
@@ -286,6 +293,8 @@ Apply SaveReader::characters(const std::string& line, bool) {
   FieldReader fr(*this, line, 3);
   characterfields(fr, c, sound);
   c.lookbackup.clear();
+  // A character between two cells has a "cx" line after its record.
+  c.walkpixel = c.walkrest = {};
   c.charzoom_ist = c.charzoom_soll;
   c.lastwalkto = {99, 99};
   c.zustandspeicher = readten<Byte>();
@@ -300,6 +309,22 @@ Apply SaveReader::characters(const std::string& line, bool) {
   return [this, ch, c = std::move(c), sound] {
     *ch = c;
     if (!sound.empty()) statements.push_back("setwalksound (" + ch->instance + " ; " + sound + ")");
+  };
+}
+
+// "cx": the rest of a walking character's step, at most a few cells' width.
+Apply SaveReader::readcharacterstep(const std::string& line) {
+  const int slot = roomcharslot(f(line, 2), maxroomchars);
+  TPoint2 pixel, rest;
+  FieldReader fr(*this, line, 3);
+  characterstepfields(fr, pixel, rest);
+  for (const float v : {pixel.x, pixel.y, rest.x, rest.y})
+    if (!(std::fabs(v) <= maxwalkstep)) r_.fail("a walk step of " + realtostr(v) + " pixels is outside -1000..1000");
+  if (slot <= 0) return {};
+  Rroomchar* ch = &mv.roomchars[slot];
+  return [ch, pixel, rest] {
+    ch->walkpixel = pixel;
+    ch->walkrest = rest;
   };
 }
 

@@ -270,6 +270,11 @@ class RecordWriter {
       writeten(w, c.zustandspeicher);
       w.line(i(c.inventory_pos[1]));
       writeinventories(w, c.inventory, c.inventorycount);
+      if (c.walkpixel != TPoint2{} || c.walkrest != TPoint2{}) {
+        FieldWriter step(w);
+        characterstepfields(step.keys("cx", c.instance), described(c.walkpixel), described(c.walkrest));
+        step.end();
+      }
     }
   }
 
