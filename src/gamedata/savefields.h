@@ -148,6 +148,14 @@ void groupfields(S& s, RGroup& g) {
   for (int k = 1; k <= 20; ++k) s.name(g.objs[k]);
 }
 
+// "gx;" n: where each member of group n lies from the group's corner, which
+// its moves keep; the "g" record gives only the names.
+template <class S>
+void groupshapefields(S& s, RGroup& g) {
+  const savefield::Range offset{-1000000, 1000000, "group offset"};
+  for (int k = 1; k <= 20; ++k) s.integer(g.objxy[k].x, offset), s.integer(g.objxy[k].y, offset);
+}
+
 // "c;" instance: a room character; the walk sound is run as a statement when
 // read. An empty zoom keeps what the reader put there first (the zoom of the
 // character's type). Its states, inventory position and inventories follow.

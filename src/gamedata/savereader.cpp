@@ -75,10 +75,9 @@ void SaveReader::resetbeforereading() {
     v.wert = 0;
   }
   for (auto& rn : mv.recentnums) rn.name = std::string(25, '-');
-  for (RGroup& g : mv.objgroups) {
-    g.name.clear();
-    for (auto& o : g.objs) o.clear();
-  }
+  // A group's offsets come with its "gx" line; a file without one leaves
+  // them at none.
+  for (RGroup& g : mv.objgroups) g = RGroup{};
 }
 
 Apply SaveReader::readheader() {

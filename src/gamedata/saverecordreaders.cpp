@@ -251,9 +251,13 @@ Apply SaveReader::objects(const std::string& line, bool slots) {
   return put(obj, std::move(v));
 }
 
-Apply SaveReader::groups(const std::string& line, bool) {
+Apply SaveReader::groups(const std::string& line, bool shape) {
   int n = inrange(toint(f(line, 2)), 1, 25, "group");
-  return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
+  if (!shape) return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
+  RGroup read;
+  FieldReader fr(*this, line, 3);
+  groupshapefields(fr, read);
+  return [n, offsets = read.objxy] { mv.objgroups[n].objxy = offsets; };
 }
 
 Apply SaveReader::language(const std::string& line, bool) {

@@ -34,7 +34,8 @@ inline constexpr SaveRecordKind<Side> saverecordkinds[] = {
     {"r", "", "name", "the walk-map line", &Side::rooms},
     // "ox" before a room's objects: the slots that hold one.
     {"o", "ox", "room name, instance", "the ten queued states", &Side::objects},
-    {"g", "", "group number", "", &Side::groups},
+    // "gx" after a group: its members' offsets.
+    {"g", "gx", "group number", "", &Side::groups},
     // "cx" after a character on its way into the cell it stands on.
     {"c", "cx", "instance", "the ten states, the inventory position, the five inventories", &Side::characters},
     {"x", "", "", "13 lines: the particle settings", &Side::particles},

@@ -258,6 +258,9 @@ class RecordWriter {
       FieldWriter f(w);
       groupfields(f.keys("g", i(n)), described(g));
       f.end();
+      FieldWriter shape(w);
+      groupshapefields(shape.keys("gx", i(n)), described(g));
+      shape.end();
     }
   }
 

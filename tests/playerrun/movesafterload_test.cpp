@@ -144,5 +144,34 @@ TEST(MovesAfterALoad, EachGoesOnToItsTargetAsInTheRunThatSaved) {
   }
 }
 
+// A group keeps its shape through a load: a move of the group after it puts
+// each member where it lay from the others.
+TEST(MovesAfterALoad, AGroupMovedAfterALoadKeepsItsShape) {
+  test::BuiltGame saving("minimal", movinggame("group(pair;lamp2;lamp3)\nsavegame(1)\n"));
+  ASSERT_TRUE(saving.ok()) << saving.result().output;
+  const fs::path work = saving.folder().path();
+  const auto made = test::runprogram(test::ownfoldersplayer(work, saving.data(), {"--ticks", "150"}));
+  ASSERT_EQ(made.status, 0) << made.output;
+  // The move waits until the load has been applied.
+  test::BuiltGame loading("minimal", movinggame("loadgame(1)\nwait(0.5)\nmoveobj(pair;100;150;0)\nwait(0.5)\n"
+                                                "savegame(2)\n"));
+  ASSERT_TRUE(loading.ok()) << loading.result().output;
+  const fs::path again = loading.folder() / "again";
+  fs::create_directories(again / savesunder);
+  fs::copy(work / savesunder / "save.001", again / savesunder);
+  const auto reloaded = test::runprogram(test::ownfoldersplayer(again, loading.data(), {"--ticks", "300"}));
+  ASSERT_EQ(reloaded.status, 0) << reloaded.output;
+  const std::string save = slotfile(again / savesunder, 2);
+  // lamp2 stands at 40,60 and lamp3 at 70,80 in game.002.
+  const std::optional<Place> first = placein(save, {"", "o;hall;lamp2;", 8, 9, 6, 7});
+  const std::optional<Place> second = placein(save, {"", "o;hall;lamp3;", 8, 9, 6, 7});
+  ASSERT_TRUE(first && second) << save;
+  EXPECT_EQ(first->tx, 100);
+  EXPECT_EQ(first->ty, 150);
+  EXPECT_EQ(second->tx, 130);
+  EXPECT_EQ(second->ty, 170);
+  EXPECT_TRUE(first->arrived() && second->arrived());
+}
+
 }  // namespace
 }  // namespace qv
