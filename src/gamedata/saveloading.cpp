@@ -105,6 +105,9 @@ void startdeferredload(CheckedSave save) {
   mv.pendingloadslot = save.slot;
   held = std::move(save);
   mv.fadevalue = 255;
+  // The fade-out's style is for this change only: a save made before the load
+  // is applied names the game's own.
+  if (mv.oldtransitionstyle == -1) mv.oldtransitionstyle = mv.transitionstyle;
   mv.transitionstyle = 0;
   mv.fadestate = FadeState::fadeout;
   mv.pendingaction = "\"loadgame\"";

@@ -306,8 +306,8 @@ void loadmedia(std::future<ZipReport>& musicextracted) {
     loadwalksounds();
   } catch (...) {
     // The media's failure is the one reported; the extraction is waited for
-    // and its outcome dropped.
-    if (musicextracted.valid()) musicoutcome(musicextracted);
+    // and its outcome only logged.
+    musicoutcome(musicextracted);
     throw;
   }
   musicoutcome(musicextracted);
