@@ -128,6 +128,11 @@ struct MainVars {
 
   // ---- Rooms, view, transitions and effects ----
   int currentroom = -1;
+  // The first room the run showed and the one it showed last, kept while the
+  // screen is empty: a save names a room, and a save that names none loads
+  // into the first.
+  int firstroomshown = -1;
+  int lastroomshown = -1;
   int roomcount = 0;
   int roomcharcount = 0;
   int itemcount = 0;

@@ -149,6 +149,14 @@ void groupfields(S& s, RGroup& g) {
   for (int k = 1; k <= 20; ++k) s.name(g.objs[k]);
 }
 
+// "gx;" n: where each member of group n lies from the group's corner, which
+// its moves keep; the "g" record gives only the names.
+template <class S>
+void groupshapefields(S& s, RGroup& g) {
+  const savefield::Range offset{-1000000, 1000000, "group offset"};
+  for (int k = 1; k <= 20; ++k) s.integer(g.objxy[k].x, offset), s.integer(g.objxy[k].y, offset);
+}
+
 // "c;" instance: a room character; the walk sound is run as a statement when
 // read. An empty zoom keeps what the reader put there first (the zoom of the
 // character's type). Its states, inventory position and inventories follow.
@@ -168,6 +176,13 @@ void characterfields(S& s, Rroomchar& c, std::string& walksound) {
   s.integer(c.usefont, Keep{});
   s.integer(c.charzoom_soll, Keep{});
   s.name(walksound);
+}
+
+// "cx" instance: the way a walking character still has to go into the cell it
+// stands on (its record gives the cell), which the "c" record cannot carry.
+template <class S>
+void characterstepfields(S& s, TPoint2& walkpixel, TPoint2& walkrest) {
+  s.real(walkpixel.x), s.real(walkpixel.y), s.real(walkrest.x), s.real(walkrest.y);
 }
 
 // After "x": the particle settings, one a line.

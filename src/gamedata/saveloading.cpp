@@ -107,9 +107,26 @@ void startdeferredload(CheckedSave save) {
   mv.pendingloadslot = save.slot;
   held = std::move(save);
   mv.fadevalue = 255;
+  // The fade-out's style is for this change only: a save made before the load
+  // is applied names the game's own.
+  if (mv.oldtransitionstyle == -1) mv.oldtransitionstyle = mv.transitionstyle;
   mv.transitionstyle = 0;
   mv.fadestate = FadeState::fadeout;
   mv.pendingaction = "\"loadgame\"";
+}
+
+bool namedroom(int room) { return room >= 1 && room <= maxrooms && !std::as_const(mv.rooms)[room].name.empty(); }
+
+// The saved room, or for a save that names none (one made on the empty screen
+// between two rooms by an earlier version) the first room the run showed, else
+// the game's first room: a load never leaves the screen empty.
+int roomtoenter(int slot) {
+  if (namedroom(mv.currentroom)) return mv.currentroom;
+  int room = mv.firstroomshown;
+  for (int r = 1; r <= mv.roomcount && !namedroom(room); ++r) room = r;
+  if (!namedroom(room)) return -1;
+  logengine("Saveslot " + inttostr(slot) + " names no room: the game goes on in room " + mv.rooms[room].name + ".");
+  return room;
 }
 
 // What follows an applied load: the message, the closing of an open sub room
@@ -119,8 +136,10 @@ StringList afterload(int slot, StringList followup) {
   if (mv.subroomopen) followup.push_back("return()");
   mv.menufadein = false;
   mv.menuroomopen = false;
-  if (slot != 99 && mv.currentroom >= 1 && mv.currentroom <= maxrooms)
-    followup.push_back("loadroom (" + mv.rooms[mv.currentroom].name + ")");
+  if (slot != 99) {
+    const int room = roomtoenter(slot);
+    if (room != -1) followup.push_back("loadroom (" + mv.rooms[room].name + ")");
+  }
   return followup;
 }
 

@@ -75,10 +75,9 @@ void SaveReader::resetbeforereading() {
     v.wert = 0;
   }
   for (auto& rn : mv.recentnums) rn.name = std::string(25, '-');
-  for (RGroup& g : mv.objgroups) {
-    g.name.clear();
-    for (auto& o : g.objs) o.clear();
-  }
+  // A group's offsets come with its "gx" line; a file without one leaves
+  // them at none.
+  for (RGroup& g : mv.objgroups) g = RGroup{};
 }
 
 Apply SaveReader::readheader() {
@@ -104,6 +103,9 @@ Apply SaveReader::readheader() {
     mv.inventorynum = invnum;
     mv.textfont = font;
     mv.transitionstyle = transition;
+    // A one-off style of the game before the load would come back at the end
+    // of the fade-in in place of the loaded one.
+    mv.oldtransitionstyle = -1;
     mv.textshown = textshown;
     mv.textspeedlevel = speed;
     mv.offspeechcolor = static_cast<int>(offcolor);

@@ -275,9 +275,10 @@ class SaveReader {
   Apply rooms(const std::string& line, bool);
   Apply readobjectslots(const std::string& line);
   Apply objects(const std::string& line, bool slots);
-  Apply groups(const std::string& line, bool);
+  Apply groups(const std::string& line, bool shape);
   Apply language(const std::string& line, bool);
-  Apply characters(const std::string& line, bool);
+  Apply characters(const std::string& line, bool step);
+  Apply readcharacterstep(const std::string& line);
   static std::string particlestatement(const Rparticlesetup& p);
   Apply particles(const std::string&, bool);
   Apply effects(const std::string&, bool);

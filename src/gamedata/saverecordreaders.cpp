@@ -1,6 +1,7 @@
 // Reading the tagged records of a save file, one function a record kind as
 // the record table names them, each giving what applying the record does.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "gamedata/hostservices.h"
 #include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
+#include "gamedata/moveshare.h"
+#include "gamedata/numbers.h"
 #include "gamedata/random.h"
 #include "gamedata/savefields.h"
 #include "gamedata/savereader.h"
@@ -18,6 +21,10 @@
 namespace qv {
 
 namespace {
+
+// Far more than a step of a walk is ever long: a character's steps are a cell
+// or two of a walk map.
+constexpr double maxwalkstep = 1000;
 
 // The fields of a room that its record gives, read apart from the room.
 struct RoomView {
@@ -153,10 +160,11 @@ Apply SaveReader::functions(const std::string& line, bool) {
 }
 
 // A text line's name is its number when the file gives none, and a line
-// without text is free.
+// without text is free. A line saved on its way to its target goes on there.
 void SaveReader::nametextline(RTextline& t, int n) {
   if (t.name.empty()) t.name = std::to_string(n);
   if (t.realtext.empty()) t.name.clear();
+  t.speedxy = moveshare(t.sollpos.x - static_cast<double>(t.pos.x), t.sollpos.y - static_cast<double>(t.pos.y));
 }
 
 Apply SaveReader::textlines(const std::string& line, bool exact) {
@@ -248,13 +256,20 @@ Apply SaveReader::objects(const std::string& line, bool slots) {
   v.instance = instance;
   FieldReader fr(*this, line, 4);
   objectfields(fr, v);
+  // An object saved on its way to its target goes on there.
+  v.speedxy = moveshare(v.sollpos.x - static_cast<double>(v.position.x),
+                        v.sollpos.y - static_cast<double>(v.position.y));
   v.zustand_speicher = readten<ShortInt>();
   return put(obj, std::move(v));
 }
 
-Apply SaveReader::groups(const std::string& line, bool) {
+Apply SaveReader::groups(const std::string& line, bool shape) {
   int n = inrange(toint(f(line, 2)), 1, 25, "group");
-  return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
+  if (!shape) return readrecord(line, 3, &mv.objgroups[n], [](auto& s, RGroup& g) { groupfields(s, g); });
+  RGroup read;
+  FieldReader fr(*this, line, 3);
+  groupshapefields(fr, read);
+  return [n, offsets = read.objxy] { mv.objgroups[n].objxy = offsets; };
 }
 
 Apply SaveReader::language(const std::string& line, bool) {
@@ -278,7 +293,8 @@ Apply SaveReader::language(const std::string& line, bool) {
   };
 }
 
-Apply SaveReader::characters(const std::string& line, bool) {
+Apply SaveReader::characters(const std::string& line, bool step) {
+  if (step) return readcharacterstep(line);
   const int slot = roomcharslot(f(line, 2), maxroomchars);
   Rroomchar* ch = slot > 0 ? &mv.roomchars[slot] : nullptr;
   Rroomchar c = ch ? *ch : Rroomchar{};
@@ -293,6 +309,8 @@ Apply SaveReader::characters(const std::string& line, bool) {
   FieldReader fr(*this, line, 3);
   characterfields(fr, c, sound);
   c.lookbackup.clear();
+  // A character between two cells has a "cx" line after its record.
+  c.walkpixel = c.walkrest = {};
   c.charzoom_ist = c.charzoom_soll;
   c.lastwalkto = {99, 99};
   c.zustandspeicher = readten<Byte>();
@@ -307,6 +325,22 @@ Apply SaveReader::characters(const std::string& line, bool) {
   return [this, ch, c = std::move(c), sound] {
     *ch = c;
     if (!sound.empty()) statements.push_back("setwalksound (" + ch->instance + " ; " + sound + ")");
+  };
+}
+
+// "cx": the rest of a walking character's step, at most a few cells' width.
+Apply SaveReader::readcharacterstep(const std::string& line) {
+  const int slot = roomcharslot(f(line, 2), maxroomchars);
+  TPoint2 pixel, rest;
+  FieldReader fr(*this, line, 3);
+  characterstepfields(fr, pixel, rest);
+  for (const float v : {pixel.x, pixel.y, rest.x, rest.y})
+    if (!(std::fabs(v) <= maxwalkstep)) r_.fail("a walk step of " + realtostr(v) + " pixels is outside -1000..1000");
+  if (slot <= 0) return {};
+  Rroomchar* ch = &mv.roomchars[slot];
+  return [ch, pixel, rest] {
+    ch->walkpixel = pixel;
+    ch->walkrest = rest;
   };
 }
 

@@ -36,8 +36,10 @@ inline constexpr SaveRecordKind<Side> saverecordkinds[] = {
     {"r", "", "name", "the walk-map line", &Side::rooms},
     // "ox" before a room's objects: the slots that hold one.
     {"o", "ox", "room name, instance", "the ten queued states", &Side::objects},
-    {"g", "", "group number", "", &Side::groups},
-    {"c", "", "instance", "the ten states, the inventory position, the five inventories", &Side::characters},
+    // "gx" after a group: its members' offsets.
+    {"g", "gx", "group number", "", &Side::groups},
+    // "cx" after a character on its way into the cell it stands on.
+    {"c", "cx", "instance", "the ten states, the inventory position, the five inventories", &Side::characters},
     {"x", "", "", "13 lines: the particle settings", &Side::particles},
     {"f", "", "", "15 lines: the screen effects", &Side::effects},
     {"1", "", "", "2 lines: the classic darkness, the zoom", &Side::zoom},

@@ -6,6 +6,7 @@
 #include "gamedata/errors.h"
 #include "gamedata/folders.h"
 #include "gamedata/hostservices.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/messagetext.h"
@@ -267,6 +268,9 @@ class RecordWriter {
       FieldWriter f(w);
       groupfields(f.keys("g", i(n)), described(g));
       f.end();
+      FieldWriter shape(w);
+      groupshapefields(shape.keys("gx", i(n)), described(g));
+      shape.end();
     }
   }
 
@@ -279,6 +283,11 @@ class RecordWriter {
       writeten(w, c.zustandspeicher);
       w.line(i(c.inventory_pos[1]));
       writeinventories(w, c.inventory, c.inventorycount);
+      if (c.walkpixel != TPoint2{} || c.walkrest != TPoint2{}) {
+        FieldWriter step(w);
+        characterstepfields(step.keys("cx", c.instance), described(c.walkpixel), described(c.walkrest));
+        step.end();
+      }
     }
   }
 
@@ -344,6 +353,19 @@ class RecordWriter {
 
 void writetagged(Writer& w) { RecordWriter(w, mv).writeall(); }
 
+// The room a save names: the one a pending room change goes to, else the one
+// shown, else (with the screen empty) the one shown last. The empty screen
+// between two rooms is no room to load into.
+int savedroom(const MainVars& m) {
+  constexpr std::string_view pending = "loadroom (";
+  const std::string& action = m.pendingaction;
+  if (action.starts_with(pending) && action.ends_with(')')) {
+    const int r = roomnamed(std::string_view(action).substr(pending.size(), action.size() - pending.size() - 1));
+    if (r != -1) return r;
+  }
+  return m.currentroom != -1 ? m.currentroom : m.lastroomshown;
+}
+
 }  // namespace
 
 std::string savefiletext() {
@@ -351,9 +373,10 @@ std::string savefiletext() {
   Writer w;
   w.line(m.focuschar);
   w.line(m.lastfocuschar);
-  w.line(join(i(m.currentroom), i(m.musiclevel), i(m.inventorynum)));
+  w.line(join(i(savedroom(m)), i(m.musiclevel), i(m.inventorynum)));
   w.line(i(m.textfont));
-  w.line(i(m.transitionstyle));
+  // The game's own style, not one given for a single room change.
+  w.line(i(m.oldtransitionstyle != -1 ? m.oldtransitionstyle : m.transitionstyle));
   w.line(b(m.textshown));
   w.line(i(m.textspeedlevel));
   w.line(u(static_cast<Cardinal>(m.offspeechcolor)));

@@ -272,6 +272,18 @@ std::future<ZipReport> startmusicextraction() {
   return musicextracted;
 }
 
+// A piece of music refused (too large, compressed past the limit) or
+// unreadable is left out, and a music.dat that cannot be opened at all leaves
+// the game without music (start-up has warned of it): music is optional.
+void musicoutcome(std::future<ZipReport>& musicextracted) {
+  if (!musicextracted.valid()) return;
+  try {
+    logextraction("music.dat", musicextracted.get(), "; the game plays on without it");
+  } catch (const std::exception& e) {
+    logengine(errortext(e) + "; the game plays without music.");
+  }
+}
+
 // Stages 9 to 16: fonts, images, textures and walk sounds, while the music is
 // extracted; then the music's outcome.
 void loadmedia(std::future<ZipReport>& musicextracted) {
@@ -293,13 +305,12 @@ void loadmedia(std::future<ZipReport>& musicextracted) {
     stage(16);
     loadwalksounds();
   } catch (...) {
-    // A damaged music.dat is the failure reported, as it came first.
-    if (musicextracted.valid()) musicextracted.get();
+    // The media's failure is the one reported; the extraction is waited for
+    // and its outcome only logged.
+    musicoutcome(musicextracted);
     throw;
   }
-  // A piece of music refused (too large, compressed past the limit) or
-  // unreadable is left out; the game plays on without it.
-  if (musicextracted.valid()) logextraction("music.dat", musicextracted.get(), "; the game plays on without it");
+  musicoutcome(musicextracted);
 }
 
 }  // namespace

@@ -21,12 +21,33 @@ std::string value(const std::string& folder, const char* key) {
   }
 }
 
+// The value as the message shows it: control bytes (a NUL would end the
+// message where it stands) as \xNN, and the backslash doubled so that an
+// escape is told from the bytes themselves.
+std::string shown(const std::string& v) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const char ch : v) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == '\\') {
+      out += "\\\\";
+    } else if (b < 0x20 || b == 0x7f) {
+      out += "\\x";
+      out += digits[b >> 4];
+      out += digits[b & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 int number(const std::string& folder, const char* key) {
   const std::string v = value(folder, key);
   try {
     return strtoint(v);
   } catch (const ConvertError&) {
-    throw StartupError(folder + "/" + configname + ": " + key + " \"" + v +
+    throw StartupError(folder + "/" + configname + ": " + key + " \"" + shown(v) +
                        "\" is not a whole number");
   }
 }

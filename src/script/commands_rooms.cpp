@@ -93,6 +93,8 @@ void showroom(const std::string& name) {
     return;
   }
   notecostlystatement();
+  if (mv.firstroomshown == -1) mv.firstroomshown = mv.currentroom;
+  mv.lastroomshown = mv.currentroom;
   const Rroom& room = mv.rooms[mv.currentroom];
   buildfxmask(room);
   for (std::string& state : mv.loadedcharstates)

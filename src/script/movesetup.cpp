@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gamedata/moveshare.h"
 #include "gamedata/numbers.h"
 #include "gamedata/textfields.h"
 #include "script/commandcontext.h"
@@ -42,11 +43,7 @@ MoveSetup setupmove(std::string_view rawspeed, double dx, double dy) {
     m.movespeed = pixels;
     m.ticks = roundtoint(longer) / pixels + 1;
   }
-  if (dy > dx) {
-    m.speedxy = {static_cast<float>(dx / dy), 1};
-  } else {
-    m.speedxy = {1, dx > 0 ? static_cast<float>(dy / dx) : 0.0f};
-  }
+  m.speedxy = moveshare(dx, dy);
   return m;
 }
 

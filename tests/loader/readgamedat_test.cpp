@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,20 +182,31 @@ TEST_F(ReadGameDatTest, ABrokenMemberGivesOneErrorAndCloses) {
   }
 }
 
-// music.dat is extracted while the fonts and images load: a damaged one is
-// still the one failure reported, also when a later archive fails too.
-TEST_F(ReadGameDatTest, ADamagedMusicArchiveIsTheFailureReported) {
+// music.dat is extracted while the fonts and images load: one that cannot be
+// opened leaves the game without music and the loading goes on; when a later
+// archive fails too, that one is the failure reported.
+TEST_F(ReadGameDatTest, ADamagedMusicArchiveLeavesTheGameWithoutMusic) {
   for (const bool fontstoo : {false, true}) {
     SetUp();
     build();
     writefile(root / "exe/data/music.dat", "PK\3\4 cut short");
     if (fontstoo) writefile(root / "exe/data/fonts.dat", "not an archive");
     Watchdog dog(60);
-    EXPECT_FALSE(readgamedat());
-    ASSERT_EQ(dialogs.size(), 1u) << fontstoo;
-    EXPECT_NE(dialogs[0].find("music.dat"), std::string::npos) << dialogs[0];
-    EXPECT_TRUE(closeasked());
-    EXPECT_NE(mv.gamestate, GameState::loadingdone);
+    EXPECT_EQ(readgamedat(), !fontstoo);
+    const auto said = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+      return m.find("music.dat") != std::string::npos && m.ends_with("; the game plays without music.");
+    });
+    EXPECT_NE(said, messages.end()) << fontstoo;
+    if (fontstoo) {
+      ASSERT_EQ(dialogs.size(), 1u);
+      EXPECT_NE(dialogs[0].find("fonts.dat"), std::string::npos) << dialogs[0];
+      EXPECT_TRUE(closeasked());
+      EXPECT_NE(mv.gamestate, GameState::loadingdone);
+    } else {
+      EXPECT_TRUE(dialogs.empty()) << dialogs[0];
+      EXPECT_FALSE(closeasked());
+      EXPECT_EQ(mv.gamestate, GameState::loadingdone);
+    }
   }
 }
 

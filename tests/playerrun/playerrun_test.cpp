@@ -143,12 +143,21 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   EXPECT_NE(r.output.find("Could not initialize Render Device. "), std::string::npos) << r.output;
   expectcleanedup();
 
-  writefile(config(), "Screenmode = x\r\n");
-  r = player({"--headless", "--ticks", "1"});
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("Screenmode \"x\" is not a whole number"), std::string::npos) << r.output;
-  expectcleanedup();
-
+  // The value stands whole in the message, its control bytes escaped: a NUL
+  // would end the message there.
+  struct Bad {
+    std::string value, shown;
+  };
+  for (const Bad& bad : {Bad{"x", "x"}, Bad{std::string("2\0junk", 6), "2\\x00junk"},
+                         Bad{"a\\b\x01\x7f c", "a\\\\b\\x01\\x7f c"}}) {
+    SCOPED_TRACE(bad.shown);
+    writefile(config(), "Screenmode = " + bad.value + "\n");
+    r = player({"--headless", "--ticks", "1"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("config.cfg: Screenmode \"" + bad.shown + "\" is not a whole number\n"), std::string::npos)
+        << r.output;
+    expectcleanedup();
+  }
 }
 
 // --help names where the settings and the saves are kept. A program without
