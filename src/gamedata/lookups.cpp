@@ -13,26 +13,41 @@ namespace {
 
 enum class Case { exact, ignored };
 
+char asciilower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal but for the case of ASCII letters, as lowercase() folds them.
+bool sameanycase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciilower(a[i]) != asciilower(b[i])) return false;
+  return true;
+}
+
 // The first of slots lo..last (last clamped to the table) whose field equals
 // name, read through const. Ignoring case compares ASCII letters lower-cased.
 template <class Tab, class T>
 int firstnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
                Unnamed unnamed, Case rule = Case::exact) {
   if (name.empty() && unnamed == Unnamed::skipped) return -1;
-  const std::string folded = rule == Case::ignored ? lowercase(name) : std::string();
   last = std::min(last, Tab::hi);
   for (long i = Tab::lo; i <= last; ++i) {
     const std::string& slot = table[i].*field;
-    if (rule == Case::exact ? slot == name : slot.size() == folded.size() && lowercase(slot) == folded)
-      return static_cast<int>(i);
+    if (rule == Case::exact ? slot == name : sameanycase(slot, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
+// A table that keeps an index of its names answers from the index.
 template <class Tab>
 int firstnamed(const Tab& table, std::string_view name, long last = Tab::hi,
                Unnamed unnamed = Unnamed::skipped) {
-  return firstnamed(table, &std::remove_cvref_t<decltype(table[Tab::lo])>::name, name, last, unnamed);
+  if constexpr (requires { table.firstunnamed(); }) {
+    if (name.empty() && unnamed == Unnamed::skipped) return -1;
+    const long i = name.empty() ? table.firstunnamed() : table.nextnamed(name);
+    return i <= std::min(last, Tab::hi) ? static_cast<int>(i) : -1;
+  } else {
+    return firstnamed(table, &std::remove_cvref_t<decltype(table[Tab::lo])>::name, name, last, unnamed);
+  }
 }
 
 const MainVars& tables() { return mv; }
@@ -86,17 +101,22 @@ int boolslot(std::string_view name, Unnamed unnamed) {
   return firstnamed(tables().gamebools, name, maxgamebools, unnamed);
 }
 
-int gameintslot(std::string_view name) { return firstnamed(tables().gameints, name); }
+int gameintslot(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().gameints, name, maxgameints, unnamed);
+}
+
+int nextgameintslot(std::string_view name, int after) {
+  const long i = tables().gameints.nextnamed(name, after + 1L);
+  return i <= maxgameints ? static_cast<int>(i) : -1;
+}
 
 int textlineslot(std::string_view name, Unnamed unnamed) {
   return firstnamed(tables().textlines, name, maxtextlines, unnamed);
 }
 
 int listindex(const StringList& list, std::string_view text) {
-  const std::string wanted = lowercase(text);
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].size() == wanted.size() && lowercase(list[i]) == wanted)
-      return static_cast<int>(i);
+    if (sameanycase(list[i], text)) return static_cast<int>(i);
   return -1;
 }
 

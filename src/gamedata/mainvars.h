@@ -50,13 +50,13 @@ struct MainVars {
   Table<Arr<bool, -2, 99>, -2, 197> pathgrid;  // [x][y]
 
   // ---- Scripts, variables, texts, fonts, images, media ----
-  Table<Rcutscene, 1, maxcutscenes> cutscenes;
+  Table<Rcutscene, 1, maxcutscenes, &Rcutscene::name> cutscenes;
   Arr<Rfunction, 1, maxfunctions> functionslots;
   StringList missingfunctions;  // names "function" has reported as having no script
-  Table<RGamebool, 1, maxgamebools> gamebools;
-  Table<Rgameint, 1, maxgameints> gameints;
+  Table<RGamebool, 1, maxgamebools, &RGamebool::name> gamebools;
+  Table<Rgameint, 1, maxgameints, &Rgameint::name> gameints;
   Arr<Rrecentnum, 1, 20> recentnums;
-  Table<RTextline, 1, maxtextlines> textlines;
+  Table<RTextline, 1, maxtextlines, &RTextline::name> textlines;
   Table<Rfont, 1, maxfonts> gamefonts;
   RLang originlang;
   Arr<RLang, 1, maxlangs> langs;
