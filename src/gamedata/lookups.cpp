@@ -2,6 +2,8 @@
 #include "gamedata/lookups.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "gamedata/mainvars.h"
@@ -37,16 +39,30 @@ int firstnamed(const Tab& table, std::string T::*field, std::string_view name, l
   return -1;
 }
 
+// An index that gave another slot than the search of the whole table: a
+// writer of names the index did not hear of.
+[[maybe_unused]] void staleindex(std::string_view name, long indexed, long searched) {
+  std::fprintf(stderr, "name index: \"%.*s\" gave slot %ld, the table holds it first in %ld\n",
+               static_cast<int>(name.size()), name.data(), indexed, searched);
+  std::abort();
+}
+
 // A table that keeps an index of its names answers from the index.
 template <class Tab>
 int firstnamed(const Tab& table, std::string_view name, long last = Tab::hi,
                Unnamed unnamed = Unnamed::skipped) {
+  using Row = std::remove_cvref_t<decltype(table[Tab::lo])>;
   if constexpr (requires { table.firstunnamed(); }) {
     if (name.empty() && unnamed == Unnamed::skipped) return -1;
     const long i = name.empty() ? table.firstunnamed() : table.nextnamed(name);
-    return i <= std::min(last, Tab::hi) ? static_cast<int>(i) : -1;
+    const int found = i <= std::min(last, Tab::hi) ? static_cast<int>(i) : -1;
+#ifdef PLAYER_CHECK_NAME_INDEX
+    if (const int searched = firstnamed(table, &Row::name, name, last, unnamed); searched != found)
+      staleindex(name, found, searched);
+#endif
+    return found;
   } else {
-    return firstnamed(table, &std::remove_cvref_t<decltype(table[Tab::lo])>::name, name, last, unnamed);
+    return firstnamed(table, &Row::name, name, last, unnamed);
   }
 }
 
@@ -107,7 +123,14 @@ int gameintslot(std::string_view name, Unnamed unnamed) {
 
 int nextgameintslot(std::string_view name, int after) {
   const long i = tables().gameints.nextnamed(name, after + 1L);
-  return i <= maxgameints ? static_cast<int>(i) : -1;
+  const int found = i <= maxgameints ? static_cast<int>(i) : -1;
+#ifdef PLAYER_CHECK_NAME_INDEX
+  int searched = -1;
+  for (int k = std::max(after + 1, 1); k <= maxgameints && searched < 0 && !name.empty(); ++k)
+    if (tables().gameints[k].name == name) searched = k;
+  if (searched != found) staleindex(name, found, searched);
+#endif
+  return found;
 }
 
 int textlineslot(std::string_view name, Unnamed unnamed) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "gamedata/gamestate.h"
 #include "gamedata/records.h"
@@ -313,7 +314,8 @@ struct MainVars {
   double exprrounded = 0;
   std::string textsceneblock;
   std::string rowheader;
-  StringList warnedvars;
+  // The variables if_num has warned of, lower-cased: each is warned of once.
+  std::unordered_set<std::string> warnedvars;
   bool cuthideui = false;
   bool loop2started = false;
   bool timewait = false;
