@@ -5,7 +5,7 @@
 // statements with those 100 the only variables. Goal: at most 1.2.
 //
 // variables unset: the median tick of the same sources testing 5,000 variables
-// that are never set (if_num(w123;1), each warned of once, in developer mode)
+// that are never set (if_num(w123;0), each warned of once, in developer mode)
 // against a tick of 20,000 ordinary statements (text lines set). Goal: at
 // most 1.5.
 //
@@ -72,7 +72,7 @@ int main() {
     few.push_back(var(k));
   }
   std::vector<double> fulltimes, fewtimes;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     prepare(statements, few);
     fewtimes.push_back(tick());
     prepare(statements, full);
@@ -82,11 +82,11 @@ int main() {
 
   StringList unset, plain;
   for (int i = 0; i < 10000; ++i) {
-    unset.push_back("if_num(w" + std::to_string(i % 5000) + ";1)");
+    unset.push_back("if_num(w" + std::to_string(i % 5000) + ";0)");
     plain.push_back("textout(7;line seven;10;10)");
   }
   std::vector<double> unsettimes, plaintimes;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     prepare(plain, {});
     plaintimes.push_back(tick());
     prepare(unset, {});

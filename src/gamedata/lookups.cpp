@@ -26,10 +26,11 @@ bool sameanycase(std::string_view a, std::string_view b) {
 }
 
 // The first of slots lo..last (last clamped to the table) whose field equals
-// name, read through const. Ignoring case compares ASCII letters lower-cased.
+// name, read through const slot by slot. Ignoring case compares ASCII letters
+// lower-cased.
 template <class Tab, class T>
-int firstnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
-               Unnamed unnamed, Case rule = Case::exact) {
+int searchnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
+                Unnamed unnamed, Case rule) {
   if (name.empty() && unnamed == Unnamed::skipped) return -1;
   last = std::min(last, Tab::hi);
   for (long i = Tab::lo; i <= last; ++i) {
@@ -47,23 +48,30 @@ int firstnamed(const Tab& table, std::string T::*field, std::string_view name, l
   std::abort();
 }
 
-// A table that keeps an index of its names answers from the index.
+// The same answer; a table that keeps an index of the field gives it from the
+// index when case counts.
+template <class Tab, class T>
+int firstnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
+               Unnamed unnamed, Case rule = Case::exact) {
+  if constexpr (requires { table.firstunnamed(); }) {
+    if (rule == Case::exact && field == Tab::namefield) {
+      if (name.empty() && unnamed == Unnamed::skipped) return -1;
+      const long i = name.empty() ? table.firstunnamed() : table.nextnamed(name);
+      const int found = i <= std::min(last, Tab::hi) ? static_cast<int>(i) : -1;
+#ifdef PLAYER_CHECK_NAME_INDEX
+      if (const int searched = searchnamed(table, field, name, last, unnamed, rule); searched != found)
+        staleindex(name, found, searched);
+#endif
+      return found;
+    }
+  }
+  return searchnamed(table, field, name, last, unnamed, rule);
+}
+
 template <class Tab>
 int firstnamed(const Tab& table, std::string_view name, long last = Tab::hi,
                Unnamed unnamed = Unnamed::skipped) {
-  using Row = std::remove_cvref_t<decltype(table[Tab::lo])>;
-  if constexpr (requires { table.firstunnamed(); }) {
-    if (name.empty() && unnamed == Unnamed::skipped) return -1;
-    const long i = name.empty() ? table.firstunnamed() : table.nextnamed(name);
-    const int found = i <= std::min(last, Tab::hi) ? static_cast<int>(i) : -1;
-#ifdef PLAYER_CHECK_NAME_INDEX
-    if (const int searched = firstnamed(table, &Row::name, name, last, unnamed); searched != found)
-      staleindex(name, found, searched);
-#endif
-    return found;
-  } else {
-    return firstnamed(table, &Row::name, name, last, unnamed);
-  }
+  return firstnamed(table, &std::remove_cvref_t<decltype(table[Tab::lo])>::name, name, last, unnamed);
 }
 
 const MainVars& tables() { return mv; }

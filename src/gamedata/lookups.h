@@ -5,8 +5,9 @@
 // stored by looking at it. Each gives the first slot, counting up, whose name
 // equals the name, else -1; the comment of each says which slots it searches.
 // Case counts unless the comment says it is ignored. A free slot has no name, so an empty name finds
-// nothing unless the caller asks for unnamed slots to match. The scripts, variables and text lines
-// are found through their tables' name index, at a cost that does not grow with the table.
+// nothing unless the caller asks for unnamed slots to match. The large tables (rooms, objects,
+// characters, room characters, items, scripts, variables, text lines) answer a search in which case
+// counts from their name index, at a cost that does not grow with the table.
 #pragma once
 
 #include <string>

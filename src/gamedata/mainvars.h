@@ -38,11 +38,11 @@ enum class FadeState { leer, fadein, voll, fadeout };
 
 struct MainVars {
   // ---- Game world tables ----
-  Table<Rroom, 1, maxrooms> rooms;
-  Table<Robj, 1, maxgameobjs> gameobjs;
-  Table<Rcharacter, 1, maxcharacters> characters;
-  Table<Rroomchar, 1, maxroomchars> roomchars;
-  Table<RItem, 1, maxitems> gameitems;
+  Table<Rroom, 1, maxrooms, &Rroom::name> rooms;
+  Table<Robj, 1, maxgameobjs, &Robj::name> gameobjs;
+  Table<Rcharacter, 1, maxcharacters, &Rcharacter::name> characters;
+  Table<Rroomchar, 1, maxroomchars, &Rroomchar::instance> roomchars;
+  Table<RItem, 1, maxitems, &RItem::name> gameitems;
   Arr<RGroup, 1, 25> objgroups;
   Arr<StringList, 1, 5> inventories;
   Arr<TIntegerList, 1, 5> inventorycounts;

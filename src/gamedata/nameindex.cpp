@@ -7,7 +7,7 @@
 namespace qv {
 
 void NameIndex::place(std::size_t k, const std::string& name) {
-  const std::string* old = nameof_[k];
+  const std::string* old = nameof_.empty() ? nullptr : nameof_[k];
   if (old && *old == name) return;
   const std::uint64_t bit = std::uint64_t{1} << (k % 64);
   if (old) {
@@ -19,6 +19,7 @@ void NameIndex::place(std::size_t k, const std::string& name) {
     named_[k / 64] &= ~bit;
   }
   if (name.empty()) return;
+  if (nameof_.empty()) nameof_.assign(count_, nullptr);
   auto at = byname_.find(name);
   if (at == byname_.end()) at = byname_.emplace(name, Slots{}).first;
   Slots& slots = at->second;

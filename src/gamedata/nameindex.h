@@ -90,7 +90,7 @@ class NameIndex {
   template <class Names>
   void rebuild(const Names& names) {
     byname_.clear();
-    nameof_.assign(count_, nullptr);
+    nameof_.clear();
     named_.assign(words(), 0);
     all_ = false;
     for (std::size_t k = 0; k < count_; ++k)
@@ -106,7 +106,8 @@ class NameIndex {
   std::vector<std::uint64_t> touched_;  // a bit a slot: in pending_
   std::vector<std::uint32_t> pending_;  // slots touched since the last answer
   Map byname_;
-  std::vector<const std::string*> nameof_;  // the key slot k is listed under, or null
+  // The key slot k is listed under, or null; empty until a slot is named.
+  std::vector<const std::string*> nameof_;
   std::vector<std::uint64_t> named_;        // a bit a slot: listed under a name
 };
 

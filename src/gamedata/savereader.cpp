@@ -44,6 +44,11 @@ void SaveReader::read() {
   // which may be ticks before they are applied: the name indexes read the
   // names again.
   apply([] {
+    mv.rooms.renamed();
+    mv.gameobjs.renamed();
+    mv.characters.renamed();
+    mv.roomchars.renamed();
+    mv.gameitems.renamed();
     mv.cutscenes.renamed();
     mv.gamebools.renamed();
     mv.gameints.renamed();

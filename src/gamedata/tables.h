@@ -110,6 +110,8 @@ class Table {
     return Hi + 1;
   }
 
+  static constexpr auto namefield = Name;
+
   // The first slot from `from` on named name, or Hi + 1; an empty name names no slot.
   long nextnamed(std::string_view name, long from = Lo) const
     requires indexed

@@ -3,6 +3,7 @@
 // give what a search of the whole table, slot by slot, gives.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,16 +15,21 @@
 namespace qv {
 namespace {
 
-// The first slot of the table named name, read slot by slot; an empty name
-// finds the first slot without one.
-template <class Tab>
-int searched(const Tab& table, const std::string& name) {
+// The first slot of the table whose field is name, read slot by slot; an
+// empty name finds the first slot without one.
+template <class Tab, class T>
+int searched(const Tab& table, const std::string& name, std::string T::*field) {
   for (long i = Tab::lo; i <= Tab::hi; ++i)
-    if (table[i].name == name) return static_cast<int>(i);
+    if (table[i].*field == name) return static_cast<int>(i);
   return -1;
 }
 
-const std::vector<std::string> probes = {"", "score", "Score", "lives", "who", "lamp", "title", "intro", "gone"};
+template <class Tab>
+int searched(const Tab& table, const std::string& name) {
+  return searched(table, name, &std::remove_cvref_t<decltype(table[Tab::lo])>::name);
+}
+
+const std::vector<std::string> probes = {"", "score", "Score", "lives", "who", "lamp", "title", "intro", "gone", "hall"};
 
 // Every probe in every indexed table, as the lookups give it and as the
 // search does; the number of answers that differ.
@@ -40,6 +46,14 @@ int differences(const std::string& step) {
     compare("yes/no variables", name, boolslot(name, Unnamed::matched), searched(c.gamebools, name));
     compare("text lines", name, textlineslot(name, Unnamed::matched), searched(c.textlines, name));
     compare("scripts", name, cutsceneslot(name, Unnamed::matched), searched(c.cutscenes, name));
+    if (!name.empty()) {
+      compare("rooms", name, roomindex(name), searched(c.rooms, name));
+      compare("objects", name, objindex(name), searched(c.gameobjs, name));
+      compare("characters", name, charindex(name), searched(c.characters, name));
+      compare("items", name, itemindex(name), searched(c.gameitems, name));
+      compare("room characters", name, roomcharslot(name, maxroomchars),
+              searched(c.roomchars, name, &Rroomchar::instance));
+    }
     // The later slots of a name, one after the other.
     for (int k = gameintslot(name); k > 0 && !name.empty(); k = nextgameintslot(name, k)) {
       int next = -1;
@@ -79,6 +93,19 @@ TEST_F(NameIndexTest, EveryLookupIsTheSearchOfTheWholeTableAfterEveryChange) {
          mv.cutscenes[2].name = "intro";
        },
        [] { return gameintslot("score") == 1 && gameintslot("Score") == 5 && cutsceneslot("intro") == 2; }},
+      {"the other tables named, some twice",
+       [] {
+         for (long slot : {200L, 3L}) {
+           mv.rooms[slot].name = "hall";
+           mv.gameobjs[slot].name = "hall";
+           mv.characters[slot].name = "hall";
+           mv.gameitems[slot].name = "hall";
+           mv.roomchars[slot].instance = "hall";
+         }
+         mv.rooms[3].name = "Hall";
+         mv.roomchars[3].instance.clear();
+       },
+       [] { return roomindex("hall") == 200 && objindex("hall") == 3 && roomcharslot("hall", maxroomchars) == 200; }},
       {"a cleared slot", [] { mv.gameints[1].name.clear(); }, [] { return gameintslot("score") == 9; }},
       {"the cleared slot reused", [] { docommand("setnum(gone;5)"); },
        [] { return gameintslot("gone") == 1 && gameintslot("", Unnamed::matched) == 4; }},
