@@ -14,6 +14,7 @@
 #include "gamedata/errors.h"
 #include "gamedata/langlists.h"
 #include "gamedata/limits.h"
+#include "gamedata/lookups.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -131,25 +132,22 @@ std::string builtin(const std::string& name, bool withobjstate) {
 }
 
 // One name in brackets, already lower-cased (and expanded when nested); a text
-// variable gives at most room + 1 of its characters. Every variable looked at
-// counts as script work.
+// variable gives at most room + 1 of its characters. Looking the name up reads
+// its characters once, which counts as script work.
 std::string evaluatename(const std::string& name, bool realflag, bool full, std::size_t room) {
   std::string value = builtin(name, full);
   bool keepempty = false;
   if (value.empty() && !name.empty()) {
-    long i = 1;
-    for (; i <= maxgameints; ++i) {
+    if (const int i = gameintslot(name); i > 0) {
       const Rgameint& v = std::as_const(mv.gameints)[i];
-      if (v.name != name) continue;
       if (v.isstring) {
         value = v.text.substr(0, room + 1);
         keepempty = true;
       } else {
         value = realflag ? realtostr(v.kommawert) : inttostr(v.wert);
       }
-      break;
     }
-    notescriptwork(static_cast<std::size_t>(i));
+    notescriptwork(name.size());
   }
   if (name == "empty") return {};
   if (full && value.empty() && !keepempty && name != "actiontext" && name != "currentroom")

@@ -2,6 +2,8 @@
 #include "gamedata/lookups.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "gamedata/mainvars.h"
@@ -13,20 +15,57 @@ namespace {
 
 enum class Case { exact, ignored };
 
+char asciilower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal but for the case of ASCII letters, as lowercase() folds them.
+bool sameanycase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciilower(a[i]) != asciilower(b[i])) return false;
+  return true;
+}
+
 // The first of slots lo..last (last clamped to the table) whose field equals
-// name, read through const. Ignoring case compares ASCII letters lower-cased.
+// name, read through const slot by slot. Ignoring case compares ASCII letters
+// lower-cased.
 template <class Tab, class T>
-int firstnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
-               Unnamed unnamed, Case rule = Case::exact) {
+int searchnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
+                Unnamed unnamed, Case rule) {
   if (name.empty() && unnamed == Unnamed::skipped) return -1;
-  const std::string folded = rule == Case::ignored ? lowercase(name) : std::string();
   last = std::min(last, Tab::hi);
   for (long i = Tab::lo; i <= last; ++i) {
     const std::string& slot = table[i].*field;
-    if (rule == Case::exact ? slot == name : slot.size() == folded.size() && lowercase(slot) == folded)
-      return static_cast<int>(i);
+    if (rule == Case::exact ? slot == name : sameanycase(slot, name)) return static_cast<int>(i);
   }
   return -1;
+}
+
+// An index that gave another slot than the search of the whole table: a
+// writer of names the index did not hear of.
+[[maybe_unused]] void staleindex(std::string_view name, long indexed, long searched) {
+  std::fprintf(stderr, "name index: \"%.*s\" gave slot %ld, the table holds it first in %ld\n",
+               static_cast<int>(name.size()), name.data(), indexed, searched);
+  std::abort();
+}
+
+// The same answer; a table that keeps an index of the field gives it from the
+// index when case counts.
+template <class Tab, class T>
+int firstnamed(const Tab& table, std::string T::*field, std::string_view name, long last,
+               Unnamed unnamed, Case rule = Case::exact) {
+  if constexpr (requires { table.firstunnamed(); }) {
+    if (rule == Case::exact && field == Tab::namefield) {
+      if (name.empty() && unnamed == Unnamed::skipped) return -1;
+      const long i = name.empty() ? table.firstunnamed() : table.nextnamed(name);
+      const int found = i <= std::min(last, Tab::hi) ? static_cast<int>(i) : -1;
+#ifdef PLAYER_CHECK_NAME_INDEX
+      if (const int searched = searchnamed(table, field, name, last, unnamed, rule); searched != found)
+        staleindex(name, found, searched);
+#endif
+      return found;
+    }
+  }
+  return searchnamed(table, field, name, last, unnamed, rule);
 }
 
 template <class Tab>
@@ -86,17 +125,29 @@ int boolslot(std::string_view name, Unnamed unnamed) {
   return firstnamed(tables().gamebools, name, maxgamebools, unnamed);
 }
 
-int gameintslot(std::string_view name) { return firstnamed(tables().gameints, name); }
+int gameintslot(std::string_view name, Unnamed unnamed) {
+  return firstnamed(tables().gameints, name, maxgameints, unnamed);
+}
+
+int nextgameintslot(std::string_view name, int after) {
+  const long i = tables().gameints.nextnamed(name, after + 1L);
+  const int found = i <= maxgameints ? static_cast<int>(i) : -1;
+#ifdef PLAYER_CHECK_NAME_INDEX
+  int searched = -1;
+  for (int k = std::max(after + 1, 1); k <= maxgameints && searched < 0 && !name.empty(); ++k)
+    if (tables().gameints[k].name == name) searched = k;
+  if (searched != found) staleindex(name, found, searched);
+#endif
+  return found;
+}
 
 int textlineslot(std::string_view name, Unnamed unnamed) {
   return firstnamed(tables().textlines, name, maxtextlines, unnamed);
 }
 
 int listindex(const StringList& list, std::string_view text) {
-  const std::string wanted = lowercase(text);
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].size() == wanted.size() && lowercase(list[i]) == wanted)
-      return static_cast<int>(i);
+    if (sameanycase(list[i], text)) return static_cast<int>(i);
   return -1;
 }
 

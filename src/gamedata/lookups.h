@@ -5,7 +5,9 @@
 // stored by looking at it. Each gives the first slot, counting up, whose name
 // equals the name, else -1; the comment of each says which slots it searches.
 // Case counts unless the comment says it is ignored. A free slot has no name, so an empty name finds
-// nothing unless the caller asks for unnamed slots to match.
+// nothing unless the caller asks for unnamed slots to match. The large tables (rooms, objects,
+// characters, room characters, items, scripts, variables, text lines) answer a search in which case
+// counts from their name index, at a cost that does not grow with the table.
 #pragma once
 
 #include <string>
@@ -42,7 +44,9 @@ int cutsceneslot(std::string_view name, Unnamed unnamed = Unnamed::skipped);
 // Yes/no variables 1..1000.
 int boolslot(std::string_view name, Unnamed unnamed = Unnamed::skipped);
 // Number variables 1..3000.
-int gameintslot(std::string_view name);
+int gameintslot(std::string_view name, Unnamed unnamed = Unnamed::skipped);
+// The next number variable after slot after with that name, else -1.
+int nextgameintslot(std::string_view name, int after);
 // Text lines 1..1000.
 int textlineslot(std::string_view name, Unnamed unnamed = Unnamed::skipped);
 // Position of text in list, ignoring the case of ASCII letters as the string

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "gamedata/gamestate.h"
 #include "gamedata/records.h"
@@ -37,11 +38,11 @@ enum class FadeState { leer, fadein, voll, fadeout };
 
 struct MainVars {
   // ---- Game world tables ----
-  Table<Rroom, 1, maxrooms> rooms;
-  Table<Robj, 1, maxgameobjs> gameobjs;
-  Table<Rcharacter, 1, maxcharacters> characters;
-  Table<Rroomchar, 1, maxroomchars> roomchars;
-  Table<RItem, 1, maxitems> gameitems;
+  Table<Rroom, 1, maxrooms, &Rroom::name> rooms;
+  Table<Robj, 1, maxgameobjs, &Robj::name> gameobjs;
+  Table<Rcharacter, 1, maxcharacters, &Rcharacter::name> characters;
+  Table<Rroomchar, 1, maxroomchars, &Rroomchar::instance> roomchars;
+  Table<RItem, 1, maxitems, &RItem::name> gameitems;
   Arr<RGroup, 1, 25> objgroups;
   Arr<StringList, 1, 5> inventories;
   Arr<TIntegerList, 1, 5> inventorycounts;
@@ -50,13 +51,13 @@ struct MainVars {
   Table<Arr<bool, -2, 99>, -2, 197> pathgrid;  // [x][y]
 
   // ---- Scripts, variables, texts, fonts, images, media ----
-  Table<Rcutscene, 1, maxcutscenes> cutscenes;
+  Table<Rcutscene, 1, maxcutscenes, &Rcutscene::name> cutscenes;
   Arr<Rfunction, 1, maxfunctions> functionslots;
   StringList missingfunctions;  // names "function" has reported as having no script
-  Table<RGamebool, 1, maxgamebools> gamebools;
-  Table<Rgameint, 1, maxgameints> gameints;
+  Table<RGamebool, 1, maxgamebools, &RGamebool::name> gamebools;
+  Table<Rgameint, 1, maxgameints, &Rgameint::name> gameints;
   Arr<Rrecentnum, 1, 20> recentnums;
-  Table<RTextline, 1, maxtextlines> textlines;
+  Table<RTextline, 1, maxtextlines, &RTextline::name> textlines;
   Table<Rfont, 1, maxfonts> gamefonts;
   RLang originlang;
   Arr<RLang, 1, maxlangs> langs;
@@ -318,7 +319,8 @@ struct MainVars {
   double exprrounded = 0;
   std::string textsceneblock;
   std::string rowheader;
-  StringList warnedvars;
+  // The variables if_num has warned of, lower-cased: each is warned of once.
+  std::unordered_set<std::string> warnedvars;
   bool cuthideui = false;
   bool loop2started = false;
   bool timewait = false;

@@ -17,6 +17,7 @@
 #include "gamedata/savefields.h"
 #include "gamedata/savereader.h"
 #include "gamedata/textfields.h"
+#include "gamedata/verblabels.h"
 
 namespace qv {
 
@@ -43,9 +44,7 @@ std::string SaveReader::exact(const std::string& hex) {
 }
 
 Apply SaveReader::rows(const std::string& line, bool) {
-  int scene = -1;
-  for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
-    if (mv.cutscenes[i].name == f(line, 2) && !mv.cutscenes[i].name.empty()) scene = i;
+  const int scene = cutsceneslot(f(line, 2));
   Arr<Arr<ShortInt, 1, 9>, 1, 9> levels;
   for (int level = 1; level <= 9; ++level) {
     const std::string& s = next();
@@ -85,23 +84,18 @@ Apply SaveReader::readbooleanmark() {
 Apply SaveReader::booleans(const std::string& line, bool mark) {
   if (mark) return readbooleanmark();
   const std::string name = f(line, 2);
-  RGamebool* target = nullptr;
-  for (RGamebool& g : mv.gamebools)
-    if (!g.name.empty() && g.name == name) {
-      target = &g;
-      break;
-    }
+  const int slot = boolslot(name);
+  RGamebool* target = slot > 0 ? &mv.gamebools[slot] : nullptr;
   RGamebool v = readfields(line, 3, target, [](auto& s, RGamebool& g) { booleanfields(s, g); });
   if (target) return put(target, v);
   // After a "bx" line a boolean the game does not have yet is created.
   return [this, name, v] {
     if (!exactbools_) return;
-    for (RGamebool& g : mv.gamebools)
-      if (g.name.empty()) {
-        g = v;
-        g.name = name;
-        return;
-      }
+    if (const int free = boolslot("", Unnamed::matched); free > 0) {
+      RGamebool& g = mv.gamebools[free];
+      g = v;
+      g.name = name;
+    }
   };
 }
 
@@ -110,14 +104,8 @@ Apply SaveReader::variables(const std::string& line, bool exact) {
   Rgameint read = readfields(line, 2, static_cast<Rgameint*>(nullptr),
                              [](auto& s, Rgameint& v) { variablefields(s, v); });
   return [this, read = std::move(read)] {
-    lastint_ = 0;
-    for (int n = 1; n <= maxgameints; ++n) {
-      Rgameint& v = mv.gameints[n];
-      if (!v.name.empty()) continue;
-      v = read;
-      lastint_ = n;
-      return;
-    }
+    lastint_ = std::max(0, gameintslot("", Unnamed::matched));
+    if (lastint_ > 0) mv.gameints[lastint_] = read;
   };
 }
 
@@ -145,9 +133,7 @@ Apply SaveReader::functions(const std::string& line, bool) {
       if (!fn.scriptname.empty()) continue;
       fn.scriptname = name;
       fn.loopcount = loopcount;
-      int scene = -1;
-      for (int i = 1; i <= maxcutscenes && scene < 0; ++i)
-        if (mv.cutscenes[i].name == name) scene = i;
+      const int scene = cutsceneslot(name, Unnamed::matched);
       if (scene < 0) {
         fn.scriptname.clear();
         return;
@@ -276,20 +262,7 @@ Apply SaveReader::language(const std::string& line, bool) {
   int n = readfields(line, 2, static_cast<int*>(nullptr), [](auto& s, int& v) { languagefields(s, v); });
   return [n] {
     mv.langnum = n;
-    const StringList& origin = mv.originlang.kommandos;
-    const StringList& target = n == 0 ? origin : mv.langs[n].kommandos;
-    auto translate = [&](const std::string& word, std::string& into) {
-      for (std::size_t i = 0; i < origin.size(); ++i)
-        if (origin[i] == word) {
-          if (i < target.size()) into = target[i];
-          return;
-        }
-    };
-    translate(mv.walkwordorigin, mv.walkword);
-    translate(mv.linkwordorigin, mv.linkword);
-    translate(mv.givewordorigin, mv.giveword);
-    for (auto& c : mv.commandlist)
-      if (!c[3].empty()) translate(c[3], c[2]);
+    relabelverbs();
   };
 }
 

@@ -11,10 +11,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "gamedata/errors.h"
+#include "gamedata/nameindex.h"
 
 namespace qv {
 
@@ -59,9 +61,18 @@ class Arr {
 // is reached through a non-const access. Reading through a const Table an
 // element never reached gives a default T. Elements never move, so references to
 // them stay valid until the table is destroyed; copies are deep.
-template <class T, long Lo, long Hi>
+//
+// Table<T, Lo, Hi, &T::name>: a table whose slots are found by that name keeps a
+// NameIndex of it; every non-const access of an element tells the index.
+template <class T, long Lo, long Hi, auto Name = nullptr>
 class Table {
   static_assert(Hi >= Lo);
+  static constexpr bool indexed = !std::is_same_v<decltype(Name), std::nullptr_t>;
+  struct NoIndex {
+    explicit NoIndex(std::size_t) {}
+    void touch(std::size_t) {}
+    void touchall() {}
+  };
 
  public:
   static constexpr long lo = Lo;
@@ -72,6 +83,7 @@ class Table {
   Table(const Table& o) { copyfrom(o); }
   Table& operator=(const Table& o) {
     if (this != &o) copyfrom(o);
+    names_.touchall();
     return *this;
   }
   Table(Table&&) noexcept = default;
@@ -96,6 +108,29 @@ class Table {
     for (std::size_t k = static_cast<std::size_t>(std::max(i, Lo) - Lo); k < count; k = (k / chunk + 1) * chunk)
       if (chunks_[k / chunk]) return Lo + static_cast<long>(k);
     return Hi + 1;
+  }
+
+  static constexpr auto namefield = Name;
+
+  // The first slot from `from` on named name, or Hi + 1; an empty name names no slot.
+  long nextnamed(std::string_view name, long from = Lo) const
+    requires indexed
+  {
+    if (name.empty() || from > Hi) return Hi + 1;
+    const auto k = static_cast<std::size_t>(std::max(from, Lo) - Lo);
+    return Lo + static_cast<long>(names_.nextnamed(name, k, names()));
+  }
+  // The first slot without a name, or Hi + 1.
+  long firstunnamed() const
+    requires indexed
+  {
+    return Lo + static_cast<long>(names_.firstunnamed(names()));
+  }
+  // A name was changed through a reference kept from before: read every name again.
+  void renamed()
+    requires indexed
+  {
+    names_.touchall();
   }
 
   template <bool Const>
@@ -141,6 +176,7 @@ class Table {
   static constexpr std::size_t chunkcount = (count + chunk - 1) / chunk;
 
   T& slot(std::size_t k) {
+    names_.touch(k);
     std::unique_ptr<T[]>& c = chunks_[k / chunk];
     if (!c) c = std::make_unique<T[]>(chunk);
     return c[k % chunk];
@@ -148,6 +184,9 @@ class Table {
   const T& slot(std::size_t k) const {
     const std::unique_ptr<T[]>& c = chunks_[k / chunk];
     return c ? c[k % chunk] : blank();
+  }
+  auto names() const {
+    return [this](std::size_t k) -> const std::string& { return slot(k).*Name; };
   }
   static const T& blank() {
     static const T b{};
@@ -165,6 +204,7 @@ class Table {
   }
 
   std::array<std::unique_ptr<T[]>, chunkcount> chunks_;
+  [[no_unique_address]] mutable std::conditional_t<indexed, NameIndex, NoIndex> names_{count};
 };
 
 // Lazy<T>: a T that takes no memory until it is first written. Reading through a

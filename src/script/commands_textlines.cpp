@@ -20,13 +20,10 @@ namespace {
 // takes the name), else slot 1 under its old name.
 int findtextline(const std::string& name) {
   if (const int i = textlineslot(name, Unnamed::matched); i != -1) return i;
-  for (int i = 1; i <= maxtextlines; ++i) {
-    if (mv.textlines[i].name.empty()) {
-      mv.textlines[i].name = name;
-      return i;
-    }
-  }
-  return 1;
+  const int free = textlineslot("", Unnamed::matched);
+  if (free < 0) return 1;
+  mv.textlines[free].name = name;
+  return free;
 }
 
 RTextline& namedline(const Command& c) { return mv.textlines[findtextline(c.name(1))]; }

@@ -93,9 +93,9 @@ void cmd_randomnum(const Command& c) {
 void cmd_sqrt(const Command& c) {
   const std::string name = c.name(1);
   if (name.empty()) return;
-  for (int i = 1; i <= maxgameints; ++i) {
+  for (int i = gameintslot(name); i > 0; i = nextgameintslot(name, i)) {
     Rgameint& v = mv.gameints[i];
-    if (v.name != name || v.isstring) continue;
+    if (v.isstring) continue;
     // A negative number has no square root: the variable stays as it is.
     if (v.kommawert < 0) return;
     v.kommawert = std::sqrt(v.kommawert);

@@ -205,8 +205,7 @@ bool ifnum(const Args& a) {
     value = builtinnumber(text);
   } else if (const int slot = numberslot(v.lookup); slot > 0) {
     value = mv.gameints[slot].wert;
-  } else if (listindex(mv.warnedvars, v.lookup) < 0) {
-    mv.warnedvars.push_back(v.lookup);
+  } else if (mv.warnedvars.insert(lowercase(v.lookup)).second) {
     logline("Warning : Variable " + v.lookup +
             " was used with if_num before being set with setnum!");
   }

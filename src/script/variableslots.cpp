@@ -1,5 +1,5 @@
-// Variable slots: a slot once named keeps its name; the cache spares the scan
-// of 3000 slots for the variables a script uses over and over.
+// Variable slots: a slot once named keeps its name; the cache spares the
+// lookup for the variables a script uses over and over.
 #include "script/variableslots.h"
 
 #include "gamedata/lookups.h"
@@ -27,13 +27,11 @@ int cachednumberslot(std::string_view name) {
 
 int newvariableslot(std::string_view name, bool cache) {
   if (name.empty()) return -1;
-  for (int i = 1; i <= maxgameints; ++i) {
-    if (!mv.gameints[i].name.empty()) continue;
-    mv.gameints[i].name = std::string(name);
-    if (cache) pushrecent(name, i);
-    return i;
-  }
-  return -1;
+  const int i = gameintslot("", Unnamed::matched);
+  if (i < 0) return -1;
+  mv.gameints[i].name = std::string(name);
+  if (cache) pushrecent(name, i);
+  return i;
 }
 
 int variableslot(std::string_view name) {

@@ -783,8 +783,9 @@ TEST_F(WindowTest, ABadCommandLineShowsItsReasonInABox) {
       EXPECT_EQ(player.wait(), 2);
     }
     EXPECT_NE(readfile(output).find(c.line), std::string::npos) << readfile(output);
-    if (!issdlbox(picture, reasongiven(readfile(output))))
+    if (!issdlbox(picture, reasongiven(readfile(output)))) {
       EXPECT_TRUE(showstext(picture, c.shown)) << "the box does not show the reason";
+    }
 
     // No box waits for a headless run's end.
     argv.push_back("--headless");
