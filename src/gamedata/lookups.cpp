@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "gamedata/textfields.h"
 
@@ -17,11 +18,21 @@ enum class Case { exact, ignored };
 
 char asciilower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Equal but for the case of ASCII letters, as lowercase() folds them.
+// Equal but for the case of ASCII letters, as lowercase() folds them: in a
+// double-byte code page a trail byte is no letter, so a character of two bytes
+// must be the same two bytes.
 bool sameanycase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (asciilower(a[i]) != asciilower(b[i])) return false;
+  if (!gamemultibyte()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (asciilower(a[i]) != asciilower(b[i])) return false;
+    return true;
+  }
+  for (std::size_t i = 0, step = 1; i < a.size(); i += step) {
+    step = charsize(a, i);
+    if (charsize(b, i) != step) return false;
+    if (step == 1 ? asciilower(a[i]) != asciilower(b[i]) : a.substr(i, step) != b.substr(i, step)) return false;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "gamedata/codepage.h"
 #include "gamedata/mainvars.h"
 #include "support/storedslots.h"
 
@@ -113,4 +114,30 @@ TEST(Lookups, PushRecentDropsTheTwentieth) {
   EXPECT_EQ(mv.recentnums[1].name, "v21");
   EXPECT_EQ(mv.recentnums[1].pos, 21);
   EXPECT_EQ(mv.recentnums[20].name, "v2");
+}
+
+// A list found without regard to case folds ASCII letters only, as lowercase()
+// does: in 932 the trail byte of ア (83 41) is no "A", so ム (83 61) is another word.
+TEST(Lookups, ListsIgnoreTheCaseOfLettersAndNeverOfATrailByte) {
+  const StringList words = {"\x83\x61" "b", "Walk to", "\x83\x41" "B"};
+  struct Case {
+    int page;
+    const char* text;
+    int found;
+  } const cases[] = {
+      {defaultcodepage, "walk TO", 1},
+      {defaultcodepage, "\x83\x41" "b", 0},  // single bytes: 41 and 61 are one letter
+      {932, "walk TO", 1},
+      {932, "\x83\x41" "b", 2},
+      {932, "\x83\x61" "B", 0},
+      {932, "\x83", -1},
+  };
+  int ran = 0;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(setgamecodepage(c.page));
+    EXPECT_EQ(listindex(words, c.text), c.found) << c.page << " " << c.text;
+    ++ran;
+  }
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
+  EXPECT_EQ(ran, 6);
 }
