@@ -547,7 +547,8 @@ bool actionnames(const Image& img, int scale) {
 // new picture is hovered, the action line names it as after a move there, and
 // a click without a move acts on it. At 640 x 400 the pointer at (420, 280)
 // is over lamp1 (game point 210, 140); at 1280 x 800 the same place is game
-// point 105, 70, on lamp2.
+// point 105, 70, on lamp2. A window that moves as it grows is followed too,
+// though no pointer event told where the pointer is in it since.
 TEST_F(WindowTest, AResizedWindowUnderAStillPointerActsOnWhatIsUnderItNow) {
   const auto files = twolamps();
   ASSERT_FALSE(files.empty()) << "the fixture's hall or scripts changed";
@@ -617,6 +618,33 @@ TEST_F(WindowTest, AResizedWindowUnderAStillPointerActsOnWhatIsUnderItNow) {
   }
   EXPECT_NE(said.find("Game saved to slot 3."), std::string::npos) << said;
   EXPECT_EQ(said.find("Game saved to slot 2."), std::string::npos) << "the click went to lamp1";
+
+  // A window that moves as it changes size (as a window manager may place
+  // it) moves the picture under the pointer too, which the last pointer event
+  // no longer tells: at twice the size and 120 rows lower the pointer rests
+  // at (420, 160) in it, over neither lamp; back at the top, grown, it is at
+  // (420, 280), on lamp2.
+  constexpr int lower = 120;
+  ASSERT_TRUE(resize(2));
+  ASSERT_EQ(runprogram({"xdotool", "windowmove", "--sync", window, "0", std::to_string(lower)}).status, 0);
+  // Away and back: the window came to where the pointer already stood.
+  moveto(px + 40, py - lower);
+  moveto(px, py - lower);
+  bool rests = false, named = false;
+  int width = 0;
+  for (int i = 0; i < 50 && !rests; ++i) {
+    std::this_thread::sleep_for(100ms);
+    const Image picture = shot(window, "resize.png");
+    width = picture.width;
+    named = actionnames(picture, 2);
+    rests = width == 640 && cursorat(picture, px, py - lower) && !named;
+  }
+  ASSERT_TRUE(rests) << "the pointer does not rest over neither lamp (width " << width << ", named " << named << ")";
+  ASSERT_EQ(runprogram({"xdotool", "windowmove", "--sync", window, "0", "0"}).status, 0);
+  ASSERT_TRUE(resize(4));
+  const auto moved = settled(4, px, py);
+  ASSERT_TRUE(moved) << "the cursor is not where the pointer is in the moved window";
+  EXPECT_EQ(actionband(*moved, 4), actionband(*onlamp2, 4)) << "the action line does not name lamp2";
   requestclose(window);
   EXPECT_EQ(player->wait(), 0) << readfile(game.folder() / "player.txt");
   expectcleanedup();
