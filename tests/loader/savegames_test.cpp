@@ -395,6 +395,83 @@ TEST_F(SaveTest, TruncatedOrDamagedSavesChangeNothing) {
   EXPECT_EQ(savefiletext(), before);
 }
 
+// The player's own lines after a group, a walking character and in a text
+// scene: they bring back the offsets, the step and the scene's place; a
+// damaged one refuses the file before anything changes; a file of an earlier
+// version without them loads with none of them, as it did.
+TEST_F(SaveTest, TheOwnLinesOfGroupsStepsAndTextScenes) {
+  play();
+  mv.objgroups[4].objs[2] = "door1";
+  mv.objgroups[4].objxy[1] = {0, 0};
+  mv.objgroups[4].objxy[2] = {25, -7};
+  mv.roomchars[1].walkpixel = {-5.5f, 0};
+  mv.roomchars[1].walkrest = {0.25f, -1};
+  mv.textmode.intextscene = true;
+  mv.textmode.name_of_scene = "talk";
+  mv.textmode.currentlevel = 1;
+  mv.textmode.x = 10;
+  mv.textmode.y = 60;
+  mv.textmode.width = 300;
+  mv.textmode.itemsize = 25;
+  const std::string good = savefiletext();
+  for (const char* line : {"\r\ngx;4;0;0;25;-7;", "\r\ncx;bob;-5.5;0;0.25;-1\r\n", "\r\nsx;10;60;300;25\r\n"})
+    ASSERT_NE(good.find(line), std::string::npos) << line;
+
+  fresh();
+  (void)applysavefile(good, "save.001");
+  EXPECT_EQ(mv.objgroups[4].objxy[2], (TPoint{25, -7}));
+  EXPECT_EQ(mv.roomchars[1].walkpixel, (TPoint2{-5.5f, 0}));
+  EXPECT_EQ(mv.roomchars[1].walkrest, (TPoint2{0.25f, -1}));
+  EXPECT_EQ(mv.textmode.x, 10);
+  EXPECT_EQ(mv.textmode.y, 60);
+  EXPECT_EQ(mv.textmode.width, 300);
+  EXPECT_EQ(mv.textmode.itemsize, 25);
+  EXPECT_TRUE(mv.textscenefadein);
+
+  struct Damage {
+    const char* from;
+    const char* to;
+  };
+  const Damage damages[] = {
+      {"\r\ngx;4;0;0;25;", "\r\ngx;4;0;0;2x;"},       {"\r\ngx;4;0;0;25;", "\r\ngx;4;0;0;1000001;"},
+      {"\r\ncx;bob;-5.5;", "\r\ncx;bob;-1000.5;"},    {"\r\ncx;bob;-5.5;", "\r\ncx;bob;nan;"},
+      {"\r\ncx;bob;-5.5;0;0.25;-1\r\n", "\r\ncx;bob;-5.5;0\r\n"}, {"\r\nsx;10;", "\r\nsx;-10;"},
+      {"\r\nsx;10;60;300;25\r\n", "\r\nsx;10;60\r\n"},
+  };
+  int refused = 0;
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.to);
+    std::string damaged = good;
+    const std::size_t at = damaged.find(d.from);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, std::string_view(d.from).size(), d.to);
+    fresh();
+    const std::string before = savefiletext();
+    EXPECT_THROW((void)applysavefile(damaged, "save.001"), LoadError);
+    EXPECT_EQ(savefiletext(), before);
+    ++refused;
+  }
+  EXPECT_EQ(refused, static_cast<int>(std::size(damages)));
+
+  // Without the lines, and with the trailer counting the lines that are left.
+  StringList lines = splitlines(good);
+  std::erase_if(lines, [](const std::string& l) {
+    return l.starts_with("gx;") || l.starts_with("cx;") || l.starts_with("sx;") || l.starts_with("e;");
+  });
+  std::string old;
+  for (const std::string& l : lines) old += l + "\r\n";
+  old += "e;" + std::to_string(lines.size()) + "\r\n";
+  fresh();
+  mv.objgroups[4].objxy[2] = {1, 1};
+  mv.roomchars[1].walkpixel = {2, 2};
+  (void)applysavefile(old, "save.001");
+  EXPECT_EQ(mv.objgroups[4].objxy[2], (TPoint{0, 0}));
+  EXPECT_EQ(mv.roomchars[1].walkpixel, (TPoint2{0, 0}));
+  EXPECT_EQ(mv.textmode.x, 0);
+  EXPECT_EQ(mv.textmode.width, 0);
+  EXPECT_TRUE(mv.textmode.intextscene);
+}
+
 TEST_F(SaveTest, AFileEndingAfterTheInventoriesLoadsTheHeader) {
   (void)applysavefile("bob\nbob\n1;500;2\n1\n0\n-1\n3\n0\n0\n0\nsay(x)\n7\nend\n0\n0\n\nnext\nnext\nnext\nnext\nnext\nend\n",
                 "save.004");

@@ -2,8 +2,9 @@
 // loaded in a new run: between the loadroom and the fade-out, in the exit
 // block, on the empty screen and in the enter block of a change with a style
 // of its own. Each load ends in the room the game was going to, with its
-// enter block run, and the next change has the game's own style; a save that
-// names no room loads into the first room the run showed.
+// enter block run, and the next change has the game's own style, as has a
+// save made while the load waits for its fade-out; a save that names no room
+// loads into the first room the run showed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,6 +93,7 @@ struct LoadRun {
   test::ProgramResult result;
   std::string log;
   std::string lastsave;  // slot 92, the hall's enter block's
+  std::string beforeload;  // slot 93, made before the load is applied
   std::vector<Image> shots;
 };
 
@@ -108,6 +110,7 @@ void loadinnewrun(LoadRun& run, const fs::path& data) {
   run.result = test::runprogram(test::ownfoldersplayer(work, data, args));
   run.log = test::readfile(work / "log.txt");
   run.lastsave = test::readfile(work / savesunder / "save.092");
+  run.beforeload = test::readfile(work / savesunder / "save.093");
   for (int t = firstshot; t <= loadticks; t += shotstep) {
     std::string why;
     if (auto img = loadimage((work / (std::to_string(t) + ".png")).string(), why)) run.shots.push_back(std::move(*img));
@@ -178,14 +181,16 @@ TEST(RoomChangeSaves, EachLoadsIntoTheRoomTheGameWasGoingToWithItsOwnStyle) {
   noroom.replace(line3, 1, "-1");
   runs.emplace_back("a save that names no room", noroom);
 
-  // The new run shows the hall, loads slot 1 and ends its intro. The cellar's
-  // enter block saves to slot 91 and a second later goes back to the hall,
-  // whose enter block saves to slot 92.
-  test::BuiltGame loading("minimal", {{"game.003", roomscripts("playmusic(theme)\nsavegame(92)\n", "stopmusic()\n",
+  // The new run shows the hall, loads slot 1 and, while the load waits for
+  // the fade-out, saves to slot 93. The cellar's enter block saves to slot 91
+  // and a second later goes back to the hall, whose enter block saves to slot
+  // 92.
+  test::BuiltGame loading("minimal", {{"game.003", roomscripts("playmusic(theme)\nsavegame(92)\n",
+                                                                 "stopmusic()\n",
                                                                  "playsound(door)\nsavegame(91)\ntimer(1)\n"
                                                                  "loadroom(hall)\n",
                                                                  "setscreenchange(1)\nloadroom(hall)\nwait(3)\n"
-                                                                 "loadgame(1)\n",
+                                                                 "loadgame(1)\nsavegame(93)\n",
                                                                  "setnum(k;+1)\n")}});
   ASSERT_TRUE(loading.ok()) << loading.result().output;
   std::vector<std::future<void>> going;
@@ -225,6 +230,10 @@ TEST(RoomChangeSaves, EachLoadsIntoTheRoomTheGameWasGoingToWithItsOwnStyle) {
     // the save names the hall.
     EXPECT_EQ(header(run.lastsave, 3), "1;1000;1");
     EXPECT_EQ(header(run.lastsave, 5), "1");
+    // The load's own fade-out is no style of the game's: a save made during
+    // it names the hall it leaves and the game's style.
+    EXPECT_EQ(header(run.beforeload, 3), "1;1000;1");
+    EXPECT_EQ(header(run.beforeload, 5), "1");
   }
 }
 
