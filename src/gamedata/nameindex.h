@@ -4,9 +4,9 @@
 //
 // The table tells the index of every slot it hands out for writing (touch);
 // the index reads those slots' names again before it answers the next
-// question, so no writer of a name has to know the index exists. A writer that
-// keeps a pointer to a slot and changes its name after later questions were
-// asked must say so with touchall().
+// question, so no writer of a name has to know the index exists. A name written
+// through a reference kept across a later question would be missed: such a
+// writer reaches the slot through the table again.
 #pragma once
 
 #include <cstddef>

@@ -40,20 +40,6 @@ void SaveReader::read() {
   apply([inventories] { inventories.putinto(mv.inventories, mv.inventorycounts); });
   if (endsplain_ && !r_.atend()) r_.fail("the file ends early");
   while (const std::string* line = r_.nextifany()) apply(readtagged(*line));
-  // Records write through the slots they found when the file was checked,
-  // which may be ticks before they are applied: the name indexes read the
-  // names again.
-  apply([] {
-    mv.rooms.renamed();
-    mv.gameobjs.renamed();
-    mv.characters.renamed();
-    mv.roomchars.renamed();
-    mv.gameitems.renamed();
-    mv.cutscenes.renamed();
-    mv.gamebools.renamed();
-    mv.gameints.renamed();
-    mv.textlines.renamed();
-  });
 }
 
 void SaveReader::checkwhole() {

@@ -126,12 +126,6 @@ class Table {
   {
     return Lo + static_cast<long>(names_.firstunnamed(names()));
   }
-  // A name was changed through a reference kept from before: read every name again.
-  void renamed()
-    requires indexed
-  {
-    names_.touchall();
-  }
 
   template <bool Const>
   class Iterator {
