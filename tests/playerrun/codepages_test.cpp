@@ -439,6 +439,21 @@ TEST(CodePageRun, JapaneseTypedConsoleLinesAreWholeCharacters) {
   EXPECT_EQ(savedvariable(save, "w"), "i;w;0;yes;\x83\x7B" "A\x83\x7D;0") << readfile(work / "log.txt");
 }
 
+// A bad value in config.cfg, in the game's code page, is named in the message
+// in UTF-8: 表 (95 5C) stays one character, its trail byte no backslash to double.
+TEST(CodePageRun, AJapaneseConfigValueIsNamedInItsCharacters) {
+  const BuiltGame game("minimal", inpage(932, "Bars", 9, ""));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path work = game.folder() / "run";
+  const fs::path folder = work / "home" / "Documents" / "Quovex Games" / "Bars";
+  fs::create_directories(folder);
+  test::writefile(folder / "config.cfg", "Screenmode = \x95\x5C\\1\n");
+  const test::ProgramResult r = runprogram(test::ownfoldersplayer(work, game.data(), {"--ticks", "1"}));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("config.cfg: Screenmode \"\u8868\\\\1\" is not a whole number\n"), std::string::npos)
+      << r.output;
+}
+
 // A speech's reading time counts characters: three of two bytes each last as
 // long as three ASCII letters. A text line, shown before they start, says
 // which speech runs, read back from a shot of every tick.
