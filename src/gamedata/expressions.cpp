@@ -171,6 +171,7 @@ bool withinlimit(std::string& out) {
 std::string expandpass(std::string_view text, bool realflag, bool full) {
   std::string out;
   bool nested = false;  // an inner level seen anywhere earlier in the text
+  const bool multibyte = gamemultibyte();  // else every byte is a character
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] != '[') {
@@ -186,7 +187,7 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
     bool inner = false, closed = false;
     for (; i < text.size(); ++i) {
       char c = text[i];
-      if (charsize(text, i) == 2) {
+      if (multibyte && charsize(text, i) == 2) {
         name += text.substr(i++, 2);
         continue;
       }

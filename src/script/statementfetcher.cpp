@@ -170,7 +170,7 @@ enum class Fetch { statement, ranout, shortlist };
 // characters, as a game's author may have written it by mistake: what is kept
 // runs, and the log says so.
 void cut(std::string_view head) {
-  logengine("Statement " + std::string(head.substr(0, 40)) + "... cut to the " +
+  logengine("Statement " + std::string(head.substr(0, charfloor(head, 40))) + "... cut to the " +
             std::to_string(limits().statementchars) + " characters a statement may have");
 }
 
@@ -186,10 +186,13 @@ Fetch fetchstatement(Source& s, std::string& out) {
   std::size_t length = 0;  // characters of the statement, leading blanks left out
   std::size_t read = 0;
   bool closed = false;
-  TrailBytes trails;  // a trail byte is kept whatever it equals, and counts with its lead
+  // A trail byte is kept whatever it equals, and counts with its lead. A
+  // single-byte code page has none: its bytes are read as they always were.
+  const bool multibyte = gamemultibyte();
+  TrailBytes trails;
   const auto take = [&](int c) {
     ++read;
-    const bool trail = c >= 0 && trails.trail(static_cast<unsigned char>(c));
+    const bool trail = multibyte && c >= 0 && trails.trail(static_cast<unsigned char>(c));
     if (c < 0 || (!trail && (c == '{' || c == '}')) || (c == ' ' && length == 0)) return;
     if (!trail) ++length;
     closed = !trail && c == ')';
@@ -237,11 +240,12 @@ Fetch skipunit(Source& s) {
       r.advance();
       int depth = 0;
       std::size_t read = 0;
+      const bool multibyte = gamemultibyte();
       TrailBytes trails;
       for (; !r.atend();) {
         ++read;
         const int c = r.peek();
-        if (c >= 0 && trails.trail(static_cast<unsigned char>(c))) {
+        if (multibyte && c >= 0 && trails.trail(static_cast<unsigned char>(c))) {
         } else if (c == '{') {
           ++depth;
         } else if (c == '}') {
