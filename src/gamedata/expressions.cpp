@@ -171,7 +171,6 @@ bool withinlimit(std::string& out) {
 std::string expandpass(std::string_view text, bool realflag, bool full) {
   std::string out;
   bool nested = false;  // an inner level seen anywhere earlier in the text
-  const bool multibyte = gamemultibyte();  // else every byte is a character
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] != '[') {
@@ -187,7 +186,7 @@ std::string expandpass(std::string_view text, bool realflag, bool full) {
     bool inner = false, closed = false;
     for (; i < text.size(); ++i) {
       char c = text[i];
-      if (multibyte && charsize(text, i) == 2) {
+      if (charsize(text, i) == 2) {
         name += text.substr(i++, 2);
         continue;
       }

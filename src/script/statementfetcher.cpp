@@ -186,13 +186,10 @@ Fetch fetchstatement(Source& s, std::string& out) {
   std::size_t length = 0;  // characters of the statement, leading blanks left out
   std::size_t read = 0;
   bool closed = false;
-  // A trail byte is kept whatever it equals, and counts with its lead. A
-  // single-byte code page has none: its bytes are read as they always were.
-  const bool multibyte = gamemultibyte();
-  TrailBytes trails;
+  TrailBytes trails;  // a trail byte is kept whatever it equals, and counts with its lead
   const auto take = [&](int c) {
     ++read;
-    const bool trail = multibyte && c >= 0 && trails.trail(static_cast<unsigned char>(c));
+    const bool trail = c >= 0 && trails.trail(static_cast<unsigned char>(c));
     if (c < 0 || (!trail && (c == '{' || c == '}')) || (c == ' ' && length == 0)) return;
     if (!trail) ++length;
     closed = !trail && c == ')';
@@ -240,12 +237,11 @@ Fetch skipunit(Source& s) {
       r.advance();
       int depth = 0;
       std::size_t read = 0;
-      const bool multibyte = gamemultibyte();
       TrailBytes trails;
       for (; !r.atend();) {
         ++read;
         const int c = r.peek();
-        if (multibyte && c >= 0 && trails.trail(static_cast<unsigned char>(c))) {
+        if (c >= 0 && trails.trail(static_cast<unsigned char>(c))) {
         } else if (c == '{') {
           ++depth;
         } else if (c == '}') {
