@@ -3,7 +3,6 @@
 #include "gameloop/console.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "gamedata/mainvars.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
+#include "gamedata/textfields.h"
 #include "script/commandexecutor.h"
 
 namespace qv {
@@ -21,10 +21,6 @@ namespace {
 const std::string D = "\xA6--------------------------------";
 const std::string Q = "\"";
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 std::string from(const std::string& s, std::size_t onebased) {
   return onebased - 1 < s.size() ? s.substr(onebased - 1) : std::string();
 }
@@ -80,7 +76,7 @@ void objectreport(const std::string& line) {
 }
 
 void charreport(const std::string& line) {
-  const std::string name = trimspaces(from(lower(line), 5));
+  const std::string name = trimspaces(from(lowercase(line), 5));
   for (int i = 1; i <= 127; ++i) {
     const Rroomchar& c = std::as_const(mv.roomchars)[i];
     if (c.instance != name) continue;
@@ -126,7 +122,7 @@ bool starts(const std::string& low, std::string_view word) {
 }
 
 void runline(std::string line) {
-  std::string low = lower(line);
+  std::string low = lowercase(line);
   struct Joke {
     const char* word;
     const char* reply;
@@ -242,10 +238,17 @@ void consolekey(std::uint16_t key) {
   }
 }
 
+// A double-byte character comes as its lead byte, then its trail byte: the
+// trail byte joins the lead at the line's end whatever single byte it equals,
+// and Backspace takes the character whole.
 void consoletyped(std::uint16_t ch) {
   std::string& z = mv.konsole.zeile;
+  const std::size_t last = previouschar(z, z.size());
   if (ch == 8) {
-    if (!z.empty()) z.pop_back();
+    z.erase(last);
+  } else if (ch <= 255 && !z.empty() && isleadbyte(static_cast<unsigned char>(z[last])) &&
+             last + 1 == z.size() && CodePage::cantrail(static_cast<unsigned char>(ch))) {
+    z += static_cast<char>(ch);
   } else if (ch > 31 && ch <= 255 && ch != '{' && ch != '}' && ch != '^' && ch != 127 &&
              !ispilcrow(static_cast<unsigned char>(ch))) {
     z += static_cast<char>(ch);

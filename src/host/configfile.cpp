@@ -1,6 +1,7 @@
 // Reading config.cfg.
 #include "host/configfile.h"
 
+#include "gamedata/codepage.h"
 #include "gamedata/errors.h"
 #include "gamedata/keyvaluefile.h"
 #include "gamedata/numbers.h"
@@ -21,25 +22,29 @@ std::string value(const std::string& folder, const char* key) {
   }
 }
 
-// The value as the message shows it: control bytes (a NUL would end the
-// message where it stands) as \xNN, and the backslash doubled so that an
-// escape is told from the bytes themselves.
+// The value as the message shows it, in UTF-8 (the file is in the game's code
+// page): control bytes (a NUL would end the message where it stands) as \xNN,
+// and the backslash doubled so that an escape is told from the bytes
+// themselves. A character of two bytes stays whole, its trail byte no
+// backslash.
 std::string shown(const std::string& v) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string out;
-  for (const char ch : v) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b == '\\') {
+  for (std::size_t i = 0; i < v.size(); i += charsize(v, i)) {
+    const auto b = static_cast<unsigned char>(v[i]);
+    if (charsize(v, i) == 2) {
+      out += v.substr(i, 2);
+    } else if (b == '\\') {
       out += "\\\\";
     } else if (b < 0x20 || b == 0x7f) {
       out += "\\x";
       out += digits[b >> 4];
       out += digits[b & 15];
     } else {
-      out += ch;
+      out += v[i];
     }
   }
-  return out;
+  return toutf8(out);
 }
 
 int number(const std::string& folder, const char* key) {

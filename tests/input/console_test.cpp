@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/codepage.h"
 #include "gameloop/keyboard.h"
 #include "inputfixture.h"
 #include "script/commandexecutor.h"
@@ -105,6 +106,18 @@ TEST_F(Console, Words) {
   EXPECT_EQ(bob[0], "char  bob");
   EXPECT_EQ(bob[2], "\xA6" "Character \"bob\"");
   EXPECT_EQ(bob[4], "\xA6Where : hall");
+}
+
+// In code page 932 the character report lower-cases the name as the commands
+// store it: the trail byte "A" of ア (83 41) is no letter.
+TEST_F(Console, ACharacterNamedInDoubleByteCharactersIsFound) {
+  ASSERT_TRUE(setgamecodepage(932));
+  mv.roomchars[2].instance = "b\x83\x41";
+  mv.roomchars[2].iswhere = "hall";
+  const StringList found = enter("char B\x83\x41");
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
+  ASSERT_GE(found.size(), 3u);
+  EXPECT_EQ(found[2], "\xA6" "Character \"b\x83\x41\"");
 }
 
 TEST_F(Console, StatementsRunOnlyInDeveloperMode) {

@@ -5,6 +5,7 @@
 // letter is kept as its byte in that code page, and --codepage overrides it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -402,6 +403,55 @@ TEST(CodePageRun, JapaneseTypedTextIsWholeCharacters) {
   ASSERT_EQ(p.result.status, 0) << p.result.output;
   const std::string save = readfile(gamefolder(p, "Bars") / "saves" / "save.002");
   EXPECT_EQ(savedvariable(save, "who"), "i;who;0;yes;\x83\x7B" "A\x83\x7D\x94\x5C;0") << readfile(work / "log.txt");
+}
+
+// The developer console's line takes typed double-byte characters whole too:
+// a trail byte "{" or "[" after its lead is kept, and Backspace takes the
+// character. The line typed runs as a statement, and the save shows its text.
+TEST(CodePageRun, JapaneseTypedConsoleLinesAreWholeCharacters) {
+  const BuiltGame game("minimal", inpage(932, "Bars", 9, ""));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path work = game.folder() / "run", events = work / "typed.events";
+  fs::create_directories(work);
+  std::string typed;
+  int tick = 200;
+  const auto line = [&](const std::vector<int>& bytes) {
+    typed += std::to_string(tick) + " keydown 220\n" + std::to_string(tick) + " keyup 220\n";
+    for (int b : bytes) typed += std::to_string(tick) + " keypress " + std::to_string(b) + "\n";
+    typed += std::to_string(tick) + " keydown 13\n" + std::to_string(tick) + " keyup 13\n" +
+             std::to_string(tick) + " keydown 220\n" + std::to_string(tick) + " keyup 220\n";
+    tick += 10;
+  };
+  const auto ascii = [](std::string_view text) { return std::vector<int>(text.begin(), text.end()); };
+  // setstring(w;ボAー<Backspace>マ), then savegame(2).
+  std::vector<int> set = ascii("setstring(w;");
+  for (int b : {0x83, 0x7B, int{'A'}, 0x81, 0x5B, 8, 0x83, 0x7D, int{')'}}) set.push_back(b);
+  line(set);
+  line(ascii("savegame(2)"));
+  test::writefile(events, typed);
+  std::vector<std::string> argv = test::ownfoldersplayer(
+      work, game.data(), {"--ticks", "300", "--events", events.string(), "--log", (work / "log.txt").string()});
+  // Developer mode is asked for only as the player's first argument.
+  argv.insert(std::find(argv.begin(), argv.end(), test::playerpath()) + 1, "-devmode");
+  const test::ProgramResult r = runprogram(argv);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string save = readfile(work / "home" / "Documents" / "Quovex Games" / "Bars" / "saves" / "save.002");
+  EXPECT_EQ(savedvariable(save, "w"), "i;w;0;yes;\x83\x7B" "A\x83\x7D;0") << readfile(work / "log.txt");
+}
+
+// A bad value in config.cfg, in the game's code page, is named in the message
+// in UTF-8: 表 (95 5C) stays one character, its trail byte no backslash to double.
+TEST(CodePageRun, AJapaneseConfigValueIsNamedInItsCharacters) {
+  const BuiltGame game("minimal", inpage(932, "Bars", 9, ""));
+  ASSERT_TRUE(game.ok()) << game.result().output;
+  const fs::path work = game.folder() / "run";
+  const fs::path folder = work / "home" / "Documents" / "Quovex Games" / "Bars";
+  fs::create_directories(folder);
+  test::writefile(folder / "config.cfg", "Screenmode = \x95\x5C\\1\n");
+  const test::ProgramResult r = runprogram(test::ownfoldersplayer(work, game.data(), {"--ticks", "1"}));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("config.cfg: Screenmode \"\u8868\\\\1\" is not a whole number\n"), std::string::npos)
+      << r.output;
 }
 
 // A speech's reading time counts characters: three of two bytes each last as

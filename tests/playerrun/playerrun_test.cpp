@@ -144,12 +144,13 @@ TEST_F(PlayerRunTest, ErrorsAndTheirExitCodes) {
   expectcleanedup();
 
   // The value stands whole in the message, its control bytes escaped: a NUL
-  // would end the message there.
+  // would end the message there. The message is UTF-8, the file in the game's
+  // code page.
   struct Bad {
     std::string value, shown;
   };
   for (const Bad& bad : {Bad{"x", "x"}, Bad{std::string("2\0junk", 6), "2\\x00junk"},
-                         Bad{"a\\b\x01\x7f c", "a\\\\b\\x01\\x7f c"}}) {
+                         Bad{"a\\b\x01\x7f c", "a\\\\b\\x01\\x7f c"}, Bad{"\xE9t\xE9", "\u00E9t\u00E9"}}) {
     SCOPED_TRACE(bad.shown);
     writefile(config(), "Screenmode = " + bad.value + "\n");
     r = player({"--headless", "--ticks", "1"});
