@@ -170,7 +170,7 @@ enum class Fetch { statement, ranout, shortlist };
 // characters, as a game's author may have written it by mistake: what is kept
 // runs, and the log says so.
 void cut(std::string_view head) {
-  logengine("Statement " + std::string(head.substr(0, 40)) + "... cut to the " +
+  logengine("Statement " + std::string(head.substr(0, charfloor(head, 40))) + "... cut to the " +
             std::to_string(limits().statementchars) + " characters a statement may have");
 }
 

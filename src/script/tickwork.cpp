@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gamedata/codepage.h"
 #include "gamedata/limits.h"
 #include "gamedata/messagelist.h"
 #include "gamedata/numbers.h"
@@ -37,8 +38,8 @@ bool TickWork::spend() {
   filecause_.clear();
   if (files > 0) {
     const std::string_view named = filework.statement;
-    filecause_ = std::string(named.substr(0, 60)) + (named.size() > 60 ? "..." : "") + ", whose files moved " +
-                 std::to_string(filework.bytes) + " bytes";
+    filecause_ = std::string(named.substr(0, charfloor(named, 60))) + (named.size() > 60 ? "..." : "") +
+                 ", whose files moved " + std::to_string(filework.bytes) + " bytes";
     if (filework.synced) filecause_ += " and were flushed to the disk";
     lastfilecause_ = filecause_;
   }
