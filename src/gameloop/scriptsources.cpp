@@ -201,6 +201,10 @@ void runfunctionslot(int k) {
   // A held loop2-style function is not fetched from, or its statement would be lost.
   auto held = [&f] { return f.loop2style && loop2held(); };
   if (held()) return;
+  // Each slot runs a statement past the tick's work; once one of those saved or
+  // loaded, the rest wait for the next tick, or a hundred functions that save
+  // would each write a save every tick.
+  if (tickwork().latefiles()) return;
   Budget budget(functionsource(k));
   budget.spend();
   runfunction(k, [&] { return held() || !budget.spend(); });

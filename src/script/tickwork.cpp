@@ -19,6 +19,7 @@ namespace qv {
 void TickWork::start() {
   statements_ = 0;
   over_ = false;
+  latefiles_ = false;
   files_ = 0;
   lastfilecause_.clear();
   takecostlystatements();
@@ -45,7 +46,10 @@ bool TickWork::spend() {
   }
   weight_ = 1 + costlyweight * takecostlystatements() + fileweight_ +
             static_cast<int>(std::min<std::size_t>(worth, maxstatementspertick));
-  if (over_) return false;
+  if (over_) {
+    latefiles_ = latefiles_ || files > 0;
+    return false;
+  }
   statements_ += weight_;
   files_ += fileweight_;
   if (statements_ > limits().scriptwork) {

@@ -155,5 +155,27 @@ TEST(CostlyStatements, FileStatementsInALoopSpendTheTickByTheirBytes) {
   EXPECT_EQ(log.find("statements in one tick"), std::string::npos) << log.substr(0, 4000);
 }
 
+// Ninety-nine functions that each save and count the save, without waiting,
+// and a clock, the first function, that saves the count in slot 2 at its 20th
+// tick. Every function slot may run a statement past the tick's work, but
+// once one of those has saved, the others wait for the next tick: a tick
+// writes its free save, the two or three whose bytes fit in its work (about
+// 8,000 statements each, with the flush) and one past it, never one for each
+// function.
+TEST(CostlyStatements, ManyFunctionsThatSaveWriteAFewSavesATick) {
+  std::string intro = "function(clock;-1)\n", more = "//Cutscene clock\nsetnum(clock;+1)\nif_num(clock;20) savegame(2)\n";
+  for (int i = 1; i < 100; ++i) {
+    intro += "function(s" + std::to_string(i) + ";-1)\n";
+    more += "//Cutscene s" + std::to_string(i) + "\nsavegame(1)\nsetnum(saves;+1)\n";
+  }
+  const test::PlayedGame p = test::playminimal(test::minimalwithintro(intro, more), 80);
+  const std::string save = test::readfile(p.saves() / "save.002");
+  ASSERT_FALSE(save.empty()) << p.log().substr(0, 4000);
+  ASSERT_EQ(savednumber(save, "clock"), 20);
+  const int saves = savednumber(save, "saves");
+  EXPECT_GE(saves, 20);
+  EXPECT_LE(saves, 5 * 20);
+}
+
 }  // namespace
 }  // namespace qv
