@@ -109,7 +109,15 @@ void runtimers() {
     return;
   for (int k = 1; k <= maxtimers; ++k) {
     if (mv.timerslots[k].empty() || mv.timercounts[k] <= 0) continue;
-    if (--mv.timercounts[k] > 0) continue;
+    if (mv.timercounts[k] > 1) {
+      --mv.timercounts[k];
+      continue;
+    }
+    // As with the function slots: once a timer's statement past the tick's
+    // work has saved or loaded, the timers still due wait for the next tick.
+    tickwork().spend();
+    if (tickwork().latefiles()) continue;
+    mv.timercounts[k] = 0;
     docommand(mv.timerslots[k]);
     mv.timerslots[k].clear();
   }

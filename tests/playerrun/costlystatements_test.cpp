@@ -177,5 +177,28 @@ TEST(CostlyStatements, ManyFunctionsThatSaveWriteAFewSavesATick) {
   EXPECT_LE(saves, 5 * 20);
 }
 
+// Ninety-eight timers of the first cutscene, each holding a save to a slot of
+// its own, all due in the tick after it ends; the loop1 block counts the ticks
+// (function slots, too, wait while late file work holds the tick). The saves
+// spread over ticks as those of the functions above do, a few a tick, and
+// every one is written.
+TEST(CostlyStatements, ManyTimersThatSaveWriteAFewSavesATick) {
+  std::string intro;
+  for (int i = 1; i < 99; ++i) intro += "timer(0.02)\nsavegame(" + std::to_string(i) + ")\n";
+  std::string scripts = test::minimalwithintro(intro);
+  const std::string loop = "on(loop1)\n{\n";
+  scripts.replace(scripts.find(loop), loop.size(), loop + "setnum(clock;+1)\n");
+  const test::PlayedGame p = test::playminimal(scripts, 250);
+  std::map<int, int> pertick;
+  int saves = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(p.saves())) {
+    if (!e.path().filename().string().starts_with("save.")) continue;
+    ++pertick[savednumber(test::readfile(e.path()), "clock")];
+    ++saves;
+  }
+  EXPECT_EQ(saves, 98) << p.log().substr(0, 4000);
+  for (const auto& [tick, n] : pertick) EXPECT_LE(n, 5) << "saves in tick " << tick;
+}
+
 }  // namespace
 }  // namespace qv
