@@ -109,7 +109,15 @@ void runtimers() {
     return;
   for (int k = 1; k <= maxtimers; ++k) {
     if (mv.timerslots[k].empty() || mv.timercounts[k] <= 0) continue;
-    if (--mv.timercounts[k] > 0) continue;
+    if (mv.timercounts[k] > 1) {
+      --mv.timercounts[k];
+      continue;
+    }
+    // As with the function slots: once a timer's statement past the tick's
+    // work has saved or loaded, the timers still due wait for the next tick.
+    tickwork().spend();
+    if (tickwork().latefiles()) continue;
+    mv.timercounts[k] = 0;
     docommand(mv.timerslots[k]);
     mv.timerslots[k].clear();
   }
@@ -201,6 +209,10 @@ void runfunctionslot(int k) {
   // A held loop2-style function is not fetched from, or its statement would be lost.
   auto held = [&f] { return f.loop2style && loop2held(); };
   if (held()) return;
+  // Each slot runs a statement past the tick's work; once one of those saved or
+  // loaded, the rest wait for the next tick, or a hundred functions that save
+  // would each write a save every tick.
+  if (tickwork().latefiles()) return;
   Budget budget(functionsource(k));
   budget.spend();
   runfunction(k, [&] { return held() || !budget.spend(); });

@@ -249,7 +249,9 @@ void cmd_stopfunction(const Command& c) {
   for (int k = 1; k <= maxfunctions; ++k) {
     Rfunction& f = mv.functionslots[k];
     if (f.scriptname != name) continue;
-    notefunctionstop(k);
+    // Its runs end at their next fetch, from the emptied script; when the same
+    // function is started again before that, they go on in it, as they do
+    // after any start of a running function.
     f.scriptname.clear();
     f.scriptpart.clear();
     f.warten = 0;

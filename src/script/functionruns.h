@@ -9,7 +9,10 @@ namespace qv {
 
 // Notes that slot now holds the script of the function name, or (stop) none.
 // A run compares the slot's owner after every statement: when a statement
-// stopped the slot or handed it to another function, the run leaves it. A
+// handed the slot to another function (or freed it for a script that no
+// longer exists), the run leaves it; a stopfunction empties the slot's
+// script, so the runs end at their next fetch unless the function is started
+// again first. A
 // function that starts itself again (or is started again by a function it
 // started) keeps its slot: the inner run goes through the script from its top,
 // and the outer runs then go on from wherever the inner one left the slot's

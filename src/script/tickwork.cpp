@@ -19,6 +19,7 @@ namespace qv {
 void TickWork::start() {
   statements_ = 0;
   over_ = false;
+  latefiles_ = false;
   files_ = 0;
   lastfilecause_.clear();
   takecostlystatements();
@@ -38,14 +39,17 @@ bool TickWork::spend() {
   filecause_.clear();
   if (files > 0) {
     const std::string_view named = filework.statement;
-    filecause_ = std::string(named.substr(0, charfloor(named, 60))) + (named.size() > 60 ? "..." : "") + ", whose files moved " +
-                 std::to_string(filework.bytes) + " bytes";
+    filecause_ = std::string(named.substr(0, charfloor(named, 60))) + (named.size() > 60 ? "..." : "") +
+                 ", whose files moved " + std::to_string(filework.bytes) + " bytes";
     if (filework.synced) filecause_ += " and were flushed to the disk";
     lastfilecause_ = filecause_;
   }
   weight_ = 1 + costlyweight * takecostlystatements() + fileweight_ +
             static_cast<int>(std::min<std::size_t>(worth, maxstatementspertick));
-  if (over_) return false;
+  if (over_) {
+    latefiles_ = latefiles_ || files > 0;
+    return false;
+  }
   statements_ += weight_;
   files_ += fileweight_;
   if (statements_ > limits().scriptwork) {

@@ -28,6 +28,9 @@ class TickWork {
   // What the last spend() counted.
   int weight() const { return weight_; }
   bool over() const { return over_; }
+  // Whether file work was charged after the tick's work was done: a
+  // statement let run past it (script/costlystatements.h) saved or loaded.
+  bool latefiles() const { return latefiles_; }
   // The file work the last spend() counted, and when it counted any, the
   // statement that did it and its bytes, as the messages of a source held
   // back by it say (else empty).
@@ -39,6 +42,7 @@ class TickWork {
   int weight_ = 1;
   std::size_t work_ = 0;
   bool over_ = false;
+  bool latefiles_ = false;
   int fileweight_ = 0;
   std::string filecause_;
   // The tick's file work, and the last statement that did some.

@@ -155,5 +155,50 @@ TEST(CostlyStatements, FileStatementsInALoopSpendTheTickByTheirBytes) {
   EXPECT_EQ(log.find("statements in one tick"), std::string::npos) << log.substr(0, 4000);
 }
 
+// Ninety-nine functions that each save and count the save, without waiting,
+// and a clock, the first function, that saves the count in slot 2 at its 20th
+// tick. Every function slot may run a statement past the tick's work, but
+// once one of those has saved, the others wait for the next tick: a tick
+// writes its free save, the two or three whose bytes fit in its work (about
+// 8,000 statements each, with the flush) and one past it, never one for each
+// function.
+TEST(CostlyStatements, ManyFunctionsThatSaveWriteAFewSavesATick) {
+  std::string intro = "function(clock;-1)\n", more = "//Cutscene clock\nsetnum(clock;+1)\nif_num(clock;20) savegame(2)\n";
+  for (int i = 1; i < 100; ++i) {
+    intro += "function(s" + std::to_string(i) + ";-1)\n";
+    more += "//Cutscene s" + std::to_string(i) + "\nsavegame(1)\nsetnum(saves;+1)\n";
+  }
+  const test::PlayedGame p = test::playminimal(test::minimalwithintro(intro, more), 80);
+  const std::string save = test::readfile(p.saves() / "save.002");
+  ASSERT_FALSE(save.empty()) << p.log().substr(0, 4000);
+  ASSERT_EQ(savednumber(save, "clock"), 20);
+  const int saves = savednumber(save, "saves");
+  EXPECT_GE(saves, 20);
+  EXPECT_LE(saves, 5 * 20);
+}
+
+// Ninety-eight timers of the first cutscene, each holding a save to a slot of
+// its own, all due in the tick after it ends; the loop1 block counts the ticks
+// (function slots, too, wait while late file work holds the tick). The saves
+// spread over ticks as those of the functions above do, a few a tick, and
+// every one is written.
+TEST(CostlyStatements, ManyTimersThatSaveWriteAFewSavesATick) {
+  std::string intro;
+  for (int i = 1; i < 99; ++i) intro += "timer(0.02)\nsavegame(" + std::to_string(i) + ")\n";
+  std::string scripts = test::minimalwithintro(intro);
+  const std::string loop = "on(loop1)\n{\n";
+  scripts.replace(scripts.find(loop), loop.size(), loop + "setnum(clock;+1)\n");
+  const test::PlayedGame p = test::playminimal(scripts, 250);
+  std::map<int, int> pertick;
+  int saves = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(p.saves())) {
+    if (!e.path().filename().string().starts_with("save.")) continue;
+    ++pertick[savednumber(test::readfile(e.path()), "clock")];
+    ++saves;
+  }
+  EXPECT_EQ(saves, 98) << p.log().substr(0, 4000);
+  for (const auto& [tick, n] : pertick) EXPECT_LE(n, 5) << "saves in tick " << tick;
+}
+
 }  // namespace
 }  // namespace qv

@@ -2,9 +2,8 @@
 // the skipping of what false conditions govern.
 #include <gtest/gtest.h>
 
-#include "script/statementfetcher.h"
-
 #include "gamedata/codepage.h"
+#include "script/statementfetcher.h"
 #include "scriptfixture.h"
 
 using namespace qv;
@@ -173,6 +172,26 @@ TEST_F(Fetcher, ALongJapaneseStatementIsCutBetweenCharacters) {
   ASSERT_EQ(mv.konsole.liste.size(), 1u);
   EXPECT_NE(mv.konsole.liste[0].find("Statement x(" + std::string(37, 'a') + "... cut"), std::string::npos)
       << mv.konsole.liste[0];
+}
+
+// In code page 932 the cut counts characters and never parts a lead byte from
+// its trail byte: a double-byte character that is the 9999th is kept whole,
+// the 10000th goes whole, and a trail byte that equals a brace is kept. The
+// message quotes whole characters only.
+TEST_F(Fetcher, LongStatementIsCutBetweenDoubleByteCharacters) {
+  ASSERT_TRUE(setgamecodepage(932));
+  std::string kanji;  // ボ (83 7B) and ア (83 41) by turns
+  for (int i = 0; i < 9998; ++i) kanji += i % 2 ? "\x83\x41" : "\x83\x7B";
+  mainscript({"xy(" + kanji + ")", "b(2)"});
+  const std::string cut = nextcommand("mai");
+  EXPECT_EQ(nextcommand("mai"), "b(2)");
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
+  EXPECT_EQ(cut.size(), 3 + 2 * 9996u);
+  EXPECT_TRUE(cut == "xy(" + kanji.substr(0, 2 * 9996));
+  ASSERT_EQ(mv.konsole.liste.size(), 1u);
+  const std::string& message = mv.konsole.liste[0];
+  // "xy(" and eighteen characters: the 40th byte would be a lead byte.
+  EXPECT_NE(message.find("Statement xy(" + kanji.substr(0, 36) + "... cut"), std::string::npos) << message;
 }
 
 TEST_F(Fetcher, ContextPrefixesActEvenInSkippedCode) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/codepage.h"
+#include "gamedata/mainvars.h"
 #include "script/costlystatements.h"
 #include "script/tickwork.h"
 
@@ -82,6 +83,28 @@ TEST(FileWork, TheCauseQuotesWholeCharacters) {
   const std::string cause = work.filecause();
   ASSERT_TRUE(setgamecodepage(defaultcodepage));
   EXPECT_TRUE(cause.starts_with(std::string(59, 'a') + "..., whose files moved ")) << cause;
+}
+
+// The message of a tick held back by its file work quotes the statement's first
+// characters whole: in code page 932 its 60th byte may be a lead byte.
+TEST(FileWork, TheMessageQuotesWholeCharacters) {
+  resetmainvars();
+  ASSERT_TRUE(setgamecodepage(932));
+  std::string kanji;
+  for (int i = 0; i < 30; ++i) kanji += "\x83\x41";
+  const std::string statement = "x" + kanji + ")";
+  tickwork().start();
+  notefilework(FileKind::save, statement, 1u << 20, true);
+  notefilework(FileKind::save, statement, 1u << 20, true);
+  const bool went = tickwork().spend();
+  ASSERT_TRUE(setgamecodepage(defaultcodepage));
+  EXPECT_FALSE(went);
+  ASSERT_FALSE(mv.konsole.liste.empty());
+  const std::string& message = mv.konsole.liste.back();
+  EXPECT_NE(message.find(" with x" + kanji.substr(0, 58) + "..., whose files moved"), std::string::npos) << message;
+  // Two fresh ticks: the next has its free file work again.
+  tickwork().start();
+  tickwork().start();
 }
 
 }  // namespace

@@ -247,6 +247,22 @@ TEST_F(Flow, FunctionStartedAgainGoesOnInItsOuterRuns) {
   docommand("function(giver)");
   EXPECT_EQ(number("g"), 1);
   EXPECT_EQ(number("o"), 1);  // once, in its own run
+
+  // Stopped by its innermost run, a function started again ends in every one
+  // of its runs, from its emptied script.
+  script(8, "nest", {"setnum(p;+1)if_num(p;<3){function(nest)}stopfunction(nest)setnum(q;+1)"});
+  docommand("function(nest)");
+  EXPECT_EQ(number("p"), 3);
+  EXPECT_EQ(number("q"), 0);
+  EXPECT_TRUE(mv.functionslots[1].scriptname.empty());
+  // Stopped and started again by a function it started, it goes on in its
+  // outer run as after any start of a running function: r 1, then 2 in the
+  // run the restart makes, which ends; the outer run goes on from the top: 3.
+  script(9, "restarter", {"stopfunction(anew)function(anew)"});
+  script(10, "anew", {"setnum(r;+1)if_num(r;1){function(restarter)}setnum(t;+1)"});
+  docommand("function(anew)");
+  EXPECT_EQ(number("r"), 3);
+  EXPECT_EQ(number("t"), 2);
 }
 
 // ---- break -----------------------------------------------------------------
