@@ -159,21 +159,6 @@ TEST_F(Fetcher, LongStatementIsCut) {
   EXPECT_EQ(mv.konsole.liste.size(), 2u);
 }
 
-// In code page 932 the limit counts characters, and the cut and its message
-// end between two: a trail byte (here "A" of ア, 83 41) is kept with its lead.
-TEST_F(Fetcher, ALongJapaneseStatementIsCutBetweenCharacters) {
-  ASSERT_TRUE(setgamecodepage(932));
-  const std::string kept = "x(" + std::string(37, 'a') + "\x83\x41" + std::string(9958, 'a') + "\x83\x41";
-  mainscript({kept + ")", "b(2)"});
-  mv.konsole.liste.clear();
-  const std::string fetched = nextcommand("mai");
-  ASSERT_TRUE(setgamecodepage(defaultcodepage));
-  EXPECT_EQ(fetched, kept);
-  ASSERT_EQ(mv.konsole.liste.size(), 1u);
-  EXPECT_NE(mv.konsole.liste[0].find("Statement x(" + std::string(37, 'a') + "... cut"), std::string::npos)
-      << mv.konsole.liste[0];
-}
-
 // In code page 932 the cut counts characters and never parts a lead byte from
 // its trail byte: a double-byte character that is the 9999th is kept whole,
 // the 10000th goes whole, and a trail byte that equals a brace is kept. The

@@ -69,22 +69,6 @@ TEST(FileWork, AnOrdinaryTickIsFreeAndWhatGoesPastItCountsByItsBytes) {
   EXPECT_EQ(cost({{FileKind::save, save, true}}), 0u);
 }
 
-// The message names the file statement by its first 60 bytes, ending between
-// two characters: in code page 932 the trail byte of ア (83 41) stays with its
-// lead or goes with it.
-TEST(FileWork, TheCauseQuotesWholeCharacters) {
-  ASSERT_TRUE(setgamecodepage(932));
-  const std::string statement = std::string(59, 'a') + "\x83\x41" + "b";
-  TickWork work;
-  work.start();
-  notefilework(FileKind::save, statement, 1u << 20, true);
-  notefilework(FileKind::save, statement, 1u << 20, true);
-  work.spend();
-  const std::string cause = work.filecause();
-  ASSERT_TRUE(setgamecodepage(defaultcodepage));
-  EXPECT_TRUE(cause.starts_with(std::string(59, 'a') + "..., whose files moved ")) << cause;
-}
-
 // The message of a tick held back by its file work quotes the statement's first
 // characters whole: in code page 932 its 60th byte may be a lead byte.
 TEST(FileWork, TheMessageQuotesWholeCharacters) {
